@@ -16,9 +16,10 @@ using kq_test::ArchiveKind;
 
 namespace {
 
-// While set, time() answers from this list, one entry per call, and counts
-// the calls; otherwise it is the real clock.
+// While set, time() answers from this list, one entry per call (the last one
+// repeating), and counts the calls; otherwise it is the real clock.
 std::atomic<const std::time_t*> g_fake_times{nullptr};
+constexpr int fake_time_count = 3;
 std::atomic<int> g_time_calls{0};
 
 } // namespace
@@ -29,7 +30,8 @@ extern "C" std::time_t time(std::time_t* out)
 {
     std::time_t now;
     if (const std::time_t* fake = g_fake_times.load()) {
-        now = fake[g_time_calls.fetch_add(1)];
+        const int call = g_time_calls.fetch_add(1);
+        now = fake[call < fake_time_count ? call : fake_time_count - 1];
     } else {
         now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     }
@@ -130,7 +132,8 @@ TEST_F(DateTimeInZone, NowReadsTheClockOnceSoDateAndTimeAgreeAtMidnight)
 {
     use_zone("UTC0");
     // A second read would already be in the next year.
-    const std::time_t clock[] = {last_second_of_2009, last_second_of_2009 + 1, last_second_of_2009 + 1};
+    const std::time_t clock[fake_time_count] = {last_second_of_2009, last_second_of_2009 + 1,
+                                                last_second_of_2009 + 1};
     g_time_calls = 0;
     g_fake_times = clock;
     DateTime d(1, 2, 3, 4, 5, 6);
