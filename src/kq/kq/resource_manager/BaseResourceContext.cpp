@@ -78,4 +78,10 @@ bool BaseResourceContext::uncache(const ResourceID& id)
     return m_cache.erase(id) != 0;
 }
 
+std::wstring BaseResourceContext::path_of(const ResourceID& id) const
+{
+    ResourceLock lock;
+    return m_stream_manager->resource_url(id).path();
+}
+
 } // namespace kq::resource_manager

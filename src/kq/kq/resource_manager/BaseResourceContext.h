@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "kq/resource_manager/BaseResource.h"
 #include "kq/resource_manager/BaseResourceStreamManager.h"
@@ -34,6 +35,8 @@ public:
     virtual bool is_cached(const ResourceID& id) const;
 
     bool uncache(const ResourceID& id);
+    // The path part (after "://") of the id's file Url: a disk path for a "file" folder.
+    std::wstring path_of(const ResourceID& id) const;
     const std::shared_ptr<BaseResourceStreamManager>& stream_manager() const { return m_stream_manager; }
 
 protected:

@@ -5,6 +5,8 @@
 #include <memory>
 #include <ostream>
 
+#include "kq/file_system/Url.h"
+#include "kq/low_level_logic/NamedId.h"
 #include "kq/resource_manager/ResourceID.h"
 
 namespace kq::resource_manager {
@@ -20,6 +22,9 @@ public:
     virtual std::shared_ptr<std::ostream> open_output(const ResourceID& id) = 0;
     virtual std::shared_ptr<std::wistream> open_wide_input(const ResourceID& id) = 0;
     virtual std::shared_ptr<std::wostream> open_wide_output(const ResourceID& id) = 0;
+    // The Url of the id's file: its type's folder, "/", its name.
+    virtual file_system::Url resource_url(const ResourceID& id) = 0;
+    virtual file_system::Url type_url(const low_level_logic::NamedId& type) = 0;
     // Seconds since 1970 UTC; `time` is written only when the file exists.
     virtual bool last_write_time(const ResourceID& id, int64_t& time) = 0;
 };

@@ -63,6 +63,13 @@ std::shared_ptr<BaseResource> ResourceContextManager::get_resource(const Resourc
     return resource;
 }
 
+std::wstring ResourceContextManager::path_of(const ResourceID& id) const
+{
+    ResourceLock lock;
+    const std::shared_ptr<BaseResourceContext> context = context_for(id);
+    return context ? context->path_of(id) : std::wstring();
+}
+
 void ResourceContextManager::begin_segment(const std::string& name,
                                            const ResourceSegment::ProgressCallback& progress_callback)
 {

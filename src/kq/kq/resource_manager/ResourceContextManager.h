@@ -38,6 +38,9 @@ public:
     // progress callbacks run now, on this thread, under the resource lock.
     std::shared_ptr<BaseResource> get_resource(const ResourceID& id);
 
+    // The context's path_of, or empty for a type without a context.
+    std::wstring path_of(const ResourceID& id) const;
+
     void begin_segment(const std::string& name, const ResourceSegment::ProgressCallback& progress_callback);
     // The total of the segment that ended; 0 with no active segment.
     uint32_t end_segment();

@@ -1,24 +1,13 @@
 #include "kq/resource_manager/ResourceNameValidation.h"
 
+#include "kq/file_system/Paths.h"
+#include "kq/system_tools/Utf8.h"
+
 namespace kq::resource_manager {
 
 bool is_valid_resource_name(const std::string& name)
 {
-    if (name.empty() || name.find_first_of(std::string("\0\\:", 3)) != std::string::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        if (name.compare(start, end - start, "..") == 0) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
+    return !name.empty() && file_system::is_safe_relative_name(system_tools::from_utf8(name));
 }
 
 } // namespace kq::resource_manager

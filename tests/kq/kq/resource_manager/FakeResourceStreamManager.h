@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "kq/resource_manager/BaseResourceStreamManager.h"
+#include "kq/system_tools/Utf8.h"
 
 namespace kq::resource_manager::testing {
 
@@ -70,6 +71,16 @@ public:
 
     std::shared_ptr<std::wistream> open_wide_input(const ResourceID& /*id*/) override { return nullptr; }
     std::shared_ptr<std::wostream> open_wide_output(const ResourceID& /*id*/) override { return nullptr; }
+
+    file_system::Url resource_url(const ResourceID& id) override
+    {
+        return file_system::Url(L"mem://" + system_tools::from_utf8(id.type().name() + "/" + id.m_name));
+    }
+
+    file_system::Url type_url(const low_level_logic::NamedId& type) override
+    {
+        return file_system::Url(L"mem://" + system_tools::from_utf8(type.name()));
+    }
 
     bool last_write_time(const ResourceID& id, int64_t& time) override
     {

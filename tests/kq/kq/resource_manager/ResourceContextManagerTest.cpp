@@ -247,3 +247,9 @@ TEST_F(Manager, ConcurrentRequestsCreateEachResourceOnce)
         }
     }
 }
+
+TEST_F(Manager, PathOfAsksTheContextOfTheType)
+{
+    EXPECT_EQ(m_manager->path_of(ResourceID("rt_text", "a/b.txt", 0)), L"rt_text/a/b.txt");
+    EXPECT_EQ(m_manager->path_of(ResourceID("rt_unknown", "a", 0)), L"");
+}
