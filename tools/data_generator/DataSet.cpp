@@ -7,6 +7,12 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include "kq/file_system_pc/PCFileSystem.h"
+#include "kq/file_system_pc/storages/ZipStorage.h"
+#include "kq/file_system_pc/zip/ZipIndexWriter.h"
+#include "kq/file_system_pc/zip/ZipWriter.h"
+#include "kq/system_tools/Utf8.h"
+
 namespace kq::data_generator {
 
 namespace {
@@ -79,8 +85,25 @@ void DataSet::write(const boost::filesystem::path& root) const
         write_file_if_changed(root / path, bytes);
     }
     for (const auto& [archive, entries] : m_archives) {
-        (void)archive;
-        (void)entries;
+        file_system_pc::zip::ZipWriter writer;
+        for (const auto& [path, bytes] : entries) {
+            writer.add_file(system_tools::from_utf8(path), bytes);
+        }
+        const boost::filesystem::path archive_path = root / archive;
+        write_file_if_changed(archive_path, writer.bytes());
+
+        // The index lists what the archive's own records say, read back by the engine.
+        file_system_pc::storages::ZipStorage storage(std::make_shared<file_system_pc::PCFileSystem>(),
+                                                     system_tools::from_utf8(archive_path.string()));
+        storage.scan();
+        if (storage.files().size() != entries.size()) {
+            throw std::runtime_error("archive " + archive + " does not read back");
+        }
+        std::ostringstream index;
+        if (!file_system_pc::zip::ZipIndexWriter::write(index, storage.files())) {
+            throw std::runtime_error("cannot make the index of " + archive);
+        }
+        write_file_if_changed(archive_path.string() + ".cache", index.str());
     }
 }
 
