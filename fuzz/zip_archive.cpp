@@ -122,6 +122,7 @@ void read_entries(ZipStorage& storage, const std::string& archive)
         if (file.size / 2 < file.size) {
             check(c == static_cast<unsigned char>(archive[static_cast<std::size_t>(file.offset + file.size / 2)]));
         }
+        in->clear();
         in->seekg(0, std::ios_base::end);
         check(static_cast<uint64_t>(in->tellg()) == file.size);
     }
