@@ -324,7 +324,9 @@ bool ZipStorage::load_cache()
     // broken; the archive itself is the authority then.
     std::vector<ZipStorageFileData> files;
     try {
-        boost::archive::xml_iarchive ar(index_text);
+        // The library's end-tag check reads past the expected name when the
+        // tag read is longer; the structure is still parsed without it.
+        boost::archive::xml_iarchive ar(index_text, boost::archive::no_xml_tag_checking);
         ZipIndexList list(files, index_size);
         ar >> boost::serialization::make_nvp("m_files", list);
     } catch (const boost::archive::archive_exception&) {
