@@ -1,6 +1,8 @@
 #include "kq/file_system_pc/storages/ZipStorage.h"
 
 #include <array>
+#include <iterator>
+#include <sstream>
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/xml_iarchive.hpp>
@@ -310,13 +312,21 @@ bool ZipStorage::load_cache()
         return false;
     }
     const uint64_t archive_size = stream_size(*archive);
-    const uint64_t index_size = stream_size(*index);
+    // The library's archive destructor parses the closing tag and ends the
+    // process when the text runs out first; two trailing '>' always give it
+    // a tag to parse, and no successful read can use both.
+    std::string text(std::istreambuf_iterator<char>(*index), std::istreambuf_iterator<char> {});
+    const uint64_t index_size = text.size();
+    text += ">>";
+    std::istringstream index_text(text);
 
     // An index that does not read or does not fit the archive is stale or
     // broken; the archive itself is the authority then.
     std::vector<ZipStorageFileData> files;
     try {
-        boost::archive::xml_iarchive ar(*index);
+        // The library's end-tag check reads past the expected name when the
+        // tag read is longer; the structure is still parsed without it.
+        boost::archive::xml_iarchive ar(index_text, boost::archive::no_xml_tag_checking);
         ZipIndexList list(files, index_size);
         ar >> boost::serialization::make_nvp("m_files", list);
     } catch (const boost::archive::archive_exception&) {

@@ -372,6 +372,69 @@ TEST_F(ZipStorageTest, IndexIsTheLibrarysOwnVectorForm)
     }
 }
 
+namespace {
+
+// A record as the library writes a wide string.
+struct WideRecord
+{
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int)
+    {
+        ar& boost::serialization::make_nvp("name", name);
+        ar& boost::serialization::make_nvp("offset", offset);
+        ar& boost::serialization::make_nvp("size", size);
+    }
+    std::wstring name;
+    uint64_t offset = 0;
+    uint32_t size = 0;
+};
+
+} // namespace
+
+TEST_F(ZipStorageTest, IndexNamesAreUtf8TextAndNeverHang)
+{
+    // The library's wide-string form under the UTF-8 locale reads the same.
+    std::vector<WideRecord> wide(1);
+    wide[0].name = L"\u00e9t\u00e9/\u65e5 <&>";
+    wide[0].size = 1;
+    std::ostringstream theirs;
+    {
+        boost::archive::xml_oarchive ar(theirs);
+        const std::vector<WideRecord>& saved = wide;
+        ar << boost::serialization::make_nvp("m_files", saved);
+    }
+    m_folder.write(L"a.wqs", "abc");
+    m_folder.write(L"a.wqs.cache", theirs.str());
+    ZipStorage storage(m_disk, m_folder.path(L"a.wqs"));
+    ASSERT_TRUE(storage.load_cache());
+    EXPECT_EQ(storage.files().at(0).name, wide[0].name);
+
+    // Bytes that are no UTF-8, a NUL and a cut sequence become U+FFFD or stay.
+    const std::string name = "\xff\xfe" + std::string(1, '\0') + "a\xc3";
+    const std::string good = theirs.str();
+    const std::size_t at = good.find("<name>") + 6;
+    std::string index = good.substr(0, at) + name + good.substr(good.find("</name>"));
+    m_folder.write(L"a.wqs.cache", index);
+    ZipStorage broken(m_disk, m_folder.path(L"a.wqs"));
+    ASSERT_TRUE(broken.load_cache());
+    EXPECT_EQ(broken.files().at(0).name, kq::system_tools::from_utf8(name));
+}
+
+TEST_F(ZipStorageTest, IndexCutAnywhereNeverEndsTheProcess)
+{
+    const std::string bytes = sample_writer().bytes();
+    m_folder.write(L"a.wqs", bytes);
+    ASSERT_TRUE(ZipIndexWriter::write_for(m_disk, m_folder.path(L"a.wqs")));
+    const std::string index = m_folder.read(L"a.wqs.cache");
+    for (std::size_t cut = 0; cut <= index.size(); ++cut) {
+        m_folder.write(L"a.wqs.cache", index.substr(0, cut));
+        ZipStorage storage(m_disk, m_folder.path(L"a.wqs"));
+        storage.load();
+        SCOPED_TRACE(cut);
+        expect_sample_list(storage.files());
+    }
+}
+
 TEST_F(ZipStorageTest, OutputIsNeverOffered)
 {
     const auto files = load(sample_writer().bytes());
