@@ -27,7 +27,8 @@ public:
     int32_t height() const { return m_height; }
     uint8_t bytes_per_pixel() const { return m_bytes_per_pixel; }
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
-    std::vector<uint8_t>& pixels() { return m_pixels; }
+    // For writing pixels in place; the size stays width x height x bytes per pixel.
+    uint8_t* pixel_data() { return m_pixels.data(); }
 
     // Decodes a PNG or JPEG stream into `image` (4 bytes per pixel). The
     // image is only replaced when decoding succeeds.

@@ -252,7 +252,7 @@ TEST(Image, SaveWritesLastRowFirstAndRoundTripsUpsideDown)
         SCOPED_TRACE(int(depth));
         Image image(7, 5, depth);
         for (size_t i = 0; i < image.pixels().size(); ++i) {
-            image.pixels()[i] = uint8_t(i * 7 + 3);
+            image.pixel_data()[i] = uint8_t(i * 7 + 3);
         }
         std::stringstream stream;
         const uint32_t length = Image::save(stream, image);
