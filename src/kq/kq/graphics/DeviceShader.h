@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "kq/graphics/DeviceResource.h"
+#include "kq/graphics/ShaderFile.h"
+
+namespace kq::graphics {
+
+// A shader of a device library: loads from a shader file (ShaderFile),
+// holds the four-float constant registers the effect semantics write and
+// binds itself with `activate`.
+class DeviceShader : public DeviceResource
+{
+public:
+    static constexpr uint32_t max_registers = ShaderFile::max_registers;
+
+    DeviceShader(GraphicsDevice* device, ShaderStage stage)
+        : DeviceResource(device), m_stage(stage)
+    {
+    }
+
+    // Makes this the device's shader of its stage, with its registers.
+    virtual void activate() = 0;
+
+    ShaderStage stage() const { return m_stage; }
+
+    // Register numbers come from effect files, so they are checked: a
+    // number of max_registers or more throws the engine exception.
+    void set_constant(uint32_t index, float x, float y, float z, float w);
+    // Zeros for a register never written.
+    std::array<float, 4> constant(uint32_t index) const;
+    // The highest register written so far (0 before any write).
+    uint32_t highest_register() const { return m_highest_register; }
+    const std::vector<std::array<float, 4>>& constants() const { return m_constants; }
+
+protected:
+    ShaderStage m_stage;
+    std::vector<std::array<float, 4>> m_constants;
+    uint32_t m_highest_register = 0;
+};
+
+} // namespace kq::graphics
