@@ -1,13 +1,17 @@
 #include "kq/application/Startup.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "kq/CRandom.h"
+#include "kq/file_system/FileSystemManager.h"
+#include "kq/file_system_pc/PCFileSystem.h"
 
 namespace kq::application {
 
 namespace {
 
+const wchar_t* const disk_scheme = L"file";
 const wchar_t* const application_title = L"Tova Merel: Quorin Vault";
 const char* const already_running_text = "Application already running";
 const char* const already_running_caption = "Exception";
@@ -68,6 +72,12 @@ int run_application(const StartupServices& services)
     }
     application.reset();
     return 0;
+}
+
+void register_disk_file_system()
+{
+    file_system::FileSystemManager::instance().register_file_system(
+        disk_scheme, std::make_shared<file_system_pc::PCFileSystem>());
 }
 
 } // namespace kq::application

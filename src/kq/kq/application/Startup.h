@@ -10,4 +10,8 @@ namespace kq::application {
 // when the game already runs, 1 when the application cannot start.
 int run_application(const StartupServices& services);
 
+// The disk file system under the scheme "file": the registration step of the
+// start-up for the real program.
+void register_disk_file_system();
+
 } // namespace kq::application

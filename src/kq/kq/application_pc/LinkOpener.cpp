@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include "kq/application/LinkFile.h"
-#include "kq/application_pc/ExecutableFolder.h"
+#include "kq/file_system_pc/ExecutableFolder.h"
+#include "kq/system_tools/Utf8.h"
 #include "kq/application_pc/PosixProcessSpawner.h"
 
 namespace kq::application_pc {
@@ -73,7 +74,7 @@ namespace kq::application {
 void open_link_file()
 {
     application_pc::PosixProcessSpawner spawner;
-    application_pc::LinkOpener(application_pc::executable_folder_path(), spawner,
+    application_pc::LinkOpener(system_tools::to_utf8(file_system_pc::executable_folder()), spawner,
                                application_pc::LinkOpener::link_enabled())
         .open();
 }

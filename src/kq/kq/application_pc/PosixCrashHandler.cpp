@@ -13,9 +13,10 @@
 
 #include "kq/Throwable.h"
 #include "kq/application_pc/CrashReport.h"
-#include "kq/application_pc/ExecutableFolder.h"
+#include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/application_pc/LinkOpener.h"
 #include "kq/application_pc/PosixProcessSpawner.h"
+#include "kq/system_tools/Utf8.h"
 
 extern char** environ;
 
@@ -213,7 +214,7 @@ void install_alternate_stack()
 } // namespace
 
 PosixCrashHandler::PosixCrashHandler()
-    : PosixCrashHandler(executable_folder_path(), LinkOpener::link_enabled())
+    : PosixCrashHandler(system_tools::to_utf8(file_system_pc::executable_folder()), LinkOpener::link_enabled())
 {
 }
 

@@ -6,6 +6,8 @@
 
 #include "kq/CRandom.h"
 #include "kq/application/Startup.h"
+#include "kq/file_system/FileSystemManager.h"
+#include "kq/file_system_pc/PCFileSystem.h"
 #include "kq/system_tools/Utf8.h"
 
 using kq::application::BaseInstanceLock;
@@ -255,4 +257,11 @@ TEST(RunApplication, FailedInitialisationShutsDownAndExitsWithOne)
                         "register file system \"file\"", "screen height",
                         "construct Tova Merel: Quorin Vault 1024x768", "init", "shutdown",
                         "release instance lock"}));
+}
+
+TEST(RunApplication, RealRegistrationPutsTheDiskUnderFile)
+{
+    kq::application::register_disk_file_system();
+    const auto disk = kq::file_system::FileSystemManager::instance().file_system_for(L"file");
+    EXPECT_NE(std::dynamic_pointer_cast<kq::file_system_pc::PCFileSystem>(disk), nullptr);
 }
