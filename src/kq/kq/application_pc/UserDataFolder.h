@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace kq::application_pc {
+
+// The folder under which the per-user folder lies: $XDG_DATA_HOME, else
+// $HOME/.local/share, else the account's home + "/.local/share". Empty or
+// relative values are skipped; the result is empty when none is usable.
+std::string resolve_data_home(const char* xdg_data_home, const char* home, const char* account_home);
+
+// Creates the missing folders of an absolute path, each with mode 0700, and
+// checks that the path ends in a writable folder. False with the reason in
+// `error` otherwise.
+bool create_folders(const std::string& path, std::string& error);
+
+// The game's per-user folder (options, profiles), without a final "/",
+// created when missing. Throws the engine exception when it cannot be found
+// or made: the game must not run on without a place for its saves.
+std::string user_data_folder();
+
+} // namespace kq::application_pc
