@@ -15,28 +15,28 @@ namespace texture_files {
 
 inline std::string flat_png(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b)
 {
-    image_fixtures::PngSpec spec;
-    spec.m_width = width;
-    spec.m_height = height;
-    spec.m_color_type = PNG_COLOR_TYPE_RGB;
+    image_fixtures::PngSpec layout;
+    layout.m_width = width;
+    layout.m_height = height;
+    layout.m_color_type = PNG_COLOR_TYPE_RGB;
     for (uint32_t y = 0; y < height; ++y) {
         std::vector<uint8_t> row;
         for (uint32_t x = 0; x < width; ++x) {
             row.insert(row.end(), {r, g, b});
         }
-        spec.m_rows.push_back(row);
+        layout.m_rows.push_back(row);
     }
-    return image_fixtures::encode_png(spec);
+    return image_fixtures::encode_png(layout);
 }
 
 inline std::string grey_png(uint32_t width, uint32_t height, uint8_t value)
 {
-    image_fixtures::PngSpec spec;
-    spec.m_width = width;
-    spec.m_height = height;
-    spec.m_color_type = PNG_COLOR_TYPE_GRAY;
-    spec.m_rows.assign(height, std::vector<uint8_t>(width, value));
-    return image_fixtures::encode_png(spec);
+    image_fixtures::PngSpec layout;
+    layout.m_width = width;
+    layout.m_height = height;
+    layout.m_color_type = PNG_COLOR_TYPE_GRAY;
+    layout.m_rows.assign(height, std::vector<uint8_t>(width, value));
+    return image_fixtures::encode_png(layout);
 }
 
 inline std::string flat_jpeg(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b)

@@ -148,9 +148,9 @@ TEST_F(TextureContextTest, FallbackTable)
 
 TEST_F(TextureContextTest, AnImageLandsInTheTopLeftOfAPowerOfTwoTexture)
 {
-    image_fixtures::PngSpec spec;
-    spec.m_width = 300;
-    spec.m_height = 200;
+    image_fixtures::PngSpec layout;
+    layout.m_width = 300;
+    layout.m_height = 200;
     for (uint32_t y = 0; y < 200; ++y) {
         std::vector<uint8_t> row;
         for (uint32_t x = 0; x < 300; ++x) {
@@ -158,9 +158,9 @@ TEST_F(TextureContextTest, AnImageLandsInTheTopLeftOfAPowerOfTwoTexture)
                 row.push_back(image_fixtures::pattern(x, y, c));
             }
         }
-        spec.m_rows.push_back(row);
+        layout.m_rows.push_back(row);
     }
-    m_streams->put("rt_texture", "wide.png", image_fixtures::encode_png(spec));
+    m_streams->put("rt_texture", "wide.png", image_fixtures::encode_png(layout));
     m_device.set_texture_size_rule(RecordingGraphicsDevice::next_power_of_two);
 
     const auto texture = get(ResourceID("rt_texture", "wide.png", 0));
