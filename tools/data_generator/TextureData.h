@@ -1,0 +1,19 @@
+#pragma once
+
+#include "DataSet.h"
+
+namespace kq::data_generator {
+
+// Sample textures of the archive's "en_rd/textures" folder ("rt_texture"),
+// one of each form the texture context reads (image, i from 0 at the left,
+// j from 0 at the top):
+//   sample_pattern.png        8x4 RGBA: (32i, 64j, 255 - 32i, 255 - 7(i + 8j))
+//   sample_photo.jpg          16x8 RGB: left 8 columns (200, 40, 40), right (40, 40, 200)
+//   sample_panel_diffuse.png  8x8 RGB: (32i, 128, 32j), with
+//   sample_panel_alpha.png    8x8 grey: 32i + j
+//   sample_glow_diffuse.jpg   16x16 RGB: (255, 200, 64), with
+//   sample_glow_alpha.jpg     16x16 grey: left 8 columns 255, right 0
+// The JPEG ones are flat 8x8 blocks, so they decode within a step or two of these values.
+void add_textures(DataSet& data);
+
+} // namespace kq::data_generator
