@@ -7,7 +7,7 @@
 
 namespace kq::test_support {
 
-// The test program's side of the test device libraries (tests/test_devices):
+// The test program's side of the test device libraries (tests/test_device_libraries):
 // what their devices report, in order ("working create", "working clear 7
 // 1.000000 0" ...), and how they answer. A program that uses them is linked
 // with exported symbols, so the libraries find these hooks.
