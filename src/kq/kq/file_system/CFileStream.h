@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdio>
+#include <ios>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include <ext/stdio_filebuf.h>
+
+#include "kq/system_tools/Utf8.h"
+
+namespace kq::file_system {
+
+// A standard stream of the given kind over a C stream that it opens with a
+// wide path (UTF-8 at the OS boundary) and owns. The buffer reads and writes
+// the C stream's descriptor directly. On destruction the buffer is closed
+// first (an output stream writes out what it holds), then the C stream.
+template <class Stream>
+class CFileStream : public Stream
+{
+public:
+    using char_type = typename Stream::char_type;
+
+    CFileStream(const std::wstring& path, const char* mode, std::ios_base::openmode open_mode)
+        : Stream(nullptr)
+        , m_file(std::fopen(system_tools::to_utf8(path).c_str(), mode))
+        , m_buffer(m_file, open_mode)
+    {
+        this->rdbuf(&m_buffer);
+        if (m_file == nullptr) {
+            this->setstate(std::ios_base::failbit);
+        }
+    }
+
+    ~CFileStream() override
+    {
+        m_buffer.close();
+        if (m_file != nullptr) {
+            std::fclose(m_file);
+        }
+    }
+
+    CFileStream(const CFileStream&) = delete;
+    CFileStream& operator=(const CFileStream&) = delete;
+
+    bool is_open() const { return m_file != nullptr && m_buffer.is_open(); }
+
+private:
+    std::FILE* m_file;
+    __gnu_cxx::stdio_filebuf<char_type> m_buffer;
+};
+
+} // namespace kq::file_system

@@ -1,0 +1,179 @@
+#include "kq/file_system_pc/PCFileSystem.h"
+
+#include <ctime>
+#include <locale>
+
+#include <boost/filesystem/operations.hpp>
+#include <boost/filesystem/path.hpp>
+#include <boost/regex.hpp>
+
+#include "kq/file_system/UnicodeIFStream.h"
+#include "kq/file_system/UnicodeOFStream.h"
+#include "kq/file_system/WideUnicodeIFStream.h"
+#include "kq/file_system/WideUnicodeOFStream.h"
+#include "kq/system_tools/Utf8.h"
+
+namespace fs = boost::filesystem;
+
+namespace kq::file_system_pc {
+
+namespace {
+
+// Paths cross to the OS as UTF-8, independent of any path locale.
+fs::path native(const std::wstring& path)
+{
+    return fs::path(system_tools::to_utf8(path));
+}
+
+// A C stream opens a folder for reading on Linux; the disk file system
+// treats that, as a missing file, as nothing to open.
+bool is_folder(const std::wstring& path)
+{
+    boost::system::error_code error;
+    return fs::is_directory(native(path), error);
+}
+
+template <class Stream, class Result>
+std::shared_ptr<Result> open_stream(const std::wstring& path)
+{
+    if (is_folder(path)) {
+        return nullptr;
+    }
+    auto stream = std::make_shared<Stream>(path);
+    if (!stream->is_open() || !stream->good()) {
+        return nullptr;
+    }
+    return stream;
+}
+
+} // namespace
+
+std::shared_ptr<std::istream> PCFileSystem::open_input(const std::wstring& path)
+{
+    return open_stream<file_system::UnicodeIFStream, std::istream>(path);
+}
+
+std::shared_ptr<std::ostream> PCFileSystem::open_output(const std::wstring& path)
+{
+    return open_stream<file_system::UnicodeOFStream, std::ostream>(path);
+}
+
+std::shared_ptr<std::wistream> PCFileSystem::open_wide_input(const std::wstring& path)
+{
+    return open_stream<file_system::WideUnicodeIFStream, std::wistream>(path);
+}
+
+std::shared_ptr<std::wostream> PCFileSystem::open_wide_output(const std::wstring& path)
+{
+    return open_stream<file_system::WideUnicodeOFStream, std::wostream>(path);
+}
+
+void PCFileSystem::list_files(const std::wstring& mask, std::vector<file_system::FileInfo>& files)
+{
+    const std::size_t separator = mask.rfind(L'/');
+    const std::wstring folder = separator == std::wstring::npos ? std::wstring() : mask.substr(0, separator);
+    const std::wstring name_mask = separator == std::wstring::npos ? mask : mask.substr(separator + 1);
+
+    // "\w" in front, nothing else translated: "*.wqs" accepts word characters,
+    // any one character, then "wqs". The classic locale keeps \w to ASCII.
+    boost::wregex expression;
+    expression.imbue(std::locale::classic());
+    expression.assign(L"\\w" + name_mask);
+
+    const fs::path folder_path = folder.empty() ? fs::path(".") : native(folder);
+    if (!fs::exists(folder_path)) {
+        return;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_path)) {
+        if (!fs::is_regular_file(entry.status())) {
+            continue;
+        }
+        const std::wstring name = system_tools::from_utf8(entry.path().filename().string());
+        if (!boost::regex_match(name, expression)) {
+            continue;
+        }
+        file_system::FileInfo info;
+        if (file_info(folder.empty() ? name : folder + L"/" + name, info)) {
+            files.push_back(info);
+        }
+    }
+}
+
+bool PCFileSystem::file_info(const std::wstring& path, file_system::FileInfo& info)
+{
+    const fs::path native_path = native(path);
+    if (!fs::exists(native_path)) {
+        return false;
+    }
+    info.m_size = static_cast<uint32_t>(fs::file_size(native_path));
+    info.m_path = path;
+    const std::time_t written = fs::last_write_time(native_path);
+    std::tm local {};
+    if (localtime_r(&written, &local) != nullptr) {
+        info.m_last_write_time = system_tools::DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                                        local.tm_hour, local.tm_min, local.tm_sec);
+    }
+    return true;
+}
+
+bool PCFileSystem::create_directory(const std::wstring& path)
+{
+    return fs::create_directory(native(path));
+}
+
+bool PCFileSystem::remove_directory(const std::wstring& path)
+{
+    const fs::path native_path = native(path);
+    if (!fs::is_directory(native_path)) {
+        return false;
+    }
+    return fs::remove(native_path);
+}
+
+bool PCFileSystem::copy_file(const std::wstring& from, const std::wstring& to, bool overwrite)
+{
+    const fs::path target = native(to);
+    if (!overwrite && fs::exists(target)) {
+        return false;
+    }
+    fs::copy_file(native(from), target,
+                  overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none);
+    return true;
+}
+
+bool PCFileSystem::remove_file(const std::wstring& path)
+{
+    const fs::path native_path = native(path);
+    if (!fs::is_regular_file(native_path)) {
+        return false;
+    }
+    return fs::remove(native_path);
+}
+
+std::string PCFileSystem::string_for(const std::wstring&)
+{
+    return std::string();
+}
+
+bool PCFileSystem::exists(const std::wstring& path)
+{
+    boost::system::error_code error;
+    return fs::exists(native(path), error);
+}
+
+bool PCFileSystem::last_write_time(const std::wstring& path, int64_t& time)
+{
+    const fs::path native_path = native(path);
+    boost::system::error_code error;
+    if (!fs::exists(native_path, error)) {
+        return false;
+    }
+    const std::time_t written = fs::last_write_time(native_path, error);
+    if (error) {
+        return false;
+    }
+    time = static_cast<int64_t>(written);
+    return true;
+}
+
+} // namespace kq::file_system_pc

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "kq/file_system/BaseFileSystem.h"
+
+namespace kq::file_system_pc {
+
+// The disk: paths are ordinary paths, absolute or relative to the working
+// folder. Files open as stdio-backed streams; queries and changes go through
+// Boost.Filesystem and raise its error where the operation does not test first.
+class PCFileSystem : public file_system::BaseFileSystem
+{
+public:
+    std::shared_ptr<std::istream> open_input(const std::wstring& path) override;
+    std::shared_ptr<std::ostream> open_output(const std::wstring& path) override;
+    std::shared_ptr<std::wistream> open_wide_input(const std::wstring& path) override;
+    std::shared_ptr<std::wostream> open_wide_output(const std::wstring& path) override;
+    // The mask's file-name part, after "\w", is a case-sensitive regular
+    // expression matched against whole names of the folder's regular files.
+    void list_files(const std::wstring& mask, std::vector<file_system::FileInfo>& files) override;
+    bool file_info(const std::wstring& path, file_system::FileInfo& info) override;
+    bool create_directory(const std::wstring& path) override;
+    bool remove_directory(const std::wstring& path) override;
+    bool copy_file(const std::wstring& from, const std::wstring& to, bool overwrite) override;
+    bool remove_file(const std::wstring& path) override;
+    std::string string_for(const std::wstring& path) override;
+    bool exists(const std::wstring& path) override;
+    bool last_write_time(const std::wstring& path, int64_t& time) override;
+};
+
+} // namespace kq::file_system_pc

@@ -1,0 +1,66 @@
+#include "kq/resource_manager/GameResourceStreamManager.h"
+
+#include "kq/file_system/FileSystemManager.h"
+#include "kq/resource_manager/ResourceNameValidation.h"
+
+namespace kq::resource_manager {
+
+using file_system::FileSystemManager;
+using file_system::Url;
+
+GameResourceStreamManager::GameResourceStreamManager(const ResourcePathManager* paths)
+    : m_paths(paths)
+{
+}
+
+bool GameResourceStreamManager::url_of(const ResourceID& id, Url& url) const
+{
+    m_paths->Path(id.type()); // raises for a type without a folder, whatever the name
+    if (!is_valid_resource_name(id.m_name)) {
+        return false;
+    }
+    url = m_paths->Path(id);
+    return true;
+}
+
+std::shared_ptr<std::istream> GameResourceStreamManager::open_input(const ResourceID& id)
+{
+    Url url;
+    return url_of(id, url) ? FileSystemManager::instance().open_input(url) : nullptr;
+}
+
+std::shared_ptr<std::ostream> GameResourceStreamManager::open_output(const ResourceID& id)
+{
+    Url url;
+    return url_of(id, url) ? FileSystemManager::instance().open_output(url) : nullptr;
+}
+
+std::shared_ptr<std::wistream> GameResourceStreamManager::open_wide_input(const ResourceID& id)
+{
+    Url url;
+    return url_of(id, url) ? FileSystemManager::instance().open_wide_input(url) : nullptr;
+}
+
+std::shared_ptr<std::wostream> GameResourceStreamManager::open_wide_output(const ResourceID& id)
+{
+    Url url;
+    return url_of(id, url) ? FileSystemManager::instance().open_wide_output(url) : nullptr;
+}
+
+Url GameResourceStreamManager::resource_url(const ResourceID& id)
+{
+    return m_paths->Path(id);
+}
+
+Url GameResourceStreamManager::type_url(const low_level_logic::NamedId& type)
+{
+    return m_paths->Path(type);
+}
+
+bool GameResourceStreamManager::last_write_time(const ResourceID& id, int64_t& time)
+{
+    Url url;
+    return url_of(id, url) && FileSystemManager::instance().last_write_time(url, time);
+}
+
+} // namespace kq::resource_manager

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "kq/resource_manager/BaseResourceStreamManager.h"
+#include "kq/resource_manager/ResourcePathManager.h"
+
+namespace kq::resource_manager {
+
+// Opens resource files through the file-system registry at the Urls the
+// path manager gives. A name that would leave its folder opens nothing, like
+// a missing file; a type without a folder raises the path manager's exception.
+class GameResourceStreamManager : public BaseResourceStreamManager
+{
+public:
+    // The path manager is the application's and outlives this object.
+    explicit GameResourceStreamManager(const ResourcePathManager* paths);
+
+    std::shared_ptr<std::istream> open_input(const ResourceID& id) override;
+    std::shared_ptr<std::ostream> open_output(const ResourceID& id) override;
+    std::shared_ptr<std::wistream> open_wide_input(const ResourceID& id) override;
+    std::shared_ptr<std::wostream> open_wide_output(const ResourceID& id) override;
+    file_system::Url resource_url(const ResourceID& id) override;
+    file_system::Url type_url(const low_level_logic::NamedId& type) override;
+    bool last_write_time(const ResourceID& id, int64_t& time) override;
+
+private:
+    // False for a refused name; throws for a type without a folder.
+    bool url_of(const ResourceID& id, file_system::Url& url) const;
+
+    const ResourcePathManager* m_paths;
+};
+
+} // namespace kq::resource_manager

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <mutex>
+
+namespace kq::resource_manager {
+
+// The one process-wide recursive lock over the context map, every context's
+// cache and the loading segments. Recursive, because creating a resource loads
+// the resources it refers to on the same thread. Hold it only for resource
+// work: code run under it (resource loading, progress callbacks) must never
+// wait for another thread or take a lock that such a thread may hold.
+class ResourceLock
+{
+public:
+    ResourceLock();
+    ~ResourceLock();
+
+    ResourceLock(const ResourceLock&) = delete;
+    ResourceLock& operator=(const ResourceLock&) = delete;
+
+    static std::recursive_mutex& mutex();
+};
+
+} // namespace kq::resource_manager

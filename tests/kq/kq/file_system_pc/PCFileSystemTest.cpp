@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <set>
+
+#include <boost/filesystem.hpp>
+
+#include "kq/kq/file_system/TemporaryFolder.h"
+#include "kq/file_system_pc/ExecutableFolder.h"
+#include "kq/file_system_pc/PCFileSystem.h"
+
+using kq::file_system::FileInfo;
+using kq::file_system_pc::PCFileSystem;
+using kq::test::TemporaryFolder;
+
+namespace {
+
+class PCFileSystemTest : public ::testing::Test
+{
+protected:
+    TemporaryFolder m_folder;
+    PCFileSystem m_disk;
+};
+
+std::string read_all(std::istream& in)
+{
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(PCFileSystemTest, OutputTruncatesAndInputReadsTheBytesBack)
+{
+    m_folder.write(L"a.bin", "0123456789");
+    {
+        auto out = m_disk.open_output(m_folder.path(L"a.bin"));
+        ASSERT_TRUE(out);
+        EXPECT_EQ(m_folder.read(L"a.bin"), "");
+        *out << std::string("x\0\xff\r\n", 5);
+    }
+    auto in = m_disk.open_input(m_folder.path(L"a.bin"));
+    ASSERT_TRUE(in);
+    EXPECT_EQ(read_all(*in), std::string("x\0\xff\r\n", 5));
+}
+
+TEST_F(PCFileSystemTest, OpeningWhatIsNotAFileGivesNothing)
+{
+    EXPECT_FALSE(m_disk.open_input(m_folder.path(L"missing")));
+    EXPECT_FALSE(m_disk.open_wide_input(m_folder.path(L"missing")));
+    EXPECT_FALSE(m_disk.open_output(m_folder.path(L"no/such/folder/x")));
+    EXPECT_FALSE(m_disk.open_wide_output(m_folder.path(L"no/such/folder/x")));
+    EXPECT_FALSE(m_disk.open_input(m_folder.path()));
+    EXPECT_FALSE(m_disk.open_output(m_folder.path()));
+}
+
+TEST_F(PCFileSystemTest, WideStreamsAndNonAsciiPaths)
+{
+    const std::wstring path = m_folder.path(L"\u00e9t\u00e9 \u4e2d.txt");
+    {
+        auto out = m_disk.open_wide_output(path);
+        ASSERT_TRUE(out);
+        *out << L"line " << 42;
+    }
+    EXPECT_TRUE(boost::filesystem::exists(kq::system_tools::to_utf8(path)));
+    auto in = m_disk.open_wide_input(path);
+    ASSERT_TRUE(in);
+    std::wstring word;
+    int number = 0;
+    *in >> word >> number;
+    EXPECT_EQ(word, L"line");
+    EXPECT_EQ(number, 42);
+}
+
+TEST_F(PCFileSystemTest, CopyHonoursTheOverwriteFlag)
+{
+    m_folder.write(L"from", "new");
+    EXPECT_TRUE(m_disk.copy_file(m_folder.path(L"from"), m_folder.path(L"to"), false));
+    EXPECT_EQ(m_folder.read(L"to"), "new");
+
+    m_folder.write(L"to", "old");
+    EXPECT_FALSE(m_disk.copy_file(m_folder.path(L"from"), m_folder.path(L"to"), false));
+    EXPECT_EQ(m_folder.read(L"to"), "old");
+    EXPECT_TRUE(m_disk.copy_file(m_folder.path(L"from"), m_folder.path(L"to"), true));
+    EXPECT_EQ(m_folder.read(L"to"), "new");
+
+    EXPECT_THROW(m_disk.copy_file(m_folder.path(L"missing"), m_folder.path(L"x"), true),
+                 boost::filesystem::filesystem_error);
+}
+
+TEST_F(PCFileSystemTest, FoldersAndFilesAreNotConfused)
+{
+    m_folder.write(L"file", "x");
+    EXPECT_TRUE(m_disk.create_directory(m_folder.path(L"dir")));
+    EXPECT_FALSE(m_disk.create_directory(m_folder.path(L"dir")));
+    EXPECT_THROW(m_disk.create_directory(m_folder.path(L"no/parent")), boost::filesystem::filesystem_error);
+
+    EXPECT_FALSE(m_disk.remove_file(m_folder.path(L"dir")));
+    EXPECT_FALSE(m_disk.remove_directory(m_folder.path(L"file")));
+    EXPECT_TRUE(m_disk.exists(m_folder.path(L"dir")));
+    EXPECT_TRUE(m_disk.exists(m_folder.path(L"file")));
+
+    m_folder.write(L"dir/inside", "y");
+    EXPECT_THROW(m_disk.remove_directory(m_folder.path(L"dir")), boost::filesystem::filesystem_error);
+    EXPECT_TRUE(m_disk.remove_file(m_folder.path(L"dir/inside")));
+    EXPECT_TRUE(m_disk.remove_directory(m_folder.path(L"dir")));
+    EXPECT_TRUE(m_disk.remove_file(m_folder.path(L"file")));
+    EXPECT_FALSE(m_disk.exists(m_folder.path(L"file")));
+    EXPECT_FALSE(m_disk.remove_file(m_folder.path(L"file")));
+    EXPECT_EQ(m_disk.string_for(m_folder.path()), "");
+}
+
+TEST_F(PCFileSystemTest, FileInfoAndLastWriteTime)
+{
+    m_folder.write(L"f", "12345");
+    const std::time_t when = 1262401445; // 2010-01-02 03:04:05 UTC
+    boost::filesystem::last_write_time(kq::system_tools::to_utf8(m_folder.path(L"f")), when);
+
+    FileInfo info;
+    ASSERT_TRUE(m_disk.file_info(m_folder.path(L"f"), info));
+    EXPECT_EQ(info.m_size, 5u);
+    EXPECT_EQ(info.m_path, m_folder.path(L"f"));
+    std::tm local {};
+    localtime_r(&when, &local);
+    EXPECT_EQ(info.m_last_write_time.m_year, local.tm_year + 1900);
+    EXPECT_EQ(info.m_last_write_time.m_month, local.tm_mon + 1);
+    EXPECT_EQ(info.m_last_write_time.m_day, local.tm_mday);
+    EXPECT_EQ(info.m_last_write_time.m_hour, local.tm_hour);
+    EXPECT_EQ(info.m_last_write_time.m_minute, local.tm_min);
+    EXPECT_EQ(info.m_last_write_time.m_second, local.tm_sec);
+
+    int64_t time = 0;
+    EXPECT_TRUE(m_disk.last_write_time(m_folder.path(L"f"), time));
+    EXPECT_EQ(time, when);
+    time = 99;
+    EXPECT_FALSE(m_disk.last_write_time(m_folder.path(L"missing"), time));
+    EXPECT_EQ(time, 99);
+    FileInfo missing;
+    EXPECT_FALSE(m_disk.file_info(m_folder.path(L"missing"), missing));
+}
+
+TEST_F(PCFileSystemTest, FileInfoReportsTheLow32BitsOfTheSize)
+{
+    m_folder.write(L"big", "");
+    boost::filesystem::resize_file(kq::system_tools::to_utf8(m_folder.path(L"big")), 5ull << 30);
+    FileInfo info;
+    ASSERT_TRUE(m_disk.file_info(m_folder.path(L"big"), info));
+    EXPECT_EQ(info.m_size, 1u << 30);
+}
+
+TEST_F(PCFileSystemTest, ListingMasksMatchWholeCaseSensitiveNames)
+{
+    const struct
+    {
+        const wchar_t* name;
+        bool listed;
+    } cases[] = {
+        {L"main.wqs", true},     {L"a_1xwqs", true},        {L"Z9.wqs", true},       {L".wqs", true},
+        {L"xwqs", true},         {L"my data.wqs", false},   {L"x-y.wqs", false},     {L"MAIN.WQS", false},
+        {L"main.wqs.cache", false}, {L"main.wqsx", false}, {L"wqs", false},         {L"\u00e9t\u00e9.wqs", false},
+        {L"a.b.wqs", false},
+    };
+    for (const auto& c : cases) {
+        m_folder.write(c.name, "x");
+    }
+    boost::filesystem::create_directory(kq::system_tools::to_utf8(m_folder.path(L"folder.wqs")));
+
+    std::vector<FileInfo> files(1); // listing appends
+    m_disk.list_files(m_folder.path(L"*.wqs"), files);
+    std::set<std::wstring> listed;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        listed.insert(files[i].m_path);
+        EXPECT_EQ(files[i].m_size, 1u);
+    }
+    EXPECT_EQ(files.size() - 1, listed.size());
+    for (const auto& c : cases) {
+        EXPECT_EQ(listed.count(m_folder.path() + c.name), c.listed ? 1u : 0u) << kq::system_tools::to_utf8(c.name);
+    }
+}
+
+TEST_F(PCFileSystemTest, MaskWithoutStarNeedsOneWordCharacterFirst)
+{
+    m_folder.write(L"x.txt", "");
+    m_folder.write(L"ax.txt", "");
+    m_folder.write(L"abx.txt", "");
+    std::vector<FileInfo> files;
+    m_disk.list_files(m_folder.path(L"x.txt"), files);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].m_path, m_folder.path(L"ax.txt"));
+}
+
+TEST_F(PCFileSystemTest, ListingAMissingFolderAppendsNothing)
+{
+    std::vector<FileInfo> files;
+    EXPECT_NO_THROW(m_disk.list_files(m_folder.path(L"missing/*.wqs"), files));
+    EXPECT_TRUE(files.empty());
+}
+
+TEST(ExecutableFolder, IsTheFolderOfTheRunningProgram)
+{
+    const std::wstring folder = kq::file_system_pc::executable_folder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), L'/');
+    EXPECT_EQ(folder.back(), L'/');
+    EXPECT_TRUE(boost::filesystem::exists(kq::system_tools::to_utf8(folder) + "test_file_system_pc"));
+}

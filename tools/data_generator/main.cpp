@@ -1,0 +1,34 @@
+#include <cstdio>
+#include <exception>
+
+#include <boost/filesystem/path.hpp>
+
+#include "DataSet.h"
+#include "ResourceData.h"
+#include "kq/file_system_pc/ExecutableFolder.h"
+#include "kq/system_tools/Locale.h"
+#include "kq/system_tools/Utf8.h"
+
+// Writes the sample data set into the given folder (by default the folder of
+// this program, which is where the game looks for it).
+int main(int argc, char** argv)
+{
+    kq::system_tools::set_up_locale();
+    const boost::filesystem::path root =
+        argc > 1 ? boost::filesystem::path(argv[1])
+                 : boost::filesystem::path(kq::system_tools::to_utf8(kq::file_system_pc::executable_folder()));
+    try {
+        kq::data_generator::DataSet data;
+        kq::data_generator::add_resource_folders(data);
+        kq::data_generator::add_default_options(data);
+        kq::data_generator::add_segment_sizes(data);
+        data.write(root);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "data_generator: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "data_generator: failed\n");
+        return 1;
+    }
+    return 0;
+}
