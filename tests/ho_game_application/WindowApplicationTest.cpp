@@ -165,13 +165,32 @@ TEST_F(WindowApplicationTest, LaysTheDesignAreaOutForFullScreenAndBack)
     EXPECT_FLOAT_EQ(application.layout().scale, 1.0f);
     EXPECT_FLOAT_EQ(application.layout().client.x, 128.0f);
     EXPECT_FLOAT_EQ(application.layout().border_top.height, 16.0f);
-    EXPECT_TRUE(SDL_GetWindowFlags(application.get_window()->native_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(application.get_window()->graphics_device()->m_fullscreen);
 
     application.apply_layout(false);
     EXPECT_EQ(take_events(), (Events{"working resize 800x600", "working set_windowed true"}));
     EXPECT_FLOAT_EQ(application.layout().scale, 0.78125f);
     EXPECT_FLOAT_EQ(application.layout().border_top.height, 0.0f);
-    EXPECT_FALSE(SDL_GetWindowFlags(application.get_window()->native_window()) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_FALSE(application.get_window()->graphics_device()->m_fullscreen);
+}
+
+TEST_F(WindowApplicationTest, AFullScreenTheDisplayRefusesFallsBackToTheWindow)
+{
+    TestApplication application(800, 600, m_message_box);
+    ASSERT_TRUE(application.init());
+    TestDeviceHooks::set_display_size(1280, 1024);
+    TestDeviceHooks::set_fullscreen_allowed(false);
+    take_events();
+
+    application.apply_layout(true);
+    EXPECT_EQ(take_events(), (Events{"working fit_display_size 1024x768", "working resize 1280x1024",
+                                     "working set_windowed false", "working resize 800x600",
+                                     "working set_windowed true"}));
+    EXPECT_FLOAT_EQ(application.layout().scale, 0.78125f);
+    EXPECT_EQ(application.layout().client_width, 800);
+    EXPECT_FLOAT_EQ(application.layout().border_top.height, 0.0f);
+    EXPECT_FALSE(application.get_window()->graphics_device()->m_fullscreen);
+    EXPECT_TRUE(application.is_running());
 }
 
 TEST_F(WindowApplicationTest, WithoutAPerUserFolderInitFailsWithAMessage)

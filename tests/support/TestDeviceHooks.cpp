@@ -12,6 +12,7 @@ struct State
     bool ready = true;
     int32_t display_width = 0;
     int32_t display_height = 0;
+    bool fullscreen_allowed = true;
     std::function<void(const std::string&)> observer;
 };
 
@@ -49,6 +50,11 @@ void TestDeviceHooks::set_display_size(int32_t width, int32_t height)
     state().display_height = height;
 }
 
+void TestDeviceHooks::set_fullscreen_allowed(bool allowed)
+{
+    state().fullscreen_allowed = allowed;
+}
+
 void TestDeviceHooks::set_observer(std::function<void(const std::string&)> observer)
 {
     state().observer = std::move(observer);
@@ -70,6 +76,11 @@ __attribute__((visibility("default"))) void kq_test_device_event(const char* eve
 __attribute__((visibility("default"))) int kq_test_device_ready()
 {
     return kq::test_support::state().ready ? 1 : 0;
+}
+
+__attribute__((visibility("default"))) int kq_test_device_allows_fullscreen()
+{
+    return kq::test_support::state().fullscreen_allowed ? 1 : 0;
 }
 
 __attribute__((visibility("default"))) void kq_test_device_display_size(int32_t* width, int32_t* height)

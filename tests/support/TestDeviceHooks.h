@@ -18,10 +18,12 @@ public:
     static std::string library(const std::string& kind);
 
     static std::vector<std::string>& events();
-    // Forgets the events and restores the answers: ready, display size as wanted.
+    // Forgets the events and restores the answers: ready, display size as
+    // wanted, full screen allowed.
     static void reset();
     static void set_ready(bool ready);
     static void set_display_size(int32_t width, int32_t height);
+    static void set_fullscreen_allowed(bool allowed);
     // Runs on every event, when the event is reported.
     static void set_observer(std::function<void(const std::string&)> observer);
 };

@@ -12,6 +12,7 @@ extern "C" {
 __attribute__((weak)) void kq_test_device_event(const char* event);
 __attribute__((weak)) int kq_test_device_ready();
 __attribute__((weak)) void kq_test_device_display_size(int32_t* width, int32_t* height);
+__attribute__((weak)) int kq_test_device_allows_fullscreen();
 }
 
 namespace {
@@ -51,7 +52,10 @@ public:
     void set_windowed(bool windowed) override
     {
         report(std::string("set_windowed ") + (windowed ? "true" : "false"));
-        m_fullscreen = !windowed;
+        // A display that refuses full screen leaves the device as it was.
+        if (windowed || kq_test_device_allows_fullscreen == nullptr || kq_test_device_allows_fullscreen() != 0) {
+            m_fullscreen = !windowed;
+        }
     }
 
     std::shared_ptr<kq::graphics::DeviceShader> create_pixel_shader() override { return nullptr; }

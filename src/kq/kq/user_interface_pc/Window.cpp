@@ -99,6 +99,15 @@ bool Window::create_native_window()
         return false;
     }
     m_video_initialised = true;
+    // A device that presents through the window surface: on X11 straight
+    // through shared memory, not through an OpenGL texture that a machine
+    // without a graphics card renders in software at many times the cost.
+    // Other drivers may have no surface without that texture, and the
+    // environment's choice stands.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     m_native_window = SDL_CreateWindow(system_tools::to_utf8(m_title).c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                        SDL_WINDOWPOS_CENTERED_DISPLAY(0), m_width, m_height, SDL_WINDOW_SHOWN);
     if (m_native_window == nullptr) {
@@ -286,27 +295,20 @@ void Window::on_activation_changed()
     // header controls take the active flag. Both once they exist.
 }
 
+// The device switches the display mode (and with it the window's frame);
+// the window puts itself back at its size and place when it is windowed again.
 bool Window::set_fullscreen(bool fullscreen)
 {
-    if (m_native_window == nullptr) {
+    if (m_native_window == nullptr || !m_graphics_device) {
         return false;
     }
-    if (fullscreen) {
-        if (SDL_SetWindowFullscreen(m_native_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-            return false;
-        }
-        if (m_graphics_device) {
-            m_graphics_device->set_windowed(false);
-        }
-        return true;
-    }
-    if (SDL_SetWindowFullscreen(m_native_window, 0) != 0) {
+    m_graphics_device->set_windowed(!fullscreen);
+    if (m_graphics_device->m_fullscreen != fullscreen) {
         return false;
     }
-    SDL_SetWindowSize(m_native_window, m_width, m_height);
-    centre_on_work_area();
-    if (m_graphics_device) {
-        m_graphics_device->set_windowed(true);
+    if (!fullscreen) {
+        SDL_SetWindowSize(m_native_window, m_width, m_height);
+        centre_on_work_area();
     }
     return true;
 }

@@ -21,7 +21,7 @@ public:
     virtual void apply_size() = 0;
     virtual void apply_position() = 0;
     virtual void on_activation_changed() = 0;
-    // True when the display mode was switched; otherwise nothing changed.
+    // True when the display mode was switched; otherwise it stays as it was.
     virtual bool set_fullscreen(bool) { return false; }
     virtual void set_client_size(int, int) {}
 };

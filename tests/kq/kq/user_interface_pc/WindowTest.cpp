@@ -207,19 +207,18 @@ TEST_F(WindowTest, CloseHidesTheWindowWhichGoesOnlyAfterItsDevice)
     EXPECT_EQ(registry->find_device(0), nullptr);
 }
 
-TEST_F(WindowTest, SwitchesToFullScreenAndBack)
+TEST_F(WindowTest, SwitchesToFullScreenAndBackThroughTheDevice)
 {
     Window& window = open_window();
     take_events();
 
     window.set_client_size(1024, 768);
     EXPECT_TRUE(window.set_fullscreen(true));
-    EXPECT_TRUE(SDL_GetWindowFlags(window.native_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     EXPECT_TRUE(window.graphics_device()->m_fullscreen);
 
     window.set_client_size(800, 600);
     EXPECT_TRUE(window.set_fullscreen(false));
-    EXPECT_FALSE(SDL_GetWindowFlags(window.native_window()) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_FALSE(window.graphics_device()->m_fullscreen);
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window.native_window(), &width, &height);
@@ -230,4 +229,9 @@ TEST_F(WindowTest, SwitchesToFullScreenAndBack)
     // The stored size is the creation size.
     EXPECT_EQ(window.width(), 800);
     EXPECT_EQ(window.height(), 600);
+
+    // A display that refuses: the switch reports it and nothing changed.
+    TestDeviceHooks::set_fullscreen_allowed(false);
+    EXPECT_FALSE(window.set_fullscreen(true));
+    EXPECT_FALSE(window.graphics_device()->m_fullscreen);
 }
