@@ -271,7 +271,7 @@ TEST(RasterizerTest, CullModesDropTrianglesOfTheirWinding)
 }
 
 // Bilinear filtering as defined: texel centres at k + 0.5, 8-bit weights,
-// across first, then down, rounding each step; edges clamped here.
+// down first, then across, rounding each step; edges clamped here.
 uint32_t bilinear_expected(const std::vector<uint32_t>& texels, int32_t size, double s, double t)
 {
     const auto clamp = [size](int64_t i) { return size_t(std::min<int64_t>(std::max<int64_t>(i, 0), size - 1)); };
@@ -285,9 +285,9 @@ uint32_t bilinear_expected(const std::vector<uint32_t>& texels, int32_t size, do
     uint32_t result = 0;
     for (const uint32_t shift : {0u, 8u, 16u, 24u}) {
         const auto c = [shift](uint32_t texel) { return (texel >> shift) & 0xFF; };
-        const uint32_t top = (c(at(x, y)) * (256 - wx) + c(at(x + 1, y)) * wx + 128) >> 8;
-        const uint32_t bottom = (c(at(x, y + 1)) * (256 - wx) + c(at(x + 1, y + 1)) * wx + 128) >> 8;
-        result |= ((top * (256 - wy) + bottom * wy + 128) >> 8) << shift;
+        const uint32_t left = (c(at(x, y)) * (256 - wy) + c(at(x, y + 1)) * wy + 128) >> 8;
+        const uint32_t right = (c(at(x + 1, y)) * (256 - wy) + c(at(x + 1, y + 1)) * wy + 128) >> 8;
+        result |= ((left * (256 - wx) + right * wx + 128) >> 8) << shift;
     }
     return result;
 }
