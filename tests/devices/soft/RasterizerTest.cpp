@@ -271,7 +271,7 @@ TEST(RasterizerTest, CullModesDropTrianglesOfTheirWinding)
 }
 
 // Bilinear filtering as defined: texel centres at k + 0.5, 8-bit weights,
-// across first, then down, rounding each step; edges clamped here.
+// down first, then across, rounding each step; edges clamped here.
 uint32_t bilinear_expected(const std::vector<uint32_t>& texels, int32_t size, double s, double t)
 {
     const auto clamp = [size](int64_t i) { return size_t(std::min<int64_t>(std::max<int64_t>(i, 0), size - 1)); };
@@ -285,9 +285,9 @@ uint32_t bilinear_expected(const std::vector<uint32_t>& texels, int32_t size, do
     uint32_t result = 0;
     for (const uint32_t shift : {0u, 8u, 16u, 24u}) {
         const auto c = [shift](uint32_t texel) { return (texel >> shift) & 0xFF; };
-        const uint32_t top = (c(at(x, y)) * (256 - wx) + c(at(x + 1, y)) * wx + 128) >> 8;
-        const uint32_t bottom = (c(at(x, y + 1)) * (256 - wx) + c(at(x + 1, y + 1)) * wx + 128) >> 8;
-        result |= ((top * (256 - wy) + bottom * wy + 128) >> 8) << shift;
+        const uint32_t left = (c(at(x, y)) * (256 - wy) + c(at(x, y + 1)) * wy + 128) >> 8;
+        const uint32_t right = (c(at(x + 1, y)) * (256 - wy) + c(at(x + 1, y + 1)) * wy + 128) >> 8;
+        result |= ((left * (256 - wx) + right * wx + 128) >> 8) << shift;
     }
     return result;
 }
@@ -379,6 +379,53 @@ TEST(RasterizerTest, VertexColoursAreInterpolated)
     for (uint32_t x = 0; x <= 50; x += 10) {
         EXPECT_EQ(picture.at(x, 4), argb(uint32_t(std::lround(2.5 + 5.0 * x)), 0, 0, 255)) << x;
     }
+}
+
+TEST(RasterizerTest, FixedFunctionStagesCombineTheirOperands)
+{
+    // Stage 0: colour = texel x factor + diffuse, alpha = texel + diffuse;
+    // stage 1: colour = current x specular, alpha passed on; stage 2 never set.
+    const uint32_t factor = 0x40806020u;
+    const uint32_t specular = 0xFF80FFC0u;
+    const uint32_t diffuse = 0x30102030u;
+    for_both_paths([&](SoftDeviceFixture& f, bool) {
+        const auto texels = SoftDeviceFixture::random_texels(6, 5, 1);
+        auto texture = f.texture(6, 5, texels);
+        f.begin(background);
+        f.device().set_texture(texture, 0);
+        const auto color_of = [](uint32_t c) {
+            return kq::image::Color4<float>(float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f,
+                                            float(c & 0xFF) / 255.0f, float(c >> 24) / 255.0f);
+        };
+        f.device().set_texture_factor(color_of(factor));
+        f.device().set_material(color_of(0xFFFFFFFFu), color_of(0xFFFFFFFFu), color_of(specular));
+        auto& d = f.device();
+        d.set_sampler_state(0, ssi_color_operation, ssv_operation_multiply_add);
+        d.set_sampler_state(0, ssi_color_argument_1, ssv_texture_value);
+        d.set_sampler_state(0, ssi_color_argument_2, ssv_texture_factor);
+        d.set_sampler_state(0, ssi_color_argument_0, ssv_material_diffuse);
+        d.set_sampler_state(0, ssi_alpha_operation, ssv_operation_add);
+        d.set_sampler_state(0, ssi_alpha_argument_1, ssv_texture_value);
+        d.set_sampler_state(0, ssi_alpha_argument_2, ssv_material_diffuse);
+        d.set_sampler_state(1, ssi_color_operation, ssv_operation_multiply);
+        d.set_sampler_state(1, ssi_color_argument_1, ssv_current_value);
+        d.set_sampler_state(1, ssi_color_argument_2, ssv_material_specular);
+        // Blending (source alpha, zero) shows the alpha as a factor of the colour.
+        f.blend(rsv_blend_source_alpha, rsv_blend_zero);
+        f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 5.5f, 4.5f, 0, 0, 1, 1, diffuse));
+        const Picture expected = expected_picture(64, 48, 0, 0, 6, 5, [&](int32_t x, int32_t y) {
+            const uint32_t t = texels[size_t(y) * 6 + size_t(x)];
+            const auto c = [](uint32_t v, uint32_t shift) { return (v >> shift) & 0xFF; };
+            const uint32_t alpha = std::min(255u, c(t, 24) + c(diffuse, 24));
+            uint32_t result = 0xFF000000u;
+            for (const uint32_t shift : {0u, 8u, 16u}) {
+                const uint32_t stage0 = std::min(255u, product(c(t, shift), c(factor, shift)) + c(diffuse, shift));
+                result |= product(product(stage0, c(specular, shift)), alpha) << shift;
+            }
+            return result;
+        });
+        EXPECT_EQ(first_difference(f.end(), expected), "");
+    });
 }
 
 } // namespace

@@ -329,7 +329,12 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
     const int64_t height = texels.height();
     const int64_t rows = area.m_bottom - area.m_top;
 
+    const bool fused = modulated && additive == 0 && !source_opaque && command.m_blend.kind() == BlendSettings::alpha;
     auto finish = [&](const uint32_t* source, uint32_t* destination) {
+        if (fused) {
+            modulate_blend_alpha_span(destination, source, count, color);
+            return;
+        }
         if (modulated) {
             modulate_add_span(m_modulated.data(), source, count, color, additive);
             source = m_modulated.data();
@@ -374,6 +379,8 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
     m_x1.resize(count);
     m_wx.resize(count);
     m_source.resize(count);
+    uint32_t first_column = uint32_t(width);
+    uint32_t last_column = 0;
     for (size_t i = 0; i < count; ++i) {
         const int64_t s = s_plane.at(area.m_left + int64_t(i), 0);
         if (!linear) {
@@ -389,6 +396,8 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
             return false;
         }
         m_wx[i] = uint8_t(bilinear_weight(origin));
+        first_column = std::min({first_column, m_x0[i], m_x1[i]});
+        last_column = std::max({last_column, m_x0[i], m_x1[i]});
     }
     // The rows' texels must not reach the border either; t is monotonic in y.
     for (const int32_t y : {area.m_top, area.m_bottom - 1}) {
@@ -401,51 +410,50 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
         }
     }
 
-    m_upper.resize(count);
-    m_lower.resize(count);
-    int64_t upper_row = -1;
-    int64_t lower_row = -1;
-    for (int32_t y = area.m_top; y < area.m_bottom; ++y) {
-        uint32_t* destination = target.row(uint32_t(y)) + area.m_left;
-        const int64_t t = t_plane.at(0, y);
-        if (!linear) {
+    if (!linear) {
+        for (int32_t y = area.m_top; y < area.m_bottom; ++y) {
             uint32_t row_index = 0;
-            address(t >> texel_fraction_bits, uint32_t(height), sampler.m_address_v, row_index);
+            address(t_plane.at(0, y) >> texel_fraction_bits, uint32_t(height), sampler.m_address_v, row_index);
             const uint32_t* row = texels.row(row_index);
             for (size_t i = 0; i < count; ++i) {
                 m_source[i] = row[m_x0[i]];
             }
-            finish(m_source.data(), destination);
-            continue;
+            finish(m_source.data(), target.row(uint32_t(y)) + area.m_left);
         }
-        const int64_t origin = bilinear_origin(t);
+        return true;
+    }
+
+    // Bilinear: each row mixes two texture rows down over the columns it
+    // reads (contiguous), then gathers across from that mixed row.
+    for (size_t i = 0; i < count; ++i) {
+        m_x0[i] -= first_column;
+        m_x1[i] -= first_column;
+    }
+    const size_t columns = size_t(last_column - first_column) + 1;
+    m_mixed.resize(columns);
+    int64_t mixed_upper = -1;
+    int64_t mixed_lower = -1;
+    uint32_t mixed_weight = 0;
+    for (int32_t y = area.m_top; y < area.m_bottom; ++y) {
+        const int64_t origin = bilinear_origin(t_plane.at(0, y));
         const uint32_t wy = bilinear_weight(origin);
         uint32_t upper_index = 0;
         uint32_t lower_index = 0;
         address(origin >> texel_fraction_bits, uint32_t(height), sampler.m_address_v, upper_index);
         address((origin >> texel_fraction_bits) + 1, uint32_t(height), sampler.m_address_v, lower_index);
-        // Horizontally filtered rows are kept while following rows use them.
-        if (upper_index != upper_row) {
-            if (upper_index == lower_row) {
-                std::swap(m_upper, m_lower);
-                std::swap(upper_row, lower_row);
-            } else {
-                horizontal_mix_span(m_upper.data(), texels.row(upper_index), m_x0.data(), m_x1.data(), m_wx.data(),
-                                    count);
-                upper_row = upper_index;
+        const uint32_t* mixed = texels.row(upper_index) + first_column;
+        if (wy != 0) {
+            if (upper_index != mixed_upper || lower_index != mixed_lower || wy != mixed_weight) {
+                vertical_mix_span(m_mixed.data(), texels.row(upper_index) + first_column,
+                                  texels.row(lower_index) + first_column, columns, wy);
+                mixed_upper = upper_index;
+                mixed_lower = lower_index;
+                mixed_weight = wy;
             }
+            mixed = m_mixed.data();
         }
-        if (wy == 0) {
-            finish(m_upper.data(), destination);
-            continue;
-        }
-        if (lower_index != lower_row) {
-            horizontal_mix_span(m_lower.data(), texels.row(lower_index), m_x0.data(), m_x1.data(), m_wx.data(),
-                                count);
-            lower_row = lower_index;
-        }
-        vertical_mix_span(m_source.data(), m_upper.data(), m_lower.data(), count, wy);
-        finish(m_source.data(), destination);
+        horizontal_mix_span(m_source.data(), mixed, m_x0.data(), m_x1.data(), m_wx.data(), count);
+        finish(m_source.data(), target.row(uint32_t(y)) + area.m_left);
     }
     return true;
 }

@@ -46,8 +46,7 @@ private:
     // Scratch rows and column tables, kept between draws.
     std::vector<uint32_t> m_source;
     std::vector<uint32_t> m_modulated;
-    std::vector<uint32_t> m_upper;
-    std::vector<uint32_t> m_lower;
+    std::vector<uint32_t> m_mixed;
     std::vector<uint32_t> m_x0;
     std::vector<uint32_t> m_x1;
     std::vector<uint8_t> m_wx;

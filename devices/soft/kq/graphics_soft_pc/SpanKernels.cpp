@@ -5,6 +5,7 @@
 
 #include "kq/graphics_soft_pc/Blending.h"
 #include "kq/graphics_soft_pc/PixelMath.h"
+#include "kq/graphics_soft_pc/TextureSampling.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,21 +37,13 @@ uint32_t blend_premultiplied_pixel(uint32_t premultiplied, uint32_t destination)
     return result;
 }
 
-uint32_t horizontal_mix_pixel(uint32_t left, uint32_t right, uint32_t wx)
-{
-    uint32_t result = 0;
-    for (uint32_t shift = 0; shift < 32; shift += 8) {
-        result |= ((channel(left, shift) * (256 - wx) + channel(right, shift) * wx + 128) >> 8) << shift;
-    }
-    return result;
-}
-
 #if defined(__SSE2__)
 
+// mul255 in 16-bit lanes: (x + (x >> 8)) >> 8 equals (x * 257) >> 16 for x < 65536.
 inline __m128i mul255_epi16(__m128i a, __m128i b)
 {
     const __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(x, _mm_set1_epi16(257));
 }
 
 inline __m128i alpha_epi16(__m128i pixels16)
@@ -172,6 +165,38 @@ void modulate_add_span(uint32_t* out, const uint32_t* src, size_t n, uint32_t co
     }
 }
 
+void modulate_blend_alpha_span(uint32_t* dst, const uint32_t* src, size_t n, uint32_t color)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(int32_t(alpha_mask));
+    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
+    const bool opaque_color = alpha_of(color) == 255;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Transparent texels stay transparent when modulated.
+        if (all_alpha(s, 0)) {
+            continue;
+        }
+        const __m128i low = mul255_epi16(_mm_unpacklo_epi8(s, zero), color16);
+        const __m128i high = mul255_epi16(_mm_unpackhi_epi8(s, zero), color16);
+        if (opaque_color && all_alpha(s, 255)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i blended_low = blend_alpha_half(low, _mm_unpacklo_epi8(d, zero));
+        const __m128i blended_high = blend_alpha_half(high, _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_packus_epi16(blended_low, blended_high), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        dst[i] = blend_alpha_pixel(multiply_pixels(src[i], color), dst[i]);
+    }
+}
+
 void vertical_mix_span(uint32_t* out, const uint32_t* top, const uint32_t* bottom, size_t n, uint32_t wy)
 {
     size_t i = 0;
@@ -197,7 +222,7 @@ void vertical_mix_span(uint32_t* out, const uint32_t* top, const uint32_t* botto
     }
 #endif
     for (; i < n; ++i) {
-        out[i] = horizontal_mix_pixel(top[i], bottom[i], wy);
+        out[i] = linear_mix(top[i], bottom[i], wy);
     }
 }
 
@@ -226,7 +251,7 @@ void horizontal_mix_span(uint32_t* out, const uint32_t* row, const uint32_t* x0,
     }
 #endif
     for (; i < n; ++i) {
-        out[i] = horizontal_mix_pixel(row[x0[i]], row[x1[i]], wx[i]);
+        out[i] = linear_mix(row[x0[i]], row[x1[i]], wx[i]);
     }
 }
 

@@ -21,9 +21,11 @@ void blend_alpha_span(uint32_t* dst, const uint32_t* src, size_t n);
 void blend_span(uint32_t* dst, const uint32_t* src, size_t n, const BlendSettings& blend);
 // out = src x color + additive, per channel, saturated.
 void modulate_add_span(uint32_t* out, const uint32_t* src, size_t n, uint32_t color, uint32_t additive);
-// out = bilinear_mix of two horizontally filtered rows (top, bottom) by weight wy.
+// Alpha blending of src x color (the modulate-add of a draw without additive colour).
+void modulate_blend_alpha_span(uint32_t* dst, const uint32_t* src, size_t n, uint32_t color);
+// out = linear_mix(top, bottom, wy): the vertical step of bilinear_mix.
 void vertical_mix_span(uint32_t* out, const uint32_t* top, const uint32_t* bottom, size_t n, uint32_t wy);
-// out[i] = the horizontal step of bilinear_mix on row texels x0[i], x1[i] with weight wx[i].
+// out[i] = linear_mix(row[x0[i]], row[x1[i]], wx[i]): the horizontal step of bilinear_mix.
 void horizontal_mix_span(uint32_t* out, const uint32_t* row, const uint32_t* x0, const uint32_t* x1,
                          const uint8_t* wx, size_t n);
 

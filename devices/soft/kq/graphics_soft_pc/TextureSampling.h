@@ -67,17 +67,21 @@ inline uint32_t bilinear_weight(int64_t origin)
     return uint32_t(origin >> (texel_fraction_bits - 8)) & 0xFF;
 }
 
-// Mixes four texels: first across (weight wx of the right texels), then
-// down (weight wy of the lower row), rounding each step.
-inline uint32_t bilinear_mix(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t wx, uint32_t wy)
+// Mixes two texels channel by channel, weight w (of 256) of the second, rounded.
+inline uint32_t linear_mix(uint32_t first, uint32_t second, uint32_t w)
 {
     uint32_t result = 0;
     for (uint32_t shift = 0; shift < 32; shift += 8) {
-        const uint32_t top = (channel(t00, shift) * (256 - wx) + channel(t10, shift) * wx + 128) >> 8;
-        const uint32_t bottom = (channel(t01, shift) * (256 - wx) + channel(t11, shift) * wx + 128) >> 8;
-        result |= ((top * (256 - wy) + bottom * wy + 128) >> 8) << shift;
+        result |= ((channel(first, shift) * (256 - w) + channel(second, shift) * w + 128) >> 8) << shift;
     }
     return result;
+}
+
+// Mixes four texels: first down (weight wy of the lower row), then across
+// (weight wx of the right column), rounding each step.
+inline uint32_t bilinear_mix(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t wx, uint32_t wy)
+{
+    return linear_mix(linear_mix(t00, t01, wy), linear_mix(t10, t11, wy), wx);
 }
 
 // The texel at fixed-point texel coordinates (s, t).
