@@ -59,6 +59,10 @@ WindowApplication::~WindowApplication()
     graphics::GraphicsDeviceContext::set_current(nullptr);
     shutdown();
     // The sound device is released here once the sound system provides it.
+
+    // The global manager's stream manager points at this object's folder
+    // table; nothing may reach it once the application is gone.
+    resource_manager::ResourceContextManager::set_current(nullptr);
 }
 
 // Every step has its place; the steps whose services later parts of the
