@@ -53,9 +53,10 @@ uint32_t premultiplied(uint32_t texel)
 class DeviceRenderer
 {
 public:
-    DeviceRenderer(const BenchScene& scene, float scale)
+    DeviceRenderer(const BenchScene& scene, float scale, uint32_t threads)
         : m_scene(scene), m_scale(scale), m_device(nullptr)
     {
+        m_device.set_threads(threads);
         kq::graphics::GraphicsDeviceSettings settings;
         settings.m_width = int32_t(float(BenchScene::width) * scale);
         settings.m_height = int32_t(float(BenchScene::height) * scale);
@@ -364,8 +365,11 @@ int main(int argc, char** argv)
     const float scales[2] = {1.0f, scaled};
     for (int k = 0; k < 2; ++k) {
         const char* name = k == 0 ? "1:1" : "scaled 0.78125 bilinear";
-        DeviceRenderer device(scene, scales[k]);
+        DeviceRenderer device(scene, scales[k], 1);
         device_ms[k] = median_milliseconds([&] { device.frame(); }, frames);
+        DeviceRenderer banded(scene, scales[k], 4);
+        const double banded_ms = median_milliseconds([&] { banded.frame(); }, frames);
+        std::printf("%-24s soft_device on %u threads %8.3f ms\n", name, banded.device().threads(), banded_ms);
         if (device_only) {
             std::printf("%-24s soft_device %8.3f ms\n", name, device_ms[k]);
             continue;
@@ -374,7 +378,7 @@ int main(int argc, char** argv)
         pixman_ms[k] = median_milliseconds([&] { pixman.frame(); }, frames);
         SdlRenderer sdl(scene, scales[k]);
         sdl_ms[k] = sdl.usable() ? median_milliseconds([&] { sdl.frame(); }, frames) : 0.0;
-        std::printf("%-24s soft_device %8.3f ms   pixman %8.3f ms   sdl_software %8.3f ms\n", name, device_ms[k],
+        std::printf("%-24s soft_device %8.3f ms (one thread)   pixman %8.3f ms   sdl_software %8.3f ms\n", name, device_ms[k],
                     pixman_ms[k], sdl_ms[k]);
         std::printf("%-24s soft/pixman %6.3f   soft/sdl_software %6.3f\n", name, device_ms[k] / pixman_ms[k],
                     sdl_ms[k] > 0 ? device_ms[k] / sdl_ms[k] : 0.0);
