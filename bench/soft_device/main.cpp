@@ -81,9 +81,12 @@ public:
         m_pixel_shader = load(m_device.create_pixel_shader(), "pixel", kq::graphics::sp_modulate_add, 4);
     }
 
+    double frames() const { return double(m_frames); }
+
     void frame()
     {
         using namespace kq::graphics;
+        ++m_frames;
         m_device.clear(cf_target | cf_z_buffer | cf_stencil, 1.0f, 0);
         m_device.begin_scene();
         m_device.set_render_state(rsi_alpha_blend_enable, rsv_true);
@@ -183,6 +186,7 @@ private:
     std::shared_ptr<kq::graphics::DeviceShader> m_pixel_shader;
     std::vector<Vertex> m_vertices;
     std::vector<uint16_t> m_indices;
+    uint64_t m_frames = 0;
 };
 
 // The same quads with pixman: OVER, premultiplied images, solid colours as
@@ -383,8 +387,8 @@ int main(int argc, char** argv)
         std::printf("%-24s soft/pixman %6.3f   soft/sdl_software %6.3f\n", name, device_ms[k] / pixman_ms[k],
                     sdl_ms[k] > 0 ? device_ms[k] / sdl_ms[k] : 0.0);
         if (k == 0) {
-            std::printf("%-24s fast-path rectangles %llu\n", name,
-                        static_cast<unsigned long long>(device.device().fast_rectangle_count()));
+            std::printf("%-24s quads drawn by the fast paths: %.0f of %zu\n", name,
+                        double(device.device().fast_rectangle_count()) / device.frames(), scene.m_quads.size());
         }
     }
 

@@ -183,6 +183,39 @@ KQ_AVX2 size_t vertical_mix_avx2(uint32_t* out, const uint32_t* top, const uint3
     return i;
 }
 
+KQ_AVX2 size_t horizontal_mix_avx2(uint32_t* out, const uint32_t* row, const uint32_t* x0, const uint32_t* x1,
+                                   const uint8_t* wx, size_t n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i round = _mm256_set1_epi16(128);
+    const __m256i full = _mm256_set1_epi16(256);
+    const auto* base = reinterpret_cast<const int*>(row);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i left = _mm256_i32gather_epi32(base, load(x0 + i), 4);
+        const __m256i right = _mm256_i32gather_epi32(base, load(x1 + i), 4);
+        // Each pixel's weight in its four 16-bit lanes, in the order the unpacks leave pixels.
+        const __m256i weights = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(wx + i)));
+        const __m256i spread = _mm256_or_si256(weights, _mm256_slli_epi32(weights, 16));
+        const __m256i weight_low = _mm256_unpacklo_epi32(spread, spread);
+        const __m256i weight_high = _mm256_unpackhi_epi32(spread, spread);
+        const __m256i low = _mm256_srli_epi16(
+            _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(left, zero), _mm256_sub_epi16(full, weight_low)),
+                                 _mm256_mullo_epi16(_mm256_unpacklo_epi8(right, zero), weight_low)),
+                round),
+            8);
+        const __m256i high = _mm256_srli_epi16(
+            _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(left, zero), _mm256_sub_epi16(full, weight_high)),
+                                 _mm256_mullo_epi16(_mm256_unpackhi_epi8(right, zero), weight_high)),
+                round),
+            8);
+        store(out + i, _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+
 #else
 
 bool avx2_available()
@@ -195,6 +228,10 @@ size_t blend_alpha_avx2(uint32_t*, const uint32_t*, size_t) { return 0; }
 size_t modulate_blend_alpha_avx2(uint32_t*, const uint32_t*, size_t, uint32_t) { return 0; }
 size_t modulate_add_avx2(uint32_t*, const uint32_t*, size_t, uint32_t, uint32_t) { return 0; }
 size_t vertical_mix_avx2(uint32_t*, const uint32_t*, const uint32_t*, size_t, uint32_t) { return 0; }
+size_t horizontal_mix_avx2(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, const uint8_t*, size_t)
+{
+    return 0;
+}
 
 #endif
 
