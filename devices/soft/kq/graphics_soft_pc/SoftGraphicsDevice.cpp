@@ -41,6 +41,8 @@ SoftGraphicsDevice::SoftGraphicsDevice(graphics::GraphicsDeviceContext* registry
     set_threads(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
 }
 
+SoftGraphicsDevice::~SoftGraphicsDevice() = default;
+
 void SoftGraphicsDevice::set_threads(uint32_t threads)
 {
     flush();
@@ -65,8 +67,6 @@ uint64_t SoftGraphicsDevice::fast_rectangle_count() const
     }
     return count;
 }
-
-SoftGraphicsDevice::~SoftGraphicsDevice() = default;
 
 bool SoftGraphicsDevice::initialize(const graphics::GraphicsDeviceSettings& settings)
 {

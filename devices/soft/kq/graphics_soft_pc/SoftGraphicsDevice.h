@@ -65,6 +65,8 @@ public:
     void end_loading() override {}
     int32_t texture_size(int32_t side) override { return side; }
 
+    // The device registry the library's entry point was given.
+    graphics::GraphicsDeviceContext* registry() const { return m_registry; }
     // Makes a loaded shader the program of its stage (SoftShader::activate).
     void activate(std::shared_ptr<SoftShader> shader);
 
