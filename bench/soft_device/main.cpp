@@ -53,9 +53,10 @@ uint32_t premultiplied(uint32_t texel)
 class DeviceRenderer
 {
 public:
-    DeviceRenderer(const BenchScene& scene, float scale)
+    DeviceRenderer(const BenchScene& scene, float scale, uint32_t threads)
         : m_scene(scene), m_scale(scale), m_device(nullptr)
     {
+        m_device.set_threads(threads);
         kq::graphics::GraphicsDeviceSettings settings;
         settings.m_width = int32_t(float(BenchScene::width) * scale);
         settings.m_height = int32_t(float(BenchScene::height) * scale);
@@ -80,9 +81,12 @@ public:
         m_pixel_shader = load(m_device.create_pixel_shader(), "pixel", kq::graphics::sp_modulate_add, 4);
     }
 
+    double frames() const { return double(m_frames); }
+
     void frame()
     {
         using namespace kq::graphics;
+        ++m_frames;
         m_device.clear(cf_target | cf_z_buffer | cf_stencil, 1.0f, 0);
         m_device.begin_scene();
         m_device.set_render_state(rsi_alpha_blend_enable, rsv_true);
@@ -182,6 +186,7 @@ private:
     std::shared_ptr<kq::graphics::DeviceShader> m_pixel_shader;
     std::vector<Vertex> m_vertices;
     std::vector<uint16_t> m_indices;
+    uint64_t m_frames = 0;
 };
 
 // The same quads with pixman: OVER, premultiplied images, solid colours as
@@ -364,8 +369,11 @@ int main(int argc, char** argv)
     const float scales[2] = {1.0f, scaled};
     for (int k = 0; k < 2; ++k) {
         const char* name = k == 0 ? "1:1" : "scaled 0.78125 bilinear";
-        DeviceRenderer device(scene, scales[k]);
+        DeviceRenderer device(scene, scales[k], 1);
         device_ms[k] = median_milliseconds([&] { device.frame(); }, frames);
+        DeviceRenderer banded(scene, scales[k], 4);
+        const double banded_ms = median_milliseconds([&] { banded.frame(); }, frames);
+        std::printf("%-24s soft_device on %u threads %8.3f ms\n", name, banded.device().threads(), banded_ms);
         if (device_only) {
             std::printf("%-24s soft_device %8.3f ms\n", name, device_ms[k]);
             continue;
@@ -374,13 +382,13 @@ int main(int argc, char** argv)
         pixman_ms[k] = median_milliseconds([&] { pixman.frame(); }, frames);
         SdlRenderer sdl(scene, scales[k]);
         sdl_ms[k] = sdl.usable() ? median_milliseconds([&] { sdl.frame(); }, frames) : 0.0;
-        std::printf("%-24s soft_device %8.3f ms   pixman %8.3f ms   sdl_software %8.3f ms\n", name, device_ms[k],
+        std::printf("%-24s soft_device %8.3f ms (one thread)   pixman %8.3f ms   sdl_software %8.3f ms\n", name, device_ms[k],
                     pixman_ms[k], sdl_ms[k]);
         std::printf("%-24s soft/pixman %6.3f   soft/sdl_software %6.3f\n", name, device_ms[k] / pixman_ms[k],
                     sdl_ms[k] > 0 ? device_ms[k] / sdl_ms[k] : 0.0);
         if (k == 0) {
-            std::printf("%-24s fast-path rectangles %llu\n", name,
-                        static_cast<unsigned long long>(device.device().fast_rectangle_count()));
+            std::printf("%-24s quads drawn by the fast paths: %.0f of %zu\n", name,
+                        double(device.device().fast_rectangle_count()) / device.frames(), scene.m_quads.size());
         }
     }
 

@@ -1,6 +1,7 @@
 // The fast paths against the general path: random quads of every kind the
-// span loops handle (and some they must refuse), drawn by two devices, one
-// with the fast paths off; the frames must agree pixel for pixel.
+// span loops handle (and some they must refuse), drawn by devices with the
+// fast paths off, on, and on without bands of rows on helper threads; the
+// frames must agree pixel for pixel.
 #include "SoftDeviceFixture.h"
 
 namespace {
@@ -140,10 +141,17 @@ TEST(RasterizerFastPathTest, FastPathsGiveTheGeneralPathsPixels)
         SCOPED_TRACE("seed " + std::to_string(seed));
         SoftDeviceFixture fast(96, 64);
         SoftDeviceFixture general(96, 64);
+        SoftDeviceFixture one_band(96, 64);
+        fast.device().set_threads(3);
+        general.device().set_threads(2);
         general.device().set_fast_paths(false);
+        one_band.device().set_threads(1);
         draw_random_scene(fast, seed);
         draw_random_scene(general, seed);
-        EXPECT_EQ(first_difference(fast.end(), general.end()), "");
+        draw_random_scene(one_band, seed);
+        const Picture picture = fast.end();
+        EXPECT_EQ(first_difference(picture, general.end()), "");
+        EXPECT_EQ(first_difference(picture, one_band.end()), "");
         fast_rectangles += fast.device().fast_rectangle_count();
         EXPECT_EQ(general.device().fast_rectangle_count(), 0u);
     }

@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <mutex>
@@ -63,6 +64,7 @@ TEST(SoftGraphicsDeviceTest, LoadsByPathThroughItsEntryAndReportsAFailedInitiali
 
 TEST(SoftGraphicsDeviceTest, PresentsThroughTheWindowSurface)
 {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("soft device", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();

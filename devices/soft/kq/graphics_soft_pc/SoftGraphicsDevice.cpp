@@ -1,5 +1,7 @@
 #include "kq/graphics_soft_pc/SoftGraphicsDevice.h"
 
+#include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "kq/graphics/VertexFormat.h"
@@ -36,9 +38,35 @@ bool valid_size(int32_t width, int32_t height)
 SoftGraphicsDevice::SoftGraphicsDevice(graphics::GraphicsDeviceContext* registry)
     : m_registry(registry)
 {
+    set_threads(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
 }
 
 SoftGraphicsDevice::~SoftGraphicsDevice() = default;
+
+void SoftGraphicsDevice::set_threads(uint32_t threads)
+{
+    flush();
+    threads = std::max(1u, threads);
+    m_workers = std::make_unique<BandWorkers>(threads);
+    m_rasterizers.assign(threads, Rasterizer(m_fast_paths));
+}
+
+void SoftGraphicsDevice::set_fast_paths(bool fast_paths)
+{
+    m_fast_paths = fast_paths;
+    for (Rasterizer& rasterizer : m_rasterizers) {
+        rasterizer.set_fast_paths(fast_paths);
+    }
+}
+
+uint64_t SoftGraphicsDevice::fast_rectangle_count() const
+{
+    uint64_t count = 0;
+    for (const Rasterizer& rasterizer : m_rasterizers) {
+        count += rasterizer.fast_rectangles();
+    }
+    return count;
+}
 
 bool SoftGraphicsDevice::initialize(const graphics::GraphicsDeviceSettings& settings)
 {
@@ -274,8 +302,22 @@ void SoftGraphicsDevice::drop_last_command()
 
 void SoftGraphicsDevice::flush()
 {
+    if (m_command_count == 0) {
+        return;
+    }
+    const int32_t height = int32_t(m_back.height());
+    const uint32_t threads = m_workers->threads();
+    // A few bands per thread even out frames whose work sits in some rows.
+    const uint32_t bands = threads == 1 || height < 64 ? 1 : threads * 4;
+    const int32_t band_height = (height + int32_t(bands) - 1) / int32_t(bands);
+    m_workers->run(bands, [&](uint32_t band, uint32_t worker) {
+        const int32_t top = int32_t(band) * band_height;
+        const int32_t bottom = std::min(height, top + band_height);
+        for (size_t i = 0; i < m_command_count; ++i) {
+            m_rasterizers[worker].execute(m_commands[i], m_back, top, bottom);
+        }
+    });
     for (size_t i = 0; i < m_command_count; ++i) {
-        m_rasterizer.execute(m_commands[i], m_back, 0, int32_t(m_height));
         m_commands[i].m_shading.release_textures();
     }
     m_command_count = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kq/graphics/GraphicsDevice.h"
+#include "kq/graphics_soft_pc/BandWorkers.h"
 #include "kq/graphics_soft_pc/DeviceState.h"
 #include "kq/graphics_soft_pc/FrameBuffer.h"
 #include "kq/graphics_soft_pc/FrameCommand.h"
@@ -64,14 +65,21 @@ public:
     void end_loading() override {}
     int32_t texture_size(int32_t side) override { return side; }
 
+    // The device registry the library's entry point was given.
+    graphics::GraphicsDeviceContext* registry() const { return m_registry; }
     // Makes a loaded shader the program of its stage (SoftShader::activate).
     void activate(std::shared_ptr<SoftShader> shader);
 
     // The last presented frame (for tests and tools).
     const FrameBuffer& presented_frame() const { return m_front; }
     // Off: every draw takes the general path (the reference of the fast ones).
-    void set_fast_paths(bool fast_paths) { m_rasterizer.set_fast_paths(fast_paths); }
-    uint64_t fast_rectangle_count() const { return m_rasterizer.fast_rectangles(); }
+    void set_fast_paths(bool fast_paths);
+    // Rectangles the fast paths drew (per band they touched).
+    uint64_t fast_rectangle_count() const;
+    // Threads that rasterise a frame in bands of rows, the caller included;
+    // by default the machine's cores, at most four.
+    void set_threads(uint32_t threads);
+    uint32_t threads() const { return m_workers->threads(); }
 
 private:
     FrameCommand& next_command();
@@ -86,7 +94,9 @@ private:
     size_t m_command_count = 0;
     FrameBuffer m_back;
     FrameBuffer m_front;
-    Rasterizer m_rasterizer;
+    bool m_fast_paths = true;
+    std::unique_ptr<BandWorkers> m_workers;
+    std::vector<Rasterizer> m_rasterizers; // one per thread
     std::unique_ptr<SdlPresenter> m_presenter;
 };
 

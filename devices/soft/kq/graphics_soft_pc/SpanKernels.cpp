@@ -5,6 +5,7 @@
 
 #include "kq/graphics_soft_pc/Blending.h"
 #include "kq/graphics_soft_pc/PixelMath.h"
+#include "kq/graphics_soft_pc/SpanKernelsAvx2.h"
 #include "kq/graphics_soft_pc/TextureSampling.h"
 
 #if defined(__SSE2__)
@@ -14,6 +15,8 @@
 namespace kq::graphics_soft_pc {
 
 namespace {
+
+const bool use_avx2 = avx2_available();
 
 uint32_t blend_alpha_pixel(uint32_t source, uint32_t destination)
 {
@@ -85,6 +88,9 @@ void fill_span(uint32_t* dst, uint32_t color, size_t n)
 void blend_premultiplied_span(uint32_t* dst, const uint32_t* premultiplied, size_t n)
 {
     size_t i = 0;
+    if (use_avx2) {
+        i = blend_premultiplied_avx2(dst, premultiplied, n);
+    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(int32_t(alpha_mask));
@@ -116,6 +122,9 @@ void blend_premultiplied_span(uint32_t* dst, const uint32_t* premultiplied, size
 void blend_alpha_span(uint32_t* dst, const uint32_t* src, size_t n)
 {
     size_t i = 0;
+    if (use_avx2) {
+        i = blend_alpha_avx2(dst, src, n);
+    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(int32_t(alpha_mask));
@@ -149,6 +158,9 @@ void blend_span(uint32_t* dst, const uint32_t* src, size_t n, const BlendSetting
 void modulate_add_span(uint32_t* out, const uint32_t* src, size_t n, uint32_t color, uint32_t additive)
 {
     size_t i = 0;
+    if (use_avx2) {
+        i = modulate_add_avx2(out, src, n, color, additive);
+    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
@@ -168,11 +180,31 @@ void modulate_add_span(uint32_t* out, const uint32_t* src, size_t n, uint32_t co
 void modulate_blend_alpha_span(uint32_t* dst, const uint32_t* src, size_t n, uint32_t color)
 {
     size_t i = 0;
+    if (use_avx2) {
+        i = modulate_blend_alpha_avx2(dst, src, n, color);
+    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(int32_t(alpha_mask));
     const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
     const bool opaque_color = alpha_of(color) == 255;
+    if ((color & ~alpha_mask) == 0) {
+        // Black (shadows): only the destination's share is left, d x (255 - texel alpha x colour alpha).
+        const __m128i full = _mm_set1_epi16(255);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            if (all_alpha(s, 0)) {
+                continue;
+            }
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            const __m128i low = _mm_sub_epi16(full, mul255_epi16(alpha_epi16(_mm_unpacklo_epi8(s, zero)), color16));
+            const __m128i high = _mm_sub_epi16(full, mul255_epi16(alpha_epi16(_mm_unpackhi_epi8(s, zero)), color16));
+            const __m128i blended_low = mul255_epi16(_mm_unpacklo_epi8(d, zero), low);
+            const __m128i blended_high = mul255_epi16(_mm_unpackhi_epi8(d, zero), high);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_or_si128(_mm_packus_epi16(blended_low, blended_high), opaque));
+        }
+    }
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         // Transparent texels stay transparent when modulated.
@@ -200,6 +232,9 @@ void modulate_blend_alpha_span(uint32_t* dst, const uint32_t* src, size_t n, uin
 void vertical_mix_span(uint32_t* out, const uint32_t* top, const uint32_t* bottom, size_t n, uint32_t wy)
 {
     size_t i = 0;
+    if (use_avx2) {
+        i = vertical_mix_avx2(out, top, bottom, n, wy);
+    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i upper_weight = _mm_set1_epi16(int16_t(256 - wy));
@@ -230,6 +265,9 @@ void horizontal_mix_span(uint32_t* out, const uint32_t* row, const uint32_t* x0,
                          const uint8_t* wx, size_t n)
 {
     size_t i = 0;
+    if (use_avx2) {
+        i = horizontal_mix_avx2(out, row, x0, x1, wx, n);
+    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i round = _mm_set1_epi16(128);
