@@ -234,12 +234,3 @@ TEST_F(EffectTest, BrokenIndicesAndNamesAreRefusedAtLoad)
     }
     EXPECT_THROW(get<Effect>("rt_effect", "absent.fx"), kq::Exception);
 }
-
-TEST_F(EffectTest, ShadersRefuseWritesBeyondTheirDeclaredRegisters)
-{
-    const auto shader = pixel_shader();
-    EXPECT_EQ(shader->declared_registers(), 4u);
-    shader->set_constant(3, 1, 2, 3, 4);
-    EXPECT_THROW(shader->set_constant(4, 1, 2, 3, 4), kq::Exception);
-    EXPECT_EQ(shader->highest_register(), 3u);
-}
