@@ -8,7 +8,7 @@ packages=(
   libboost-regex-dev libboost-thread-dev libboost-date-time-dev
   libpng-dev libjpeg-dev zlib1g-dev libogg-dev libvorbis-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
 )
 
 missing=()

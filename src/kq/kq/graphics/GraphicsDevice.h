@@ -89,7 +89,9 @@ public:
     virtual void draw_indexed_user_primitives(uint32_t primitive_type, uint32_t primitive_count,
                                               uint32_t vertex_count, const uint16_t* indices, const void* vertices,
                                               uint32_t vertex_format) = 0;
-    // Draws `primitive_count` triangles from consecutive vertices.
+    // Draws triangles from consecutive vertices. The caller passes half its
+    // vertex count here, so a device reads 2 x primitive_count vertices and
+    // draws the whole triangles among them, never more.
     virtual void draw_user_primitives(uint32_t primitive_type, uint32_t primitive_count, const void* vertices,
                                       uint32_t vertex_format) = 0;
 

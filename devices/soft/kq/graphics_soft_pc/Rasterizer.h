@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kq/graphics_soft_pc/FrameBuffer.h"
+#include "kq/graphics_soft_pc/FrameCommand.h"
+#include "kq/graphics_soft_pc/TriangleSetup.h"
+
+namespace kq::graphics_soft_pc {
+
+// Draws recorded commands into a frame buffer, a band of rows at a time
+// (one rasteriser per thread). The general path shades pixel by pixel;
+// with fast paths on, quads that are axis-aligned rectangles with one flat
+// colour run through span loops that give the same pixels.
+class Rasterizer
+{
+public:
+    explicit Rasterizer(bool fast_paths = true)
+        : m_fast_paths(fast_paths)
+    {
+    }
+
+    void set_fast_paths(bool fast_paths) { m_fast_paths = fast_paths; }
+    // Rectangles drawn by span loops so far (tests check the fast paths run).
+    uint64_t fast_rectangles() const { return m_fast_rectangles; }
+
+    // Draws the part of a command inside rows [band_top, band_bottom).
+    void execute(const FrameCommand& command, FrameBuffer& target, int32_t band_top, int32_t band_bottom);
+
+private:
+    void draw_triangle(const FrameCommand& command, const TriangleSetup& setup, FrameBuffer& target,
+                       const ClipRect& clip);
+    // Both triangles as one rectangle; false when they are not one or the
+    // rectangle needs the general path.
+    bool draw_rectangle(const FrameCommand& command, const uint32_t* first, const uint32_t* second,
+                        const TriangleSetup& a, const TriangleSetup& b, uint32_t stages, FrameBuffer& target,
+                        const ClipRect& clip);
+    bool draw_textured_rectangle(const FrameCommand& command, const TriangleSetup& setup, const ClipRect& area,
+                                 FrameBuffer& target);
+    void finish_row(const FrameCommand& command, const uint32_t* source, bool source_opaque, uint32_t* destination,
+                    size_t count);
+
+    bool m_fast_paths;
+    uint64_t m_fast_rectangles = 0;
+    // Scratch rows and column tables, kept between draws.
+    std::vector<uint32_t> m_source;
+    std::vector<uint32_t> m_modulated;
+    std::vector<uint32_t> m_mixed;
+    std::vector<uint32_t> m_x0;
+    std::vector<uint32_t> m_x1;
+    std::vector<uint8_t> m_wx;
+};
+
+} // namespace kq::graphics_soft_pc

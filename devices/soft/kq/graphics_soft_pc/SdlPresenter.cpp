@@ -1,0 +1,90 @@
+#include "kq/graphics_soft_pc/SdlPresenter.h"
+
+#include <cstring>
+
+#include <SDL.h>
+
+namespace kq::graphics_soft_pc {
+
+bool SdlPresenter::usable() const
+{
+    return m_window != nullptr && SDL_GetWindowSurface(m_window) != nullptr;
+}
+
+bool SdlPresenter::present(const FrameBuffer& frame)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (surface == nullptr || frame.width() == 0 || frame.height() == 0) {
+        return false;
+    }
+    const SDL_PixelFormat* format = surface->format;
+    const bool same_layout = format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u
+                             && format->Gmask == 0x0000FF00u && format->Bmask == 0x000000FFu;
+    if (same_layout && uint32_t(surface->w) == frame.width() && uint32_t(surface->h) == frame.height()) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+            return false;
+        }
+        for (uint32_t y = 0; y < frame.height(); ++y) {
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch), frame.row(y),
+                        size_t(frame.width()) * 4);
+        }
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_UnlockSurface(surface);
+        }
+    } else {
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(frame.row(0)), int(frame.width()), int(frame.height()), 32,
+            int(frame.width() * 4), SDL_PIXELFORMAT_ARGB8888);
+        if (source == nullptr) {
+            return false;
+        }
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        const int result = SDL_BlitScaled(source, nullptr, surface, nullptr);
+        SDL_FreeSurface(source);
+        if (result != 0) {
+            return false;
+        }
+    }
+    return SDL_UpdateWindowSurface(m_window) == 0;
+}
+
+void SdlPresenter::fit_display_size(int32_t& width, int32_t& height, int32_t wanted_width,
+                                    int32_t wanted_height) const
+{
+    width = wanted_width;
+    height = wanted_height;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0) {
+        return;
+    }
+    SDL_DisplayMode wanted{};
+    wanted.w = wanted_width;
+    wanted.h = wanted_height;
+    SDL_DisplayMode closest{};
+    if (SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr) {
+        width = closest.w;
+        height = closest.h;
+    }
+}
+
+bool SdlPresenter::set_fullscreen(bool fullscreen, int32_t width, int32_t height)
+{
+    if (!fullscreen) {
+        return SDL_SetWindowFullscreen(m_window, 0) == 0;
+    }
+    int32_t mode_width = 0;
+    int32_t mode_height = 0;
+    fit_display_size(mode_width, mode_height, width, height);
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+        mode.w = mode_width;
+        mode.h = mode_height;
+        if (SDL_SetWindowDisplayMode(m_window, &mode) != 0) {
+            return false;
+        }
+    }
+    return SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+} // namespace kq::graphics_soft_pc

@@ -1,0 +1,326 @@
+#include "kq/graphics_soft_pc/SoftGraphicsDevice.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+#include "kq/graphics/VertexFormat.h"
+#include "kq/graphics_soft_pc/PixelMath.h"
+#include "kq/graphics_soft_pc/SdlPresenter.h"
+#include "kq/graphics_soft_pc/SoftShader.h"
+#include "kq/graphics_soft_pc/SoftTexture.h"
+#include "kq/image/Color4.h"
+#include "kq/mathematics/Matrix4x4.h"
+
+namespace kq::graphics_soft_pc {
+
+namespace {
+
+// A recorded frame this long is rasterised early, so a program that never
+// ends its scene cannot grow the list without bound.
+constexpr size_t max_recorded_commands = 16384;
+
+void rgba_of(const image::Color4<float>& color, float rgba[4])
+{
+    rgba[0] = color.r;
+    rgba[1] = color.g;
+    rgba[2] = color.b;
+    rgba[3] = color.a;
+}
+
+bool valid_size(int32_t width, int32_t height)
+{
+    return width > 0 && height > 0 && width <= SoftGraphicsDevice::max_side && height <= SoftGraphicsDevice::max_side;
+}
+
+} // namespace
+
+SoftGraphicsDevice::SoftGraphicsDevice(graphics::GraphicsDeviceContext* registry)
+    : m_registry(registry)
+{
+    set_threads(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+}
+
+SoftGraphicsDevice::~SoftGraphicsDevice() = default;
+
+void SoftGraphicsDevice::set_threads(uint32_t threads)
+{
+    flush();
+    threads = std::max(1u, threads);
+    m_workers = std::make_unique<BandWorkers>(threads);
+    m_rasterizers.assign(threads, Rasterizer(m_fast_paths));
+}
+
+void SoftGraphicsDevice::set_fast_paths(bool fast_paths)
+{
+    m_fast_paths = fast_paths;
+    for (Rasterizer& rasterizer : m_rasterizers) {
+        rasterizer.set_fast_paths(fast_paths);
+    }
+}
+
+uint64_t SoftGraphicsDevice::fast_rectangle_count() const
+{
+    uint64_t count = 0;
+    for (const Rasterizer& rasterizer : m_rasterizers) {
+        count += rasterizer.fast_rectangles();
+    }
+    return count;
+}
+
+bool SoftGraphicsDevice::initialize(const graphics::GraphicsDeviceSettings& settings)
+{
+    if (!valid_size(settings.m_width, settings.m_height)) {
+        return false;
+    }
+    std::unique_ptr<SdlPresenter> presenter;
+    if (settings.m_window != nullptr) {
+        presenter = std::make_unique<SdlPresenter>(static_cast<SDL_Window*>(settings.m_window));
+        if (!presenter->usable()) {
+            return false;
+        }
+    }
+    m_presenter = std::move(presenter);
+    m_width = uint32_t(settings.m_width);
+    m_height = uint32_t(settings.m_height);
+    m_back = FrameBuffer(m_width, m_height);
+    m_front = FrameBuffer(m_width, m_height);
+    m_fullscreen = false;
+    m_initialized = true;
+    return true;
+}
+
+void SoftGraphicsDevice::release()
+{
+    for (size_t i = 0; i < m_command_count; ++i) {
+        m_commands[i].m_shading.release_textures();
+    }
+    m_command_count = 0;
+    m_state.release();
+    m_presenter.reset();
+    m_initialized = false;
+}
+
+void SoftGraphicsDevice::resize(int32_t width, int32_t height)
+{
+    if (!m_initialized || !valid_size(width, height)) {
+        return;
+    }
+    flush();
+    m_width = uint32_t(width);
+    m_height = uint32_t(height);
+    m_back = FrameBuffer(m_width, m_height);
+    m_front = FrameBuffer(m_width, m_height);
+}
+
+void SoftGraphicsDevice::set_windowed(bool windowed)
+{
+    if (m_presenter && !m_presenter->set_fullscreen(!windowed, int32_t(m_width), int32_t(m_height))) {
+        return;
+    }
+    m_fullscreen = !windowed;
+}
+
+std::shared_ptr<graphics::DeviceShader> SoftGraphicsDevice::create_pixel_shader()
+{
+    return std::make_shared<SoftShader>(this, graphics::shs_pixel);
+}
+
+std::shared_ptr<graphics::DeviceShader> SoftGraphicsDevice::create_vertex_shader()
+{
+    return std::make_shared<SoftShader>(this, graphics::shs_vertex);
+}
+
+std::shared_ptr<graphics::DeviceTexture> SoftGraphicsDevice::create_texture()
+{
+    return std::make_shared<SoftTexture>(this);
+}
+
+void SoftGraphicsDevice::end_scene()
+{
+    flush();
+}
+
+void SoftGraphicsDevice::clear(uint32_t flags, float /*z*/, uint32_t /*stencil*/)
+{
+    // No depth or stencil buffer to clear.
+    if (!m_initialized || (flags & graphics::cf_target) == 0) {
+        return;
+    }
+    FrameCommand& command = next_command();
+    command.m_clear = true;
+    // m_color is blue, green, red, alpha.
+    command.m_clear_color = pack_floats(m_color[2], m_color[1], m_color[0], m_color[3]);
+    command.m_clip = m_state.clip(m_width, m_height);
+    command.m_indices.clear();
+    command.m_vertices.clear();
+    command.m_shading.release_textures();
+}
+
+void SoftGraphicsDevice::present()
+{
+    if (!m_initialized) {
+        return;
+    }
+    flush();
+    std::swap(m_back, m_front);
+    if (m_presenter) {
+        m_presenter->present(m_front);
+    }
+}
+
+void SoftGraphicsDevice::set_texture(const std::shared_ptr<graphics::DeviceTexture>& texture, uint32_t sampler)
+{
+    m_state.set_texture(sampler, std::dynamic_pointer_cast<SoftTexture>(texture));
+}
+
+void SoftGraphicsDevice::draw_indexed_user_primitives(uint32_t primitive_type, uint32_t primitive_count,
+                                                      uint32_t vertex_count, const uint16_t* indices,
+                                                      const void* vertices, uint32_t vertex_format)
+{
+    if (!m_initialized || primitive_type != graphics::pt_triangle_list || indices == nullptr || vertices == nullptr
+        || primitive_count == 0 || vertex_count == 0) {
+        return;
+    }
+    FrameCommand& command = next_command();
+    if (!m_state.record(command, static_cast<const uint8_t*>(vertices), vertex_count, vertex_format, m_width,
+                        m_height, m_fixed_function)) {
+        drop_last_command();
+        return;
+    }
+    // Triangles naming a vertex beyond the count are skipped.
+    command.m_indices.clear();
+    command.m_indices.reserve(size_t(primitive_count) * 3);
+    for (uint32_t triangle = 0; triangle < primitive_count; ++triangle) {
+        const uint16_t* corner = indices + size_t(triangle) * 3;
+        if (corner[0] < vertex_count && corner[1] < vertex_count && corner[2] < vertex_count) {
+            command.m_indices.insert(command.m_indices.end(), {corner[0], corner[1], corner[2]});
+        }
+    }
+}
+
+void SoftGraphicsDevice::draw_user_primitives(uint32_t primitive_type, uint32_t primitive_count,
+                                              const void* vertices, uint32_t vertex_format)
+{
+    if (!m_initialized || primitive_type != graphics::pt_triangle_list || vertices == nullptr
+        || primitive_count == 0) {
+        return;
+    }
+    // The caller vouches for 2 x primitive_count vertices (GraphicsDevice.h).
+    const uint32_t vertex_count = primitive_count * 2;
+    const uint32_t triangles = vertex_count / 3;
+    if (triangles == 0) {
+        return;
+    }
+    FrameCommand& command = next_command();
+    if (!m_state.record(command, static_cast<const uint8_t*>(vertices), vertex_count, vertex_format, m_width,
+                        m_height, m_fixed_function)) {
+        drop_last_command();
+        return;
+    }
+    command.m_indices.resize(size_t(triangles) * 3);
+    for (uint32_t i = 0; i < triangles * 3; ++i) {
+        command.m_indices[i] = i;
+    }
+}
+
+void SoftGraphicsDevice::set_render_state(int32_t state, int32_t value)
+{
+    m_state.set_render_state(state, value);
+}
+
+void SoftGraphicsDevice::set_sampler_state(uint32_t sampler, int32_t state, int32_t value)
+{
+    m_state.set_sampler_state(sampler, state, value);
+}
+
+void SoftGraphicsDevice::set_scissor_rect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    m_state.set_scissor_rect(ClipRect{left, top, right, bottom});
+}
+
+void SoftGraphicsDevice::fit_display_size(int32_t& width, int32_t& height, int32_t wanted_width,
+                                          int32_t wanted_height)
+{
+    if (m_presenter) {
+        m_presenter->fit_display_size(width, height, wanted_width, wanted_height);
+        return;
+    }
+    width = wanted_width;
+    height = wanted_height;
+}
+
+void SoftGraphicsDevice::set_world_transform(const mathematics::Matrix4x4<float>& transform)
+{
+    const float elements[16] = {transform.e11, transform.e12, transform.e13, transform.e14,
+                                transform.e21, transform.e22, transform.e23, transform.e24,
+                                transform.e31, transform.e32, transform.e33, transform.e34,
+                                transform.e41, transform.e42, transform.e43, transform.e44};
+    m_state.set_world_transform(elements);
+}
+
+void SoftGraphicsDevice::set_material(const image::Color4<float>& ambient, const image::Color4<float>& diffuse,
+                                      const image::Color4<float>& specular)
+{
+    float a[4];
+    float d[4];
+    float s[4];
+    rgba_of(ambient, a);
+    rgba_of(diffuse, d);
+    rgba_of(specular, s);
+    m_state.set_material(a, d, s);
+}
+
+void SoftGraphicsDevice::set_texture_factor(const image::Color4<float>& color)
+{
+    float rgba[4];
+    rgba_of(color, rgba);
+    m_state.set_texture_factor(rgba);
+}
+
+void SoftGraphicsDevice::activate(std::shared_ptr<SoftShader> shader)
+{
+    m_state.set_shader(std::move(shader));
+}
+
+FrameCommand& SoftGraphicsDevice::next_command()
+{
+    if (m_command_count >= max_recorded_commands) {
+        flush();
+    }
+    if (m_command_count == m_commands.size()) {
+        m_commands.emplace_back();
+    }
+    return m_commands[m_command_count++];
+}
+
+void SoftGraphicsDevice::drop_last_command()
+{
+    --m_command_count;
+    m_commands[m_command_count].m_shading.release_textures();
+}
+
+void SoftGraphicsDevice::flush()
+{
+    if (m_command_count == 0) {
+        return;
+    }
+    const int32_t height = int32_t(m_back.height());
+    const uint32_t threads = m_workers->threads();
+    // A few bands per thread even out frames whose work sits in some rows.
+    const uint32_t bands = threads == 1 || height < 64 ? 1 : threads * 4;
+    const int32_t band_height = (height + int32_t(bands) - 1) / int32_t(bands);
+    m_workers->run(bands, [&](uint32_t band, uint32_t worker) {
+        const int32_t top = int32_t(band) * band_height;
+        const int32_t bottom = std::min(height, top + band_height);
+        for (size_t i = 0; i < m_command_count; ++i) {
+            m_rasterizers[worker].execute(m_commands[i], m_back, top, bottom);
+        }
+    });
+    for (size_t i = 0; i < m_command_count; ++i) {
+        m_commands[i].m_shading.release_textures();
+    }
+    m_command_count = 0;
+}
+
+} // namespace kq::graphics_soft_pc

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "kq/graphics/GraphicsDevice.h"
+#include "kq/graphics_soft_pc/BandWorkers.h"
+#include "kq/graphics_soft_pc/DeviceState.h"
+#include "kq/graphics_soft_pc/FrameBuffer.h"
+#include "kq/graphics_soft_pc/FrameCommand.h"
+#include "kq/graphics_soft_pc/Rasterizer.h"
+
+namespace kq::graphics_soft_pc {
+
+class SdlPresenter;
+
+// The software graphics device, the one that works on every machine. It
+// records the draws of a frame (each owning copies of its vertices and its
+// textures' texels) and rasterises them into a memory back buffer at the
+// end of the scene; present shows that buffer in the window given to
+// initialize (an SDL_Window), or keeps it in memory without one.
+//
+// Conventions: pixel centres lie at whole coordinates, so a quad drawn from
+// -0.5 to w - 0.5 with texture coordinates 0 ... 1 shows its texture texel
+// for texel; the top-left fill rule; no culling unless asked; the scissor
+// rectangle only while its state is on; states stay set across draws. The
+// back buffer has no alpha channel: it reads as opaque. Present swaps the
+// back buffer with the shown one, so a frame that does not clear starts
+// from the one before last.
+class SoftGraphicsDevice : public graphics::GraphicsDevice
+{
+public:
+    static constexpr int32_t max_side = 8192;
+
+    explicit SoftGraphicsDevice(graphics::GraphicsDeviceContext* registry);
+    ~SoftGraphicsDevice() override;
+
+    bool initialize(const graphics::GraphicsDeviceSettings& settings) override;
+    void release() override;
+    void resize(int32_t width, int32_t height) override;
+    void set_windowed(bool windowed) override;
+    std::shared_ptr<graphics::DeviceShader> create_pixel_shader() override;
+    std::shared_ptr<graphics::DeviceShader> create_vertex_shader() override;
+    std::shared_ptr<graphics::DeviceTexture> create_texture() override;
+    bool is_ready() override { return true; }
+    void restore() override {}
+    void begin_scene() override {}
+    void end_scene() override;
+    void clear(uint32_t flags, float z, uint32_t stencil) override;
+    void present() override;
+    void set_texture(const std::shared_ptr<graphics::DeviceTexture>& texture, uint32_t sampler) override;
+    void draw_indexed_user_primitives(uint32_t primitive_type, uint32_t primitive_count, uint32_t vertex_count,
+                                      const uint16_t* indices, const void* vertices, uint32_t vertex_format) override;
+    void draw_user_primitives(uint32_t primitive_type, uint32_t primitive_count, const void* vertices,
+                              uint32_t vertex_format) override;
+    void set_render_state(int32_t state, int32_t value) override;
+    void set_sampler_state(uint32_t sampler, int32_t state, int32_t value) override;
+    void set_scissor_rect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void fit_display_size(int32_t& width, int32_t& height, int32_t wanted_width, int32_t wanted_height) override;
+    void set_world_transform(const mathematics::Matrix4x4<float>& transform) override;
+    void set_material(const image::Color4<float>& ambient, const image::Color4<float>& diffuse,
+                      const image::Color4<float>& specular) override;
+    void set_texture_factor(const image::Color4<float>& color) override;
+    void begin_loading(const std::string& /*name*/) override {}
+    void end_loading() override {}
+    int32_t texture_size(int32_t side) override { return side; }
+
+    // The device registry the library's entry point was given.
+    graphics::GraphicsDeviceContext* registry() const { return m_registry; }
+    // Makes a loaded shader the program of its stage (SoftShader::activate).
+    void activate(std::shared_ptr<SoftShader> shader);
+
+    // The last presented frame (for tests and tools).
+    const FrameBuffer& presented_frame() const { return m_front; }
+    // Off: every draw takes the general path (the reference of the fast ones).
+    void set_fast_paths(bool fast_paths);
+    // Rectangles the fast paths drew (per band they touched).
+    uint64_t fast_rectangle_count() const;
+    // Threads that rasterise a frame in bands of rows, the caller included;
+    // by default the machine's cores, at most four.
+    void set_threads(uint32_t threads);
+    uint32_t threads() const { return m_workers->threads(); }
+
+private:
+    FrameCommand& next_command();
+    void drop_last_command();
+    // Rasterises the recorded commands and forgets them.
+    void flush();
+
+    graphics::GraphicsDeviceContext* m_registry;
+    bool m_initialized = false;
+    DeviceState m_state;
+    std::vector<FrameCommand> m_commands;
+    size_t m_command_count = 0;
+    FrameBuffer m_back;
+    FrameBuffer m_front;
+    bool m_fast_paths = true;
+    std::unique_ptr<BandWorkers> m_workers;
+    std::vector<Rasterizer> m_rasterizers; // one per thread
+    std::unique_ptr<SdlPresenter> m_presenter;
+};
+
+} // namespace kq::graphics_soft_pc

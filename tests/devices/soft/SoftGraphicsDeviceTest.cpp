@@ -1,0 +1,269 @@
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <mutex>
+#include <thread>
+
+#include <SDL.h>
+
+#include "SoftDeviceFixture.h"
+#include "kq/graphics/GraphicsDevice.h"
+
+namespace {
+
+using namespace kq::graphics;
+using kq::test_support::first_difference;
+using kq::test_support::Picture;
+using kq::test_support::SoftDeviceFixture;
+using kq::test_support::Vertex;
+
+constexpr uint32_t background = 0xFF000000u;
+
+GraphicsDeviceSettings settings_of(int32_t width, int32_t height, void* window = nullptr)
+{
+    GraphicsDeviceSettings settings;
+    settings.m_width = width;
+    settings.m_height = height;
+    settings.m_window = window;
+    return settings;
+}
+
+TEST(SoftGraphicsDeviceTest, LoadsByPathThroughItsEntryAndReportsAFailedInitialize)
+{
+    void* library = dlopen(KQ_SOFT_DEVICE_PATH, RTLD_NOW | RTLD_NODELETE);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto create = reinterpret_cast<CreateGraphicsDeviceFunction>(dlsym(library, create_graphics_device_entry));
+    ASSERT_NE(create, nullptr);
+    std::unique_ptr<GraphicsDevice> device(create(nullptr));
+    ASSERT_NE(device, nullptr);
+
+    for (const auto& size : {std::pair<int32_t, int32_t>{0, 600}, {800, 0}, {-800, 600}, {9000, 600}}) {
+        EXPECT_FALSE(device->initialize(settings_of(size.first, size.second))) << size.first << " x " << size.second;
+    }
+    EXPECT_TRUE(device->initialize(settings_of(800, 600)));
+    EXPECT_EQ(device->m_width, 800u);
+    EXPECT_EQ(device->m_height, 600u);
+    EXPECT_FALSE(device->m_fixed_function);
+    EXPECT_TRUE(device->is_ready());
+    EXPECT_EQ(device->texture_size(300), 300);
+    int32_t width = 0;
+    int32_t height = 0;
+    device->fit_display_size(width, height, 1024, 768);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    device->set_windowed(false);
+    EXPECT_TRUE(device->m_fullscreen);
+    device->set_windowed(true);
+    EXPECT_FALSE(device->m_fullscreen);
+    device->release();
+    dlclose(library);
+}
+
+TEST(SoftGraphicsDeviceTest, PresentsThroughTheWindowSurface)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("soft device", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        kq::graphics_soft_pc::SoftGraphicsDevice device(nullptr);
+        ASSERT_TRUE(device.initialize(settings_of(64, 48, window)));
+        device.m_color[2] = 1.0f; // red
+        device.clear(cf_target, 1.0f, 0);
+        device.present();
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        ASSERT_NE(surface, nullptr);
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        const auto pixel_at = [&](int x, int y) {
+            uint32_t value = 0;
+            std::memcpy(&value,
+                        static_cast<uint8_t*>(surface->pixels) + y * surface->pitch
+                            + x * surface->format->BytesPerPixel,
+                        sizeof value);
+            SDL_GetRGB(value, surface->format, &r, &g, &b);
+        };
+        pixel_at(63, 47);
+        EXPECT_EQ(r, 255);
+        EXPECT_EQ(g, 0);
+        EXPECT_EQ(b, 0);
+
+        // A back buffer of another size is stretched over the window.
+        device.resize(32, 24);
+        EXPECT_EQ(device.m_width, 32u);
+        device.m_color[1] = 1.0f; // yellow
+        device.clear(cf_target, 1.0f, 0);
+        device.present();
+        surface = SDL_GetWindowSurface(window);
+        pixel_at(63, 47);
+        EXPECT_EQ(r, 255);
+        EXPECT_EQ(g, 255);
+        device.release();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(SoftGraphicsDeviceTest, ADrawOwnsItsVerticesIndicesAndTexels)
+{
+    for (const bool fast : {true, false}) {
+        SoftDeviceFixture f;
+        f.device().set_fast_paths(fast);
+        const auto old_texels = SoftDeviceFixture::random_texels(8, 8, 0);
+        auto texture = f.texture(8, 8, old_texels);
+        f.begin(background);
+        f.device().set_texture(texture, 0);
+        f.modulate_texture();
+        std::vector<Vertex> vertices = SoftDeviceFixture::quad(-0.5f, -0.5f, 7.5f, 7.5f, 0, 0, 1, 1);
+        std::vector<uint16_t> indices = {0, 1, 2, 0, 2, 3};
+        f.draw(vertices, indices);
+        // Before the frame is rasterised: the caller's arrays change, the
+        // texture is rewritten, and every other reference to it goes.
+        vertices = SoftDeviceFixture::quad(19.5f, 19.5f, 27.5f, 27.5f, 0, 0, 1, 1);
+        indices = {0, 0, 0, 0, 0, 0};
+        std::vector<uint8_t> white(8 * 8 * 4, 255);
+        texture->lock(0, 0, 8, 8, lm_write);
+        texture->write_pixels(white.data(), 0, 0, 32, 0, 0, 8, 8);
+        texture->unlock();
+        f.device().set_texture(nullptr, 0);
+        texture.reset();
+        const Picture picture = f.end();
+        for (uint32_t y = 0; y < 8; ++y) {
+            for (uint32_t x = 0; x < 8; ++x) {
+                ASSERT_EQ(picture.at(x, y), old_texels[y * 8 + x]) << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(picture.at(20, 20), background);
+    }
+}
+
+TEST(SoftGraphicsDeviceTest, NonIndexedDrawsReadTwiceTheCountOfVertices)
+{
+    SoftDeviceFixture f;
+    const uint32_t color = kq::test_support::vertex_color(0xFFFFFFFFu);
+    // Two triangles of a 10 x 10 square.
+    const std::vector<Vertex> vertices = {{-0.5f, -0.5f, 0, color, 0, 0}, {9.5f, -0.5f, 0, color, 0, 0},
+                                          {9.5f, 9.5f, 0, color, 0, 0},   {-0.5f, -0.5f, 0, color, 0, 0},
+                                          {9.5f, 9.5f, 0, color, 0, 0},   {-0.5f, 9.5f, 0, color, 0, 0}};
+    struct Case
+    {
+        uint32_t m_count;
+        uint32_t m_lower_left; // only the second triangle covers it
+    };
+    for (const Case& c : {Case{3, 0xFFFFFFFFu}, Case{2, background}, Case{1, background}}) {
+        f.begin(background);
+        f.device().draw_user_primitives(pt_triangle_list, c.m_count, vertices.data(), vf_textured);
+        const Picture picture = f.end();
+        EXPECT_EQ(picture.at(1, 8), c.m_lower_left) << c.m_count;
+        EXPECT_EQ(picture.at(8, 1), c.m_count >= 2 ? 0xFFFFFFFFu : background) << c.m_count;
+    }
+}
+
+TEST(SoftGraphicsDeviceTest, DrawsThatCannotShowAnythingAreIgnored)
+{
+    SoftDeviceFixture f;
+    const auto vertices = SoftDeviceFixture::quad(-0.5f, -0.5f, 9.5f, 9.5f, 0, 0, 1, 1);
+    const std::vector<uint16_t> indices = {0, 1, 2, 0, 2, 3};
+    const std::vector<uint16_t> beyond = {0, 1, 7, 0, 2, 9};
+    f.begin(background);
+    auto& device = f.device();
+    device.draw_indexed_user_primitives(pt_triangle_list, 2, 4, nullptr, vertices.data(), vf_textured);
+    device.draw_indexed_user_primitives(pt_triangle_list, 2, 4, indices.data(), nullptr, vf_textured);
+    device.draw_indexed_user_primitives(pt_triangle_list, 2, 4, indices.data(), vertices.data(), 0x22);
+    device.draw_indexed_user_primitives(pt_triangle_list, 2, 4, indices.data(), vertices.data(), 0x821 | 0x8);
+    device.draw_indexed_user_primitives(7, 2, 4, indices.data(), vertices.data(), vf_textured);
+    device.draw_indexed_user_primitives(pt_triangle_list, 2, 4, beyond.data(), vertices.data(), vf_textured);
+    device.draw_user_primitives(pt_triangle_list, 0, vertices.data(), vf_textured);
+    device.draw_user_primitives(pt_triangle_list, 3, nullptr, vf_textured);
+    const Picture picture = f.end();
+    EXPECT_EQ(first_difference(picture, Picture{64, 48, std::vector<uint32_t>(64 * 48, background)}), "");
+}
+
+TEST(SoftGraphicsDeviceTest, StatesStaySetAcrossDrawsAndFrames)
+{
+    SoftDeviceFixture f;
+    f.begin(background);
+    f.blend(rsv_blend_one, rsv_blend_one);
+    f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1, 0xFF101010u));
+    f.end();
+    f.begin(background);
+    f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1, 0xFF101010u));
+    f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1, 0xFF101010u));
+    EXPECT_EQ(f.end().at(1, 1), 0xFF202020u);
+}
+
+TEST(SoftGraphicsDeviceTest, ReleaseLetsGoOfTexturesAndShaders)
+{
+    SoftDeviceFixture f;
+    auto texture = f.texture(2, 2, {0, 0, 0, 0});
+    auto shader = f.device().create_pixel_shader();
+    std::istringstream file("kq_shader 1\nstage pixel\nprogram modulate_add\nregisters 4\n");
+    shader->load(file);
+    f.device().set_texture(texture, 3);
+    shader->activate();
+    f.begin(background);
+    f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1));
+    f.device().release();
+    EXPECT_EQ(texture.use_count(), 1);
+    EXPECT_EQ(shader.use_count(), 1);
+}
+
+TEST(SoftGraphicsDeviceTest, TexturesAreMadeOnALoadingThreadWhileTheMainThreadDraws)
+{
+    SoftDeviceFixture f;
+    std::mutex mutex;
+    std::vector<std::shared_ptr<DeviceTexture>> loaded;
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (uint32_t i = 0; i < 40; ++i) {
+            f.device().begin_loading("loading");
+            auto texture = f.device().create_texture();
+            const int32_t side = f.device().texture_size(int32_t(8 + i % 5));
+            texture->allocate(uint32_t(side), uint32_t(side), tf_rgba8);
+            std::vector<uint8_t> bytes(size_t(side) * size_t(side) * 4, uint8_t(i));
+            texture->lock(0, 0, uint32_t(side), uint32_t(side), lm_write);
+            texture->write_pixels(bytes.data(), 0, 0, uint32_t(side) * 4, 0, 0, uint32_t(side), uint32_t(side));
+            texture->unlock();
+            auto shader = f.device().create_vertex_shader();
+            std::istringstream file("kq_shader 1\nstage vertex\nprogram transform_2d\nregisters 5\n");
+            shader->load(file);
+            f.device().end_loading();
+            const std::lock_guard<std::mutex> lock(mutex);
+            loaded.push_back(texture);
+            if (loaded.size() > 4) {
+                loaded.erase(loaded.begin()); // the last reference may go on this thread
+            }
+        }
+        done = true;
+    });
+    int frames = 0;
+    while (!done || frames < 5) {
+        f.begin(background);
+        f.modulate_texture();
+        std::vector<std::shared_ptr<DeviceTexture>> textures;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            textures = loaded;
+        }
+        for (const auto& texture : textures) {
+            f.device().set_texture(texture, 0);
+            f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 11.5f, 11.5f, 0, 0, 1, 1));
+        }
+        f.device().set_texture(nullptr, 0);
+        textures.clear();
+        f.end();
+        ++frames;
+    }
+    loader.join();
+    // The last texture drawn alone shows its bytes.
+    f.begin(background);
+    f.device().set_texture(loaded.back(), 0);
+    f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 7.5f, 7.5f, 0, 0, 1, 1));
+    EXPECT_EQ(f.end().at(3, 3), 0xFF272727u);
+}
+
+} // namespace

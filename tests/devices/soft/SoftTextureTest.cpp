@@ -1,0 +1,60 @@
+#include "SoftDeviceFixture.h"
+#include "kq/Exception.h"
+#include "kq/graphics_soft_pc/SoftTexture.h"
+
+namespace {
+
+using namespace kq::graphics;
+using kq::graphics_soft_pc::SoftTexture;
+using kq::test_support::SoftDeviceFixture;
+
+TEST(SoftTextureTest, KeepsTheLockProtocol)
+{
+    SoftDeviceFixture f;
+    auto texture = f.device().create_texture();
+    EXPECT_THROW(texture->allocate(4, 4, 1), kq::Exception);
+    EXPECT_THROW(texture->allocate(8193, 4, tf_rgba8), kq::Exception);
+    texture->allocate(4, 4, tf_rgba8);
+    EXPECT_EQ(texture->width(), 4u);
+    EXPECT_EQ(texture->height(), 4u);
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 9);
+    EXPECT_THROW(texture->write_pixels(pixels.data(), 0, 0, 16, 0, 0, 4, 4), kq::Exception);
+    EXPECT_THROW(texture->unlock(), kq::Exception);
+    EXPECT_THROW(texture->lock(2, 2, 3, 1, lm_write), kq::Exception);
+    EXPECT_THROW(texture->lock(0, 0, 4, 4, 0), kq::Exception);
+    texture->lock(1, 1, 2, 2, lm_write);
+    EXPECT_THROW(texture->lock(0, 0, 1, 1, lm_write), kq::Exception);
+    EXPECT_THROW(texture->allocate(2, 2, tf_rgba8), kq::Exception);
+    EXPECT_THROW(texture->write_pixels(pixels.data(), 0, 0, 16, 0, 0, 2, 2), kq::Exception);
+    EXPECT_THROW(texture->write_pixels(pixels.data(), 3, 0, 16, 1, 1, 2, 2), kq::Exception);
+    EXPECT_THROW(texture->write_pixels(nullptr, 0, 0, 16, 1, 1, 2, 2), kq::Exception);
+    EXPECT_NO_THROW(texture->write_pixels(pixels.data(), 0, 0, 16, 1, 1, 2, 2));
+    texture->unlock();
+}
+
+TEST(SoftTextureTest, APartialLockKeepsTheRestAndTexelsAreClassified)
+{
+    SoftDeviceFixture f;
+    auto texture = f.texture(3, 2, {0xFF010203u, 0xFF040506u, 0xFF070809u, 0xFF0A0B0Cu, 0xFF0D0E0Fu, 0xFF101112u});
+    auto& soft = dynamic_cast<SoftTexture&>(*texture);
+    auto before = soft.texels();
+    EXPECT_TRUE(before->opaque());
+
+    // Red, green, blue, alpha bytes: one half-transparent texel at (1, 1).
+    const std::vector<uint8_t> pixel = {200, 100, 50, 128};
+    texture->lock(1, 1, 1, 1, lm_write);
+    texture->write_pixels(pixel.data(), 0, 0, 4, 1, 1, 1, 1);
+    texture->unlock();
+    auto after = soft.texels();
+    EXPECT_FALSE(after->opaque());
+    EXPECT_EQ(after->row(0)[0], 0xFF010203u);
+    EXPECT_EQ(after->row(1)[2], 0xFF101112u);
+    EXPECT_EQ(after->row(1)[1], 0x80C86432u);
+    // Colour times alpha, rounded: 200 x 128 / 255 = 100.4, 100 -> 50.2, 50 -> 25.1.
+    EXPECT_EQ(after->premultiplied_row(1)[1], 0x80643219u);
+    // The version a draw took stays as it was.
+    EXPECT_EQ(before->row(1)[1], 0xFF0D0E0Fu);
+    EXPECT_TRUE(before->opaque());
+}
+
+} // namespace
