@@ -1,0 +1,330 @@
+#include "ho_game_application/WindowApplication.h"
+
+#include <utility>
+
+#include "kq/Exception.h"
+#include "kq/application/LinkFile.h"
+#include "kq/application_pc/UserDataFolder.h"
+#include "kq/file_system/FileSystemManager.h"
+#include "kq/file_system_pc/ExecutableFolder.h"
+#include "kq/file_system_pc/PCZipFileSystem.h"
+#include "kq/graphics/GraphicsDeviceContext.h"
+#include "kq/graphics/ShaderResourceContext.h"
+#include "kq/graphics/TextureResourceContext.h"
+#include "kq/low_level_logic/NamedId.h"
+#include "kq/resource_manager/DummyResourceContext.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/resource_manager/SegmentSizeResourceContext.h"
+#include "kq/system_tools/TimerRegistry.h"
+#include "kq/system_tools/Utf8.h"
+
+namespace kq::ho_game_application {
+
+namespace {
+
+using application::WindowLayout;
+using low_level_logic::NamedId;
+
+const wchar_t* const archive_scheme = L"zip";
+const wchar_t* const data_folder = L"data/";
+const char* const error_caption = "Error!";
+
+// The application's window shows no part of the drawn frame but the close
+// button, which needs the header: the native caption serves.
+constexpr uint32_t frame_style = user_interface_pc::Window::fs_close_button;
+
+// Contexts whose resources live on the sound device (index 0), unloaded at
+// shutdown once the music thread has stopped.
+const char* const sound_resource_types[] = {"rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d",
+                                            "rt_streamed_sound_3d", "rt_layered_animation"};
+
+} // namespace
+
+WindowApplication::WindowApplication(const std::wstring& title, int width, int height,
+                                     application::BaseMessageBox& message_box)
+    : m_title(title)
+    , m_width(width)
+    , m_height(height)
+    , m_message_box(message_box)
+    , m_layout(WindowLayout::compute(false, width, height))
+{
+}
+
+WindowApplication::~WindowApplication()
+{
+    // The game screen (which waits for its loading job), the screens manager,
+    // "scaled" and the four border controls are dropped here first once the
+    // game provides them; the control tree itself goes with the window.
+    m_window.reset();
+    graphics::GraphicsDeviceContext::set_current(nullptr);
+    shutdown();
+    // The sound device is released here once the sound system provides it.
+}
+
+// Every step has its place; the steps whose services later parts of the
+// game bring are named and empty until then.
+bool WindowApplication::init()
+{
+    mount_archives();                   // 1. archive file system "zip"
+    if (!add_resource_folders()) {      // 2. and 3. folder table, per-user folder
+        return false;
+    }
+    create_resource_context_manager();  // 4. and 5. stream manager, context manager
+    register_resource_contexts();       // 6. resource contexts
+    load_dictionary();                  // 7. dictionary
+    if (!open_window()) {               // 8. window
+        return false;
+    }
+    create_fonts_manager();             // 9. fonts manager
+    create_border_controls();           // 10. letterbox bars
+    create_sound_device();              // 11. sound device
+    apply_cursor_mode();                // 12. cursor mode
+    create_scaled_root();               // 13. "scaled"
+    create_game_screen();               // 14. game screen
+    set_close_handler();                // 15. close handler
+    load_profiles();                    // 16. profiles
+    bind_game_screen_callbacks();       // 17. full-screen and quit callbacks
+    create_screens_manager();           // 18. screens manager
+    apply_fullscreen_option();          // 19. full screen
+    apply_volumes();                    // 20. and 21. music and effect volumes
+    system_tools::TimerRegistry::instance().reset_all(); // 22.
+    return true;
+}
+
+void WindowApplication::mount_archives()
+{
+    // A broken archive stops the mount with its exception.
+    file_system::FileSystemManager::instance().register_file_system(
+        archive_scheme, std::make_shared<file_system_pc::PCZipFileSystem>(file_system_pc::executable_folder() +
+                                                                          data_folder));
+}
+
+// The per-user folder is made before the table is filled, so that without a
+// place for the saves the game does not start at all.
+bool WindowApplication::add_resource_folders()
+{
+    std::string user_folder;
+    try {
+        user_folder = application_pc::user_data_folder();
+    } catch (const Exception& failure) {
+        m_message_box.show(error_caption, failure.message().format());
+        return false;
+    }
+    m_path_manager.add_default_folders(file_system_pc::executable_folder(), system_tools::from_utf8(user_folder));
+    return true;
+}
+
+void WindowApplication::create_resource_context_manager()
+{
+    m_stream_manager = std::make_shared<resource_manager::GameResourceStreamManager>(&m_path_manager);
+    resource_manager::ResourceContextManager::set_current(
+        std::make_shared<resource_manager::ResourceContextManager>(m_stream_manager));
+}
+
+void WindowApplication::register_resource_contexts()
+{
+    auto& contexts = resource_manager::ResourceContextManager::current()->contexts();
+    contexts[NamedId("rt_segment")] = std::make_shared<resource_manager::SegmentSizeResourceContext>(m_stream_manager);
+
+    const auto shaders = std::make_shared<graphics::ShaderResourceContext>(m_stream_manager);
+    contexts[NamedId("rt_pixel_shader")] = shaders;
+    contexts[NamedId("rt_vertex_shader")] = shaders;
+
+    const auto textures = std::make_shared<graphics::TextureResourceContext>(m_stream_manager);
+    contexts[NamedId("rt_texture")] = textures;
+
+    // Still to come, in this order: effects ("rt_effect"), materials
+    // ("rt_material"), TrueType fonts ("rt_true_type_font"), fonts ("rt_font",
+    // "rt_font_implementation"), selection masks ("rt_selection_mask"), level
+    // descriptions ("rt_level_desc", "rt_png_level_desc"), animations
+    // ("rt_layered_animation", "rt_xml_layered_animation"), sounds
+    // ("rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d",
+    // "rt_streamed_sound_3d"), profiles ("rt_profile", "rt_profiles_manager"),
+    // options ("rt_options"), the dictionary source ("rt_dictionary_source").
+
+    contexts[NamedId("rt_cursor")] = std::make_shared<resource_manager::DummyResourceContext>(m_stream_manager);
+
+    // Logos and font textures load through the one texture context.
+    contexts[NamedId("rt_logo")] = textures;
+    contexts[NamedId("rt_font_texture")] = textures;
+}
+
+void WindowApplication::load_dictionary()
+{
+    // The dictionary source named by the option "locale.dictionary" of the
+    // set "config" (default "resources.dictionary"), with the options and the
+    // dictionary.
+}
+
+bool WindowApplication::open_window()
+{
+    m_window = make_window(m_title);
+    m_window->set_position(m_x, m_y);
+    m_window->set_size(m_width, m_height);
+    m_window->set_frame_style(frame_style);
+    m_window->set_show_state(user_interface_pc::Window::show_normal);
+    m_window->set_open(m_window->init());
+    return m_window->is_open();
+}
+
+std::shared_ptr<user_interface_pc::Window> WindowApplication::make_window(const std::wstring& title)
+{
+    return std::make_shared<user_interface_pc::Window>(title);
+}
+
+void WindowApplication::create_fonts_manager()
+{
+    // The fonts manager, made the current one, with the fonts.
+}
+
+void WindowApplication::create_border_controls()
+{
+    // "client_border_l", "client_border_r", "client_border_t" and
+    // "client_border_b": black rectangles under the window's root control, at
+    // (0, 0) and 0 x 0 until a full-screen layout, with the toolkit.
+}
+
+void WindowApplication::create_sound_device()
+{
+    // The sound device with 3D sound, with the sound system.
+}
+
+void WindowApplication::apply_cursor_mode()
+{
+    // The option "system.custom_cursors" (default true) switches the
+    // user-interface context to the game's own cursors. Until the options and
+    // the cursors exist, the system cursor shows.
+}
+
+void WindowApplication::create_scaled_root()
+{
+    // "scaled", scaled by min(height / 768, width / 1024) and sized 1024 x 768,
+    // last child of the window's client control, with the toolkit.
+}
+
+void WindowApplication::create_game_screen()
+{
+    // The game screen of 1024 x 768, with the game.
+}
+
+void WindowApplication::set_close_handler()
+{
+    // The game screen's close request takes this place once it exists; until
+    // then a close request ends the game.
+    m_window->set_on_close([this] { quit(); });
+}
+
+void WindowApplication::load_profiles()
+{
+    // The profiles manager installed for the game screen, then "default.pm"
+    // and the current player's profile, with the profiles.
+}
+
+void WindowApplication::bind_game_screen_callbacks()
+{
+    // The game screen's full-screen callback to apply_layout and its quit
+    // callback to quit, with the game screen.
+}
+
+void WindowApplication::create_screens_manager()
+{
+    // The game's screens manager over the game screen, sized as "scaled",
+    // with its transitions, last child of "scaled", with the game.
+}
+
+void WindowApplication::apply_fullscreen_option()
+{
+    // The option "graphics.fullscreen" (default true) calls apply_layout(true).
+    // Until the options exist the game starts windowed: nothing is called and
+    // the window keeps the size it was created with.
+}
+
+void WindowApplication::apply_volumes()
+{
+    // The options "sound.music_volume" to the music-theme manager and
+    // "sound.sfx_volume" to the effect sounds (both default 1.0), with the
+    // sound system.
+}
+
+void WindowApplication::step()
+{
+    if (!m_window) {
+        return;
+    }
+    system_tools::TimerRegistry::instance().update_all();
+    m_window->pump_messages();
+    // Also while the window is in the background: the active flag stays set.
+    if (m_window->is_active()) {
+        m_window->update();
+        m_window->render();
+    }
+}
+
+bool WindowApplication::is_running()
+{
+    return m_window && m_window->is_open();
+}
+
+user_interface_pc::Window* WindowApplication::get_window()
+{
+    return m_window.get();
+}
+
+void WindowApplication::quit()
+{
+    if (m_window) {
+        m_window->set_open(false);
+        m_window->close();
+    }
+}
+
+void WindowApplication::apply_layout(bool fullscreen)
+{
+    if (!m_window) {
+        return;
+    }
+    if (!fullscreen) {
+        const WindowLayout layout = WindowLayout::compute(false, m_width, m_height);
+        m_window->set_client_size(layout.client_width, layout.client_height);
+        place_controls(layout);
+        m_window->set_fullscreen(false);
+        m_layout = layout;
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    if (const auto& device = m_window->graphics_device()) {
+        device->fit_display_size(width, height, static_cast<int>(WindowLayout::design_width),
+                                 static_cast<int>(WindowLayout::design_height));
+    }
+    const WindowLayout layout = WindowLayout::compute(true, width, height);
+    m_window->set_client_size(layout.client_width, layout.client_height);
+    place_controls(layout);
+    if (!m_window->set_fullscreen(true)) {
+        apply_layout(false);
+        return;
+    }
+    m_layout = layout;
+}
+
+void WindowApplication::place_controls(const WindowLayout&)
+{
+    // With the toolkit: "scaled" takes the layout's scale, the window's client
+    // control its client area, the four bars their areas.
+}
+
+void WindowApplication::shutdown()
+{
+    application::open_link_file();
+    // Every options set that was used is saved here, and the music themes
+    // stop (their thread joined), once the options and the music exist.
+    if (const auto manager = resource_manager::ResourceContextManager::current()) {
+        for (const char* type : sound_resource_types) {
+            if (const auto context = manager->contexts().find(NamedId(type))) {
+                context->unload_device(0);
+            }
+        }
+    }
+}
+
+} // namespace kq::ho_game_application

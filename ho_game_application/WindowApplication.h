@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kq/application/BaseApplication.h"
+#include "kq/application/BaseMessageBox.h"
+#include "kq/application/WindowLayout.h"
+#include "kq/resource_manager/GameResourceStreamManager.h"
+#include "kq/resource_manager/ResourcePathManager.h"
+#include "kq/user_interface_pc/Window.h"
+
+namespace kq::ho_game_application {
+
+// The game's application object: builds every service in one fixed order,
+// runs one frame per step, lays the design area out on the window or the
+// screen, and tears everything down in a fixed order.
+class WindowApplication : public application::BaseApplication
+{
+public:
+    // Nothing is built before init. The message box tells the user why the
+    // game cannot start.
+    WindowApplication(const std::wstring& title, int width, int height, application::BaseMessageBox& message_box);
+    ~WindowApplication() override;
+    WindowApplication(const WindowApplication&) = delete;
+    WindowApplication& operator=(const WindowApplication&) = delete;
+
+    // False when the window cannot be made or there is no per-user folder
+    // for the saves; every other failure throws.
+    bool init() override;
+    void shutdown() override;
+    void step() override;
+    // True while the window exists and is open.
+    bool is_running() override;
+    // Null before init.
+    virtual user_interface_pc::Window* get_window();
+
+    // Windowed at the application's size, or full screen at the display size
+    // the graphics device picks, letterboxed. A switch to full screen that
+    // the system refuses falls back to the windowed layout.
+    void apply_layout(bool fullscreen);
+    // Ends the main loop after the current frame.
+    void quit();
+
+    // The layout applied last (windowed at the application's size before any).
+    const application::WindowLayout& layout() const { return m_layout; }
+
+protected:
+    // The window of the initialisation, not yet initialised.
+    virtual std::shared_ptr<user_interface_pc::Window> make_window(const std::wstring& title);
+
+private:
+    void mount_archives();
+    bool add_resource_folders();
+    void create_resource_context_manager();
+    void register_resource_contexts();
+    void load_dictionary();
+    bool open_window();
+    void create_fonts_manager();
+    void create_border_controls();
+    void create_sound_device();
+    void apply_cursor_mode();
+    void create_scaled_root();
+    void create_game_screen();
+    void set_close_handler();
+    void load_profiles();
+    void bind_game_screen_callbacks();
+    void create_screens_manager();
+    void apply_fullscreen_option();
+    void apply_volumes();
+    void place_controls(const application::WindowLayout& layout);
+
+    std::shared_ptr<user_interface_pc::Window> m_window;
+    std::wstring m_title;
+    int m_x = 0;
+    int m_y = 0;
+    int m_width;
+    int m_height;
+    resource_manager::ResourcePathManager m_path_manager;
+    std::shared_ptr<resource_manager::GameResourceStreamManager> m_stream_manager;
+    application::BaseMessageBox& m_message_box;
+    application::WindowLayout m_layout;
+};
+
+} // namespace kq::ho_game_application

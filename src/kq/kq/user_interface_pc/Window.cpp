@@ -1,0 +1,360 @@
+#include "kq/user_interface_pc/Window.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <SDL.h>
+
+#include "kq/application_pc/SdlMessageBox.h"
+#include "kq/graphics/DeviceCodes.h"
+#include "kq/graphics/GraphicsDeviceContext.h"
+#include "kq/low_level_logic/NamedId.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/system_tools/FrameLimiter.h"
+#include "kq/system_tools/Utf8.h"
+#include "kq/user_interface_pc/GraphicsDeviceLoader.h"
+
+namespace kq::user_interface_pc {
+
+namespace {
+
+const char* const error_caption = "Error!";
+const char* const video_failed_text = "Registering window class failed!";
+const char* const window_failed_text = "Creating window failed!";
+
+// The contexts whose resources live on a device, unloaded in this order
+// (materials and effects hold shaders and textures).
+const char* const device_resource_types[] = {"rt_material", "rt_effect", "rt_pixel_shader", "rt_vertex_shader",
+                                             "rt_texture"};
+
+void show_error(const char* text)
+{
+    application_pc::SdlMessageBox().show(error_caption, text);
+}
+
+} // namespace
+
+const float Window::frame_period = 1.0f / 70.0f;
+
+Window::Window(const std::wstring& title)
+    : Window(title, GraphicsDeviceLoader::default_device_libraries())
+{
+}
+
+Window::Window(const std::wstring& title, std::vector<std::string> device_libraries)
+    : m_title(title)
+    , m_device_libraries(std::move(device_libraries))
+{
+}
+
+Window::~Window()
+{
+    // The client control, the user-interface context, the frame controls and
+    // the renderer go first once the toolkit provides them.
+    m_render_context.reset();
+    release_graphics_device();
+    m_library_loader.reset();
+    // The character keyboard and mouse devices go here once the input system
+    // provides them.
+    m_on_close = nullptr;
+    destroy_native_window();
+}
+
+void Window::set_position(int x, int y)
+{
+    m_x = x;
+    m_y = y;
+}
+
+void Window::set_size(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+}
+
+bool Window::init()
+{
+    if (!create_native_window()) {
+        return false;
+    }
+    if (!load_graphics_device()) {
+        return false;
+    }
+    m_render_context = std::make_shared<render_system::RenderContext>(m_graphics_device);
+    // Still to come with the toolkit and the input system, in this order: the
+    // user-interface context over the render context (root control "root"),
+    // its renderer, the input system with the keyboard, mouse and character
+    // keyboard devices, the input context and its listener, and the frame
+    // controls ("client", borders, header, buttons) laid out for the size.
+    return true;
+}
+
+bool Window::create_native_window()
+{
+    // A click on the close button must stay a close request of this window,
+    // not also a request to end the program.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        show_error(video_failed_text);
+        return false;
+    }
+    m_video_initialised = true;
+    // A device that presents through the window surface: on X11 straight
+    // through shared memory, not through an OpenGL texture that a machine
+    // without a graphics card renders in software at many times the cost.
+    // Other drivers may have no surface without that texture, and the
+    // environment's choice stands.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    m_native_window = SDL_CreateWindow(system_tools::to_utf8(m_title).c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                                       SDL_WINDOWPOS_CENTERED_DISPLAY(0), m_width, m_height, SDL_WINDOW_SHOWN);
+    if (m_native_window == nullptr) {
+        show_error(window_failed_text);
+        return false;
+    }
+    m_translator = WindowEventTranslator(SDL_GetWindowID(m_native_window));
+    centre_on_work_area();
+    return true;
+}
+
+// Centred on the primary display's work area, frame included where the
+// system tells its size.
+void Window::centre_on_work_area()
+{
+    SDL_Rect work{};
+    if (SDL_GetDisplayUsableBounds(0, &work) != 0) {
+        return;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(m_native_window, &top, &left, &bottom, &right) != 0) {
+        top = left = bottom = right = 0;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_native_window, &width, &height);
+    const int outer_width = width + left + right;
+    const int outer_height = height + top + bottom;
+    SDL_SetWindowPosition(m_native_window, work.x + (work.w - outer_width) / 2 + left,
+                          work.y + (work.h - outer_height) / 2 + top);
+}
+
+bool Window::load_graphics_device()
+{
+    auto registry = std::make_shared<graphics::GraphicsDeviceContext>();
+    graphics::GraphicsDeviceContext::set_current(registry);
+
+    graphics::GraphicsDeviceSettings settings;
+    settings.m_width = m_width;
+    settings.m_height = m_height;
+    settings.m_window = m_native_window;
+
+    GraphicsDeviceLoader loader(m_device_libraries);
+    if (!loader.load(registry.get(), settings)) {
+        return false;
+    }
+    m_library_loader = loader.library();
+    m_graphics_device = loader.device();
+    registry->add_device(m_graphics_device.get());
+    std::fill(std::begin(m_graphics_device->m_color), std::end(m_graphics_device->m_color), 0.0f);
+    return true;
+}
+
+bool Window::pump_messages()
+{
+    if (!m_video_initialised) {
+        return true;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        window_procedure(event);
+    }
+    return true;
+}
+
+void Window::window_procedure(const SDL_Event& event)
+{
+    const WindowEventTranslator::Result result = m_translator.translate(event);
+    switch (result.action) {
+    case WindowEventTranslator::Action::user_interface_message:
+        dispatch_at_once(result.message_type);
+        break;
+    case WindowEventTranslator::Action::close_request:
+        if (m_on_close) {
+            m_on_close();
+        }
+        break;
+    case WindowEventTranslator::Action::none:
+        // Mouse motion and buttons go to the mouse device and typed text to
+        // the character keyboard device here once the input system provides
+        // them.
+        break;
+    }
+}
+
+void Window::dispatch_at_once(int32_t)
+{
+    // Handed to the user-interface context's dispatcher once the toolkit
+    // provides it; until then there is no one to tell.
+}
+
+void Window::update()
+{
+    if (!m_open) {
+        return;
+    }
+    [[maybe_unused]] const float time_step = system_tools::FrameLimiter::instance().wait(frame_period);
+    // With the input system and the toolkit, in this order: the input devices
+    // (whose events the listener dispatches), the controllers and the control
+    // tree by time_step, then the cursor control.
+    on_after_update();
+}
+
+void Window::on_after_update()
+{
+}
+
+void Window::render()
+{
+    if (!m_open || !m_graphics_device) {
+        return;
+    }
+    graphics::GraphicsDevice& device = *m_graphics_device;
+    if (!device.is_ready()) {
+        device.restore();
+    }
+    device.clear(graphics::cf_target | graphics::cf_z_buffer | graphics::cf_stencil, 1.0f, 0);
+    device.begin_scene();
+    device.m_in_scene = true;
+    // The user-interface renderer prepares and draws the control tree here
+    // once the toolkit provides it.
+    device.end_scene();
+    device.m_in_scene = false;
+    device.present();
+}
+
+void Window::minimize()
+{
+    if (m_native_window != nullptr) {
+        SDL_MinimizeWindow(m_native_window);
+    }
+}
+
+void Window::maximize()
+{
+    SDL_Rect screen{};
+    if (m_native_window == nullptr || SDL_GetDisplayBounds(0, &screen) != 0) {
+        return;
+    }
+    m_x = 0;
+    m_y = 0;
+    apply_position();
+    m_width = screen.w;
+    m_height = screen.h;
+    apply_size();
+}
+
+void Window::close()
+{
+    if (m_native_window != nullptr) {
+        SDL_HideWindow(m_native_window);
+    }
+}
+
+void Window::apply_size()
+{
+    if (m_native_window != nullptr) {
+        SDL_SetWindowSize(m_native_window, m_width, m_height);
+    }
+    // The frame controls are laid out for the stored size here once they exist.
+}
+
+void Window::apply_position()
+{
+    if (m_native_window != nullptr) {
+        SDL_SetWindowPosition(m_native_window, m_x, m_y);
+    }
+    // The input listener takes (x, y) as its cursor offset here once it exists.
+}
+
+void Window::on_activation_changed()
+{
+    if (m_active) {
+        if (m_native_window != nullptr) {
+            if (m_show_state == show_minimized) {
+                SDL_RestoreWindow(m_native_window);
+            }
+            SDL_RaiseWindow(m_native_window);
+        }
+    }
+    // Inactive: the input listener's key repeat stops. Then the border and
+    // header controls take the active flag. Both once they exist.
+}
+
+// The device switches the display mode (and with it the window's frame);
+// the window puts itself back at its size and place when it is windowed again.
+bool Window::set_fullscreen(bool fullscreen)
+{
+    if (m_native_window == nullptr || !m_graphics_device) {
+        return false;
+    }
+    m_graphics_device->set_windowed(!fullscreen);
+    if (m_graphics_device->m_fullscreen != fullscreen) {
+        return false;
+    }
+    if (!fullscreen) {
+        SDL_SetWindowSize(m_native_window, m_width, m_height);
+        centre_on_work_area();
+    }
+    return true;
+}
+
+void Window::set_client_size(int width, int height)
+{
+    // The root control of the user-interface context takes the size here once
+    // it exists. The stored size stays: returning to windowed mode restores it.
+    if (m_graphics_device) {
+        m_graphics_device->resize(width, height);
+    }
+    if (m_native_window != nullptr) {
+        SDL_SetWindowSize(m_native_window, width, height);
+    }
+}
+
+void Window::release_graphics_device()
+{
+    if (!m_graphics_device) {
+        return;
+    }
+    const uint8_t index = m_graphics_device->m_registry_index;
+    if (const auto manager = resource_manager::ResourceContextManager::current()) {
+        for (const char* type : device_resource_types) {
+            if (const auto context = manager->contexts().find(low_level_logic::NamedId(type))) {
+                context->unload_device(index);
+            }
+        }
+    }
+    if (const auto registry = graphics::GraphicsDeviceContext::current()) {
+        registry->remove_device(m_graphics_device.get());
+    }
+    m_graphics_device->release();
+    m_graphics_device.reset();
+}
+
+void Window::destroy_native_window()
+{
+    if (m_native_window != nullptr) {
+        SDL_DestroyWindow(m_native_window);
+        m_native_window = nullptr;
+    }
+    if (m_video_initialised) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_video_initialised = false;
+    }
+}
+
+} // namespace kq::user_interface_pc

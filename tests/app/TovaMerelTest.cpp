@@ -1,0 +1,192 @@
+// The real program, started headless as a user would start it: each run with
+// its own per-user folder, runtime folder and working folder, so these tests
+// can run beside others.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "kq/file_system_pc/ExecutableFolder.h"
+#include "kq/kq/application_pc/PlatformTestSupport.h"
+#include "kq/system_tools/Utf8.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const program_variables[] = {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
+                                         "KQ_NO_LINK", "HOME"};
+
+// A started program: its own folders, its stderr in a file.
+class RunningProgram
+{
+public:
+    explicit RunningProgram(const kq::test::TemporaryFolder& folder, const std::string& data_home = std::string())
+        : m_folder(folder.path())
+    {
+        const std::string program = kq::system_tools::to_utf8(kq::file_system_pc::executable_folder()) + "tova_merel";
+        const std::string home = data_home.empty() ? m_folder + "/data" : data_home;
+        const std::string runtime = m_folder + "/runtime";
+        const std::string work = m_folder + "/work";
+        boost::filesystem::create_directories(runtime);
+        boost::filesystem::create_directories(work);
+
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            bool ours = false;
+            for (const char* name : program_variables) {
+                const std::size_t length = std::strlen(name);
+                ours = ours || (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=');
+            }
+            if (!ours) {
+                variables.emplace_back(*entry);
+            }
+        }
+        variables.push_back("XDG_DATA_HOME=" + home);
+        variables.push_back("XDG_RUNTIME_DIR=" + runtime);
+        variables.push_back("HOME=" + m_folder);
+        variables.push_back("SDL_VIDEODRIVER=dummy");
+        variables.push_back("SDL_AUDIODRIVER=dummy");
+        variables.push_back("KQ_NO_LINK=1");
+        std::vector<char*> environment;
+        for (std::string& variable : variables) {
+            environment.push_back(variable.data());
+        }
+        environment.push_back(nullptr);
+        const std::string errors = m_folder + "/stderr-" + std::to_string(++s_runs);
+        m_errors = errors;
+        char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int error_file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (error_file < 0 || dup2(error_file, STDERR_FILENO) < 0 || chdir(work.c_str()) != 0) {
+                _exit(126);
+            }
+            execve(program.c_str(), arguments, environment.data());
+            _exit(127);
+        }
+    }
+
+    ~RunningProgram()
+    {
+        if (m_pid > 0 && !m_ended) {
+            kill(m_pid, SIGKILL);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+        }
+    }
+
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    void send(int signal_number) { kill(m_pid, signal_number); }
+
+    // The exit code, or -1 when the program has not ended within the bound
+    // or was ended by a signal.
+    int wait_for_exit(std::chrono::milliseconds bound)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            const pid_t result = waitpid(m_pid, &status, WNOHANG);
+            if (result == m_pid) {
+                m_ended = true;
+                if (WIFSIGNALED(status)) {
+                    ADD_FAILURE() << "ended by signal " << WTERMSIG(status);
+                    return -1;
+                }
+                return WEXITSTATUS(status);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
+    std::string errors() const { return kq::test::read_file(m_errors); }
+    std::string user_folder() const { return m_folder + "/data/Olvarex/TovaMerel_QuorinVault_RD_1_0_0"; }
+    std::string work_folder() const { return m_folder + "/work"; }
+
+    // The per-user folder is made once the instance guard is held.
+    bool wait_until_initialising()
+    {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            if (boost::filesystem::is_directory(user_folder())) {
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+private:
+    static inline int s_runs = 0;
+    std::string m_folder;
+    std::string m_errors;
+    pid_t m_pid = -1;
+    bool m_ended = false;
+};
+
+} // namespace
+
+TEST(TovaMerel, RunsHeadlessAndEndsCleanlyOnATerminationSignal)
+{
+    const struct
+    {
+        const char* name;
+        int signal_number;
+        std::chrono::milliseconds run_time;
+    } cases[] = {
+        // About 260 frames at the frame limiter's pace.
+        {"SIGTERM", SIGTERM, 4000ms},
+        {"SIGINT", SIGINT, 1000ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kq::test::TemporaryFolder folder;
+        RunningProgram program(folder);
+        ASSERT_TRUE(program.wait_until_initialising()) << program.errors();
+        std::this_thread::sleep_for(c.run_time);
+        program.send(c.signal_number);
+        EXPECT_EQ(program.wait_for_exit(5000ms), 0) << program.errors();
+        EXPECT_EQ(program.errors(), "");
+        EXPECT_FALSE(boost::filesystem::exists(program.work_folder() + "/minidump.dmp"));
+    }
+}
+
+TEST(TovaMerel, ASecondStartSaysTheGameIsAlreadyRunning)
+{
+    const kq::test::TemporaryFolder folder;
+    RunningProgram first(folder);
+    ASSERT_TRUE(first.wait_until_initialising()) << first.errors();
+
+    RunningProgram second(folder);
+    EXPECT_EQ(second.wait_for_exit(5000ms), 0);
+    EXPECT_EQ(second.errors(), "Exception: Application already running\n");
+
+    first.send(SIGTERM);
+    EXPECT_EQ(first.wait_for_exit(5000ms), 0) << first.errors();
+}
+
+TEST(TovaMerel, WithoutAPlaceForTheSavesItDoesNotStart)
+{
+    const kq::test::TemporaryFolder folder;
+    const std::string blocked = folder.file("blocked");
+    kq::test::write_file(blocked, "a file where the per-user folder would go");
+    RunningProgram program(folder, blocked);
+    EXPECT_EQ(program.wait_for_exit(5000ms), 1);
+    EXPECT_EQ(program.errors().rfind("Error!: ", 0), 0u) << program.errors();
+}

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "support/TestDeviceHooks.h"
+#include "ho_game_application/WindowApplication.h"
+#include "kq/application/BaseMessageBox.h"
+#include "kq/application_pc/UserDataFolder.h"
+#include "kq/graphics/GraphicsDeviceContext.h"
+#include "kq/kq/application_pc/PlatformTestSupport.h"
+#include "kq/low_level_logic/NamedId.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/system_tools/Utf8.h"
+
+using kq::ho_game_application::WindowApplication;
+using kq::test_support::TestDeviceHooks;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class RecordingMessageBox : public kq::application::BaseMessageBox
+{
+public:
+    void show(const std::string& caption, const std::string& text) override { shown.push_back(caption + ": " + text); }
+    std::vector<std::string> shown;
+};
+
+// The game's application with the working test device.
+class TestApplication : public WindowApplication
+{
+public:
+    TestApplication(int width, int height, kq::application::BaseMessageBox& message_box)
+        : WindowApplication(L"Tova Merel: Quorin Vault", width, height, message_box)
+    {
+    }
+
+protected:
+    std::shared_ptr<kq::user_interface_pc::Window> make_window(const std::wstring& title) override
+    {
+        return std::make_shared<kq::user_interface_pc::Window>(
+            title, std::vector<std::string>{TestDeviceHooks::library("working")});
+    }
+};
+
+class WindowApplicationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestDeviceHooks::reset(); }
+    void TearDown() override
+    {
+        TestDeviceHooks::reset();
+        kq::resource_manager::ResourceContextManager::set_current(nullptr);
+    }
+
+    Events take_events()
+    {
+        Events events = TestDeviceHooks::events();
+        TestDeviceHooks::events().clear();
+        return events;
+    }
+
+    kq::test::TemporaryFolder m_home;
+    kq::test::ScopedEnvironment m_data_home{"XDG_DATA_HOME", m_home.path().c_str()};
+    RecordingMessageBox m_message_box;
+};
+
+void push_quit()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+}
+
+} // namespace
+
+TEST_F(WindowApplicationTest, NothingRunsBeforeInit)
+{
+    TestApplication application(1024, 768, m_message_box);
+    EXPECT_FALSE(application.is_running());
+    EXPECT_EQ(application.get_window(), nullptr);
+    application.step();
+    application.quit();
+    application.apply_layout(true);
+    EXPECT_TRUE(take_events().empty());
+}
+
+TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
+{
+    {
+        TestApplication application(800, 600, m_message_box);
+        ASSERT_TRUE(application.init());
+        EXPECT_TRUE(application.is_running());
+        EXPECT_TRUE(m_message_box.shown.empty());
+        ASSERT_NE(application.get_window(), nullptr);
+        EXPECT_EQ(application.get_window()->width(), 800);
+        EXPECT_EQ(application.get_window()->height(), 600);
+        EXPECT_EQ(take_events(), (Events{"working create", "working initialize 800x600 window"}));
+
+        // The per-user folder exists and the folder table points into it.
+        const std::string user_folder = m_home.path() + "/Olvarex/TovaMerel_QuorinVault_RD_1_0_0";
+        EXPECT_TRUE(boost::filesystem::is_directory(user_folder));
+        const auto manager = kq::resource_manager::ResourceContextManager::current();
+        ASSERT_TRUE(manager);
+        for (const char* type : {"rt_segment", "rt_pixel_shader", "rt_vertex_shader", "rt_texture", "rt_cursor",
+                                 "rt_logo", "rt_font_texture"}) {
+            EXPECT_TRUE(manager->contexts().find(kq::low_level_logic::NamedId(type))) << type;
+        }
+        EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_logo")),
+                  manager->contexts().find(kq::low_level_logic::NamedId("rt_texture")));
+        EXPECT_EQ(manager->stream_manager()->type_url(kq::low_level_logic::NamedId("rt_options")).text(),
+                  kq::system_tools::from_utf8("file://" + user_folder));
+
+        // Windowed at its own size, the design area scaled down.
+        EXPECT_FLOAT_EQ(application.layout().scale, 0.78125f);
+        EXPECT_EQ(application.layout().client_width, 800);
+
+        application.step();
+        EXPECT_EQ(take_events(), (Events{"working is_ready true", "working clear 7 1.000000 0", "working begin_scene",
+                                         "working end_scene in scene", "working present"}));
+        EXPECT_TRUE(kq::graphics::GraphicsDeviceContext::current());
+    }
+    // The device goes with the window, then the registry.
+    EXPECT_EQ(take_events(), (Events{"working release", "working destroy"}));
+    EXPECT_FALSE(kq::graphics::GraphicsDeviceContext::current());
+}
+
+TEST_F(WindowApplicationTest, QuitEndsTheLoopAfterTheCurrentFrame)
+{
+    TestApplication application(1024, 768, m_message_box);
+    ASSERT_TRUE(application.init());
+    application.quit();
+    EXPECT_FALSE(application.is_running());
+    EXPECT_TRUE(SDL_GetWindowFlags(application.get_window()->native_window()) & SDL_WINDOW_HIDDEN);
+    take_events();
+    application.step();
+    EXPECT_TRUE(take_events().empty());
+}
+
+TEST_F(WindowApplicationTest, ACloseRequestEndsTheGame)
+{
+    // SIGINT and SIGTERM reach the program as this quit event.
+    TestApplication application(1024, 768, m_message_box);
+    ASSERT_TRUE(application.init());
+    application.step();
+    push_quit();
+    application.step();
+    EXPECT_FALSE(application.is_running());
+}
+
+TEST_F(WindowApplicationTest, LaysTheDesignAreaOutForFullScreenAndBack)
+{
+    TestApplication application(800, 600, m_message_box);
+    ASSERT_TRUE(application.init());
+    TestDeviceHooks::set_display_size(1280, 800);
+    take_events();
+
+    application.apply_layout(true);
+    EXPECT_EQ(take_events(), (Events{"working fit_display_size 1024x768", "working resize 1280x800",
+                                     "working set_windowed false"}));
+    EXPECT_FLOAT_EQ(application.layout().scale, 1.0f);
+    EXPECT_FLOAT_EQ(application.layout().client.x, 128.0f);
+    EXPECT_FLOAT_EQ(application.layout().border_top.height, 16.0f);
+    EXPECT_TRUE(application.get_window()->graphics_device()->m_fullscreen);
+
+    application.apply_layout(false);
+    EXPECT_EQ(take_events(), (Events{"working resize 800x600", "working set_windowed true"}));
+    EXPECT_FLOAT_EQ(application.layout().scale, 0.78125f);
+    EXPECT_FLOAT_EQ(application.layout().border_top.height, 0.0f);
+    EXPECT_FALSE(application.get_window()->graphics_device()->m_fullscreen);
+}
+
+TEST_F(WindowApplicationTest, AFullScreenTheDisplayRefusesFallsBackToTheWindow)
+{
+    TestApplication application(800, 600, m_message_box);
+    ASSERT_TRUE(application.init());
+    TestDeviceHooks::set_display_size(1280, 1024);
+    TestDeviceHooks::set_fullscreen_allowed(false);
+    take_events();
+
+    application.apply_layout(true);
+    EXPECT_EQ(take_events(), (Events{"working fit_display_size 1024x768", "working resize 1280x1024",
+                                     "working set_windowed false", "working resize 800x600",
+                                     "working set_windowed true"}));
+    EXPECT_FLOAT_EQ(application.layout().scale, 0.78125f);
+    EXPECT_EQ(application.layout().client_width, 800);
+    EXPECT_FLOAT_EQ(application.layout().border_top.height, 0.0f);
+    EXPECT_FALSE(application.get_window()->graphics_device()->m_fullscreen);
+    EXPECT_TRUE(application.is_running());
+}
+
+TEST_F(WindowApplicationTest, WithoutAPerUserFolderInitFailsWithAMessage)
+{
+    // A file where the folder should go: the saves would have nowhere to go.
+    const std::string blocked = m_home.file("blocked");
+    kq::test::write_file(blocked, "not a folder");
+    const kq::test::ScopedEnvironment data_home("XDG_DATA_HOME", blocked.c_str());
+    {
+        TestApplication application(1024, 768, m_message_box);
+        EXPECT_FALSE(application.init());
+        EXPECT_FALSE(application.is_running());
+        EXPECT_EQ(application.get_window(), nullptr);
+    }
+    ASSERT_EQ(m_message_box.shown.size(), 1u);
+    EXPECT_EQ(m_message_box.shown[0].rfind("Error!: ", 0), 0u) << m_message_box.shown[0];
+    EXPECT_NE(m_message_box.shown[0].find(blocked), std::string::npos) << m_message_box.shown[0];
+    EXPECT_TRUE(take_events().empty());
+}
