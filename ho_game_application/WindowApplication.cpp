@@ -12,6 +12,9 @@
 #include "kq/graphics/ShaderResourceContext.h"
 #include "kq/graphics/TextureResourceContext.h"
 #include "kq/low_level_logic/NamedId.h"
+#include "kq/render_system/EffectResourceContext.h"
+#include "kq/render_system/FontResourceContext.h"
+#include "kq/render_system/MaterialResourceContext.h"
 #include "kq/resource_manager/DummyResourceContext.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/SegmentSizeResourceContext.h"
@@ -137,9 +140,16 @@ void WindowApplication::register_resource_contexts()
     const auto textures = std::make_shared<graphics::TextureResourceContext>(m_stream_manager);
     contexts[NamedId("rt_texture")] = textures;
 
-    // Still to come, in this order: effects ("rt_effect"), materials
-    // ("rt_material"), TrueType fonts ("rt_true_type_font"), fonts ("rt_font",
-    // "rt_font_implementation"), selection masks ("rt_selection_mask"), level
+    contexts[NamedId("rt_effect")] = std::make_shared<render_system::EffectResourceContext>(m_stream_manager);
+    contexts[NamedId("rt_material")] = std::make_shared<render_system::MaterialResourceContext>(m_stream_manager);
+
+    // Still to come here: TrueType fonts ("rt_true_type_font").
+
+    const auto fonts = std::make_shared<render_system::FontResourceContext>(m_stream_manager);
+    contexts[NamedId("rt_font")] = fonts;
+    contexts[NamedId("rt_font_implementation")] = fonts;
+
+    // Still to come, in this order: selection masks ("rt_selection_mask"), level
     // descriptions ("rt_level_desc", "rt_png_level_desc"), animations
     // ("rt_layered_animation", "rt_xml_layered_animation"), sounds
     // ("rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d",

@@ -106,10 +106,13 @@ TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
         EXPECT_TRUE(boost::filesystem::is_directory(user_folder));
         const auto manager = kq::resource_manager::ResourceContextManager::current();
         ASSERT_TRUE(manager);
-        for (const char* type : {"rt_segment", "rt_pixel_shader", "rt_vertex_shader", "rt_texture", "rt_cursor",
-                                 "rt_logo", "rt_font_texture"}) {
+        for (const char* type : {"rt_segment", "rt_pixel_shader", "rt_vertex_shader", "rt_texture", "rt_effect",
+                                 "rt_material", "rt_font", "rt_font_implementation", "rt_cursor", "rt_logo",
+                                 "rt_font_texture"}) {
             EXPECT_TRUE(manager->contexts().find(kq::low_level_logic::NamedId(type))) << type;
         }
+        EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_font")),
+                  manager->contexts().find(kq::low_level_logic::NamedId("rt_font_implementation")));
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_logo")),
                   manager->contexts().find(kq::low_level_logic::NamedId("rt_texture")));
         EXPECT_EQ(manager->stream_manager()->type_url(kq::low_level_logic::NamedId("rt_options")).text(),

@@ -4,6 +4,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include "DataSet.h"
+#include "EffectData.h"
 #include "ResourceData.h"
 #include "TextureData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_resource_folders(data);
         kq::data_generator::add_default_options(data);
         kq::data_generator::add_textures(data);
+        kq::data_generator::add_effects(data);
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {

@@ -28,8 +28,13 @@ public:
     ShaderStage stage() const { return m_stage; }
 
     // Register numbers come from effect files, so they are checked: a
-    // number of max_registers or more throws the engine exception.
+    // number at or beyond the declared registers throws the engine exception.
     void set_constant(uint32_t index, float x, float y, float z, float w);
+    // The registers its shader file declares (ShaderFile::m_registers), set
+    // by the shader context after loading; max_registers before that.
+    uint32_t declared_registers() const { return m_declared_registers; }
+    // Throws the engine exception for more than max_registers.
+    void set_declared_registers(uint32_t count);
     // Zeros for a register never written.
     std::array<float, 4> constant(uint32_t index) const;
     // The highest register written so far (0 before any write).
@@ -40,6 +45,7 @@ protected:
     ShaderStage m_stage;
     std::vector<std::array<float, 4>> m_constants;
     uint32_t m_highest_register = 0;
+    uint32_t m_declared_registers = max_registers;
 };
 
 } // namespace kq::graphics

@@ -1,5 +1,7 @@
 #include "kq/graphics/ShaderResourceContext.h"
 
+#include <sstream>
+
 #include "kq/Exception.h"
 #include "kq/graphics/GraphicsDevice.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
@@ -51,7 +53,17 @@ std::shared_ptr<BaseResource> ShaderResourceContext::on_create_resource(const Re
     }
     shader->set_id(id);
     shader->set_size(resource_manager::stream_length(*stream));
-    shader->load(*stream);
+    // The file is read here too, so every device's shader knows how many
+    // registers the effects may write (the effect loader checks its bindings
+    // against that). A longer file than the parser takes is refused by it.
+    std::string text(ShaderFile::max_file_size + 1, '\0');
+    stream->read(&text[0], std::streamsize(text.size()));
+    text.resize(size_t(stream->gcount()));
+    std::istringstream declared(text);
+    const ShaderFile file = ShaderFile::parse(declared, shader->stage());
+    std::istringstream program(text);
+    shader->load(program);
+    shader->set_declared_registers(file.m_registers);
     return shader;
 }
 

@@ -4,8 +4,9 @@
 
 namespace kq::render_system {
 
-// The keys of the effect semantics. They are made during static
-// initialisation, before any other name, so they hold the named ids 1 to 6.
+// The registry names of the effect semantics. The semantics are registered
+// during static initialisation, before any other name is made, so the keys
+// hold the named ids 1 to 6.
 const low_level_logic::NamedId& material_semantic_key();                    // "ms"
 const low_level_logic::NamedId& sampler_info_semantic_key();                // "sis"
 const low_level_logic::NamedId& advanced_render_parameters_semantic_key();  // "arps"

@@ -106,3 +106,20 @@ TEST_F(ShaderContextTest, Failures)
         EXPECT_FALSE(m_context->is_cached(c.id));
     }
 }
+
+// Effects write registers by numbers from their files; a shader takes only
+// the registers its own file declares.
+TEST_F(ShaderContextTest, ShadersTakeOnlyTheRegistersTheirFileDeclares)
+{
+    const auto pixel = std::dynamic_pointer_cast<RecordingShader>(
+        m_context->get_resource(ResourceID("rt_pixel_shader", "textured.psh", 1)));
+    ASSERT_TRUE(pixel);
+    EXPECT_EQ(pixel->declared_registers(), 4u);
+    pixel->set_constant(3, 1.0f, 2.0f, 3.0f, 4.0f);
+    EXPECT_THROW(pixel->set_constant(4, 1.0f, 2.0f, 3.0f, 4.0f), kq::Exception);
+    EXPECT_EQ(pixel->highest_register(), 3u);
+
+    // A malformed file is refused before the device's shader reads it.
+    m_streams->put("rt_pixel_shader", "bad.psh", "kq_shader 1\nstage pixel\nprogram textured\nregisters 999\n");
+    EXPECT_THROW(m_context->get_resource(ResourceID("rt_pixel_shader", "bad.psh", 1)), kq::Exception);
+}
