@@ -11,7 +11,10 @@ size_t CursorAnimation::step_at(uint64_t elapsed_microseconds) const
     if (m_steps.size() < 2 || period == 0) {
         return 0;
     }
-    uint64_t time = elapsed_microseconds / 1000 * jiffies_per_second / 1000 % period;
+    // Whole jiffies, without overflow for any time.
+    const uint64_t jiffies = elapsed_microseconds / 1000000 * jiffies_per_second
+        + elapsed_microseconds % 1000000 * jiffies_per_second / 1000000;
+    uint64_t time = jiffies % period;
     for (size_t i = 0; i < m_steps.size(); ++i) {
         if (time < m_steps[i].jiffies) {
             return i;

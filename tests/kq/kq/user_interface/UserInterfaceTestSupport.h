@@ -35,6 +35,7 @@ public:
              + std::to_string(m.y) + ")");
         m_states.push_back(state);
         m_pressed_at_message.push_back(pressed());
+        m_messages.push_back(m);
     }
     void on_command_message(const UserInterfaceMessage& m) override { note("command " + std::to_string(m.type)); }
     void on_symbol_message(const UserInterfaceMessage& m) override { note("symbol " + std::to_string(m.x)); }
@@ -55,6 +56,7 @@ public:
 
     std::vector<int32_t> m_states;
     std::vector<bool> m_pressed_at_message;
+    std::vector<UserInterfaceMessage> m_messages;
 
 protected:
     void note(const std::string& event)
