@@ -3,6 +3,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include "CursorData.h"
 #include "DataSet.h"
 #include "ResourceData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         kq::data_generator::DataSet data;
         kq::data_generator::add_resource_folders(data);
         kq::data_generator::add_default_options(data);
+        kq::data_generator::add_cursors(data);
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 #include "kq/user_interface/CursorManager.h"
 
+#include "kq/Exception.h"
 #include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/resource_manager/ResourceNameValidation.h"
 #include "kq/user_interface/BaseControl.h"
 #include "kq/user_interface/UserInterfaceContext.h"
 
@@ -76,8 +78,14 @@ CursorManager::Handle CursorManager::load_cursor(const std::string& name)
         return cached->second.handle;
     }
     std::wstring path;
-    if (const auto resources = resource_manager::ResourceContextManager::current()) {
-        path = resources->path_of(resource_manager::ResourceID(UserInterfaceContext::cursor_type_id(), name, 0));
+    const auto resources = resource_manager::ResourceContextManager::current();
+    // A name that would leave the cursor folder is a file that cannot be loaded.
+    if (resources && resource_manager::is_valid_resource_name(name)) {
+        try {
+            path = resources->path_of(resource_manager::ResourceID(UserInterfaceContext::cursor_type_id(), name, 0));
+        } catch (const Exception&) {
+            path.clear();
+        }
     }
     Handle handle = path.empty() ? nullptr : m_system.load_cursor_file(path);
     // A file that cannot be read must not leave the pointer without a shape.

@@ -62,6 +62,8 @@ TEST_F(Cursors, ChoiceByModeAndName)
         {true, "wait.ani", {"load rt_cursor/wait.ani", "set rt_cursor/wait.ani", "show"}, "rt_cursor/wait.ani"},
         // A file that cannot be loaded gives the arrow, never a pointer without a shape.
         {true, "missing.cur", {"load rt_cursor/missing.cur", "set arrow", "show"}, "arrow"},
+        // Nor may a name lead out of the cursor folder.
+        {true, "../options/config.cur", {"set arrow", "show"}, "arrow"},
         {true, "hand", {"set arrow", "show"}, "null"},
     };
     m_system.m_loadable = {"rt_cursor/default.cur", "rt_cursor/wait.ani"};

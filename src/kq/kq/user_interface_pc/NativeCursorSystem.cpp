@@ -1,10 +1,9 @@
-#include "kq/user_interface_pc/SdlCursorSystem.h"
+#include "kq/user_interface_pc/NativeCursorSystem.h"
 
 #include <algorithm>
 #include <fstream>
 #include <optional>
 
-#include <SDL.h>
 #include <boost/filesystem/operations.hpp>
 
 #include "kq/Exception.h"
@@ -12,7 +11,7 @@
 #include "kq/system_tools/Utf8.h"
 #include "kq/user_interface_pc/AnimatedCursorTimer.h"
 #include "kq/user_interface_pc/CursorFileReader.h"
-#include "kq/user_interface_pc/SdlCursor.h"
+#include "kq/user_interface_pc/NativeCursor.h"
 
 namespace kq::user_interface_pc {
 
@@ -22,6 +21,9 @@ namespace {
 // more than the reader accepts.
 std::optional<std::string> read_file(const std::wstring& path)
 {
+    if (path.empty()) {
+        return std::nullopt;
+    }
     const std::string name = system_tools::to_utf8(path);
     boost::system::error_code error;
     if (!boost::filesystem::is_regular_file(name, error) || error) {
@@ -42,37 +44,41 @@ std::optional<std::string> read_file(const std::wstring& path)
 
 } // namespace
 
-SdlCursorSystem::SdlCursorSystem()
+NativeCursorSystem::NativeCursorSystem(BaseNativeCursors& natives)
+    : m_natives(natives)
 {
-    // Made first so that it is destroyed after this system, which removes its timer there.
+    // Made first, so that it outlives a system of static duration, which removes its timer there.
     system_tools::TimerRegistry::instance();
 }
 
-SdlCursorSystem::~SdlCursorSystem()
+NativeCursorSystem::~NativeCursorSystem()
 {
     stop_animation();
-    m_active = nullptr;
+    if (m_active) {
+        // The platform's default, before the cursors shown go.
+        m_natives.set_cursor(nullptr);
+        m_active = nullptr;
+    }
 }
 
-SdlCursorSystem::Handle SdlCursorSystem::system_cursor(SystemCursor which)
+NativeCursorSystem::Handle NativeCursorSystem::system_cursor(SystemCursor which)
 {
-    std::unique_ptr<SdlCursor>& cursor = which == sc_wait ? m_wait : m_arrow;
+    std::unique_ptr<NativeCursor>& cursor = which == sc_wait ? m_wait : m_arrow;
     if (!cursor) {
-        cursor = std::make_unique<SdlCursor>(
-            SDL_CreateSystemCursor(which == sc_wait ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW));
+        cursor = std::make_unique<NativeCursor>(m_natives, m_natives.create_system_cursor(which));
     }
     return cursor.get();
 }
 
-SdlCursorSystem::Handle SdlCursorSystem::load_cursor_file(const std::wstring& path)
+NativeCursorSystem::Handle NativeCursorSystem::load_cursor_file(const std::wstring& path)
 {
     const std::optional<std::string> bytes = read_file(path);
     if (!bytes) {
         return nullptr;
     }
-    std::unique_ptr<SdlCursor> cursor;
+    std::unique_ptr<NativeCursor> cursor;
     try {
-        cursor = std::make_unique<SdlCursor>(CursorFileReader::read(*bytes));
+        cursor = std::make_unique<NativeCursor>(m_natives, CursorFileReader::read(*bytes));
     } catch (const Exception&) {
         return nullptr;
     }
@@ -83,10 +89,10 @@ SdlCursorSystem::Handle SdlCursorSystem::load_cursor_file(const std::wstring& pa
     return m_loaded.back().get();
 }
 
-void SdlCursorSystem::destroy_cursor(Handle handle)
+void NativeCursorSystem::destroy_cursor(Handle handle)
 {
     const auto found = std::find_if(m_loaded.begin(), m_loaded.end(),
-                                    [handle](const std::unique_ptr<SdlCursor>& c) { return c.get() == handle; });
+                                    [handle](const std::unique_ptr<NativeCursor>& c) { return c.get() == handle; });
     if (found == m_loaded.end()) {
         return;
     }
@@ -94,14 +100,14 @@ void SdlCursorSystem::destroy_cursor(Handle handle)
         stop_animation();
         m_active = nullptr;
         m_shown_frame = nullptr;
+        m_natives.set_cursor(nullptr);
     }
-    // Freeing the SDL cursor in use puts SDL's default back.
     m_loaded.erase(found);
 }
 
-void SdlCursorSystem::set_cursor(Handle handle)
+void NativeCursorSystem::set_cursor(Handle handle)
 {
-    SdlCursor* cursor = find(handle);
+    NativeCursor* cursor = find(handle);
     // Setting the shown cursor again keeps its animation where it is.
     if (!cursor || cursor == m_active) {
         return;
@@ -109,39 +115,41 @@ void SdlCursorSystem::set_cursor(Handle handle)
     stop_animation();
     m_active = cursor;
     m_shown_frame = cursor->frame_at(0);
-    SDL_SetCursor(m_shown_frame ? m_shown_frame : SDL_GetDefaultCursor());
+    m_natives.set_cursor(m_shown_frame);
     if (cursor->animated()) {
         m_timer = std::make_shared<AnimatedCursorTimer>([this](uint64_t elapsed) { show_frame(elapsed); });
         system_tools::TimerRegistry::instance().timers()[timer_name] = m_timer;
     }
 }
 
-void SdlCursorSystem::show_cursor(bool show)
+void NativeCursorSystem::show_cursor(bool show)
 {
-    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    m_natives.show_cursor(show);
 }
 
-void SdlCursorSystem::show_frame(uint64_t elapsed_microseconds)
+void NativeCursorSystem::show_frame(uint64_t elapsed_microseconds)
 {
     if (!m_active) {
         return;
     }
-    SDL_Cursor* frame = m_active->frame_at(elapsed_microseconds);
-    if (frame && frame != m_shown_frame) {
+    const BaseNativeCursors::NativeCursor frame = m_active->frame_at(elapsed_microseconds);
+    if (frame != m_shown_frame) {
         m_shown_frame = frame;
-        SDL_SetCursor(frame);
+        m_natives.set_cursor(frame);
     }
 }
 
-SdlCursor* SdlCursorSystem::find(Handle handle) const
+NativeCursor* NativeCursorSystem::find(Handle handle) const
 {
     if (!handle) {
         return nullptr;
     }
-    if (handle == m_arrow.get() || handle == m_wait.get()) {
-        return const_cast<SdlCursor*>(static_cast<const SdlCursor*>(handle));
+    for (const std::unique_ptr<NativeCursor>* known : {&m_arrow, &m_wait}) {
+        if (known->get() == handle) {
+            return known->get();
+        }
     }
-    for (const std::unique_ptr<SdlCursor>& cursor : m_loaded) {
+    for (const std::unique_ptr<NativeCursor>& cursor : m_loaded) {
         if (cursor.get() == handle) {
             return cursor.get();
         }
@@ -149,7 +157,7 @@ SdlCursor* SdlCursorSystem::find(Handle handle) const
     return nullptr;
 }
 
-void SdlCursorSystem::stop_animation()
+void NativeCursorSystem::stop_animation()
 {
     system_tools::TimerRegistry::Timers& timers = system_tools::TimerRegistry::instance().timers();
     const auto found = timers.find(timer_name);
@@ -160,13 +168,3 @@ void SdlCursorSystem::stop_animation()
 }
 
 } // namespace kq::user_interface_pc
-
-namespace kq::user_interface {
-
-BaseCursorSystem& platform_cursor_system()
-{
-    static user_interface_pc::SdlCursorSystem system;
-    return system;
-}
-
-} // namespace kq::user_interface
