@@ -137,6 +137,14 @@ CursorImage read_bitmap(Bytes bytes)
         fail("transparency mask past the end");
     }
 
+    // Rows are stored bottom first.
+    auto masked = [&](int32_t x, int32_t y) {
+        if (!has_mask) {
+            return false;
+        }
+        const uint8_t* row = bytes.data + mask_offset + uint64_t(mask_stride) * uint32_t(height - 1 - y);
+        return (row[x / 8] >> (7 - x % 8) & 1) != 0;
+    };
     CursorImage image;
     image.width = width;
     image.height = height;
@@ -144,11 +152,8 @@ CursorImage read_bitmap(Bytes bytes)
     bool any_alpha = false;
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* row = bytes.data + pixels_offset + uint64_t(stride) * uint32_t(height - 1 - y);
-        const uint8_t* mask_row = has_mask ? bytes.data + mask_offset + uint64_t(mask_stride) * uint32_t(height - 1 - y)
-                                           : nullptr;
         for (int32_t x = 0; x < width; ++x) {
             uint8_t* out = &image.pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            const bool masked = mask_row && (mask_row[x / 8] >> (7 - x % 8) & 1) != 0;
             if (bits == 32) {
                 const uint8_t* in = row + size_t(x) * 4;
                 out[0] = in[2];
@@ -176,7 +181,7 @@ CursorImage read_bitmap(Bytes bytes)
                 green = color ? color[1] : 0;
                 red = color ? color[2] : 0;
             }
-            if (!masked) {
+            if (!masked(x, y)) {
                 out[0] = red;
                 out[1] = green;
                 out[2] = blue;
@@ -190,11 +195,8 @@ CursorImage read_bitmap(Bytes bytes)
     if (bits == 32 && !any_alpha) {
         // Old 32-bit pictures leave alpha empty and rely on the mask.
         for (int32_t y = 0; y < height; ++y) {
-            const uint8_t* mask_row = has_mask ? bytes.data + mask_offset + uint64_t(mask_stride) * uint32_t(height - 1 - y)
-                                               : nullptr;
             for (int32_t x = 0; x < width; ++x) {
-                const bool masked = mask_row && (mask_row[x / 8] >> (7 - x % 8) & 1) != 0;
-                image.pixels[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] = masked ? 0 : 255;
+                image.pixels[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] = masked(x, y) ? 0 : 255;
             }
         }
     }

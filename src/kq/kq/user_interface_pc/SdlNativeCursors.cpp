@@ -8,7 +8,8 @@ namespace kq::user_interface_pc {
 
 BaseNativeCursors::NativeCursor SdlNativeCursors::create_cursor(const CursorImage& image)
 {
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) {
+    const size_t size = size_t(image.width) * size_t(image.height) * 4;
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size) {
         return nullptr;
     }
     SDL_Surface* surface =

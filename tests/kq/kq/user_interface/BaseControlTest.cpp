@@ -128,7 +128,8 @@ TEST(BaseControl, HitTestCoversTheAnchoredRectangleWithItsMargin)
         {"left top (default)", 0x09, 10, 10, 0, {{0, 0, true}, {9.5f, 9.5f, true}, {10, 5, false}, {-0.1f, 5, false}}},
         {"right bottom", 0x24, 10, 20, 0, {{-10, -20, true}, {-0.01f, -0.01f, true}, {0, -5, false}, {-5, 0, false}}},
         {"centre and right", 0x06, 10, 10, 0, {{-15, 0, true}, {-5.01f, 0, true}, {-5, 0, false}, {-15.01f, 0, false}}},
-        {"negative margin shrinks", 0x09, 10, 10, -2, {{2, 2, true}, {1.99f, 5, false}, {7.99f, 5, true}, {8, 5, false}}},
+        {"negative margin shrinks", 0x09, 10, 10, -2,
+         {{2, 2, true}, {1.99f, 5, false}, {7.99f, 5, true}, {8, 5, false}}},
         {"empty size hits nothing", 0x09, 0, 0, 0, {{0, 0, false}}},
     };
     for (const HitCase& c : cases) {

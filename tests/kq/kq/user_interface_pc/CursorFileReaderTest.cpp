@@ -125,7 +125,8 @@ TEST(CursorFileReader, PngPicturesAndTheEntryNearest32)
     const std::string png = image_fixtures::encode_png(spec);
     const Bitmap big{32, 48, 48, {}, std::vector<uint32_t>(48 * 48, 0xFF00FF00), {}};
     const Bitmap small{32, 16, 16, {}, std::vector<uint32_t>(16 * 16, 0xFFFF0000), {}};
-    const std::string file = directory({{48, 48, 0, 0, encode(big)}, {30, 30, 1, 0, png}, {16, 16, 0, 0, encode(small)}});
+    const std::string file =
+        directory({{48, 48, 0, 0, encode(big)}, {30, 30, 1, 0, png}, {16, 16, 0, 0, encode(small)}});
     const CursorAnimation read = CursorFileReader::read(file);
     EXPECT_EQ(read.m_frames[0].width, 2);
     EXPECT_EQ(read.m_frames[0].pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -156,8 +157,8 @@ TEST(CursorFileReader, AnimationsFollowTheirSequenceAndRates)
          {{1, 1}, {1, 2}, {0, 3}}},
         {"rates clamped", riff(chunk("anih", animation_header(2, 2, 0)) + chunk("rate", table({0, 100000})) + frames),
          {{0, 1}, {1, 3600}}},
-        {"odd chunks skipped with their padding", riff(chunk("LIST", "INFOabc") + chunk("anih", animation_header(2, 1, 4))
-                                                       + chunk("junk", "x") + frames),
+        {"odd chunks skipped with their padding",
+         riff(chunk("LIST", "INFOabc") + chunk("anih", animation_header(2, 1, 4)) + chunk("junk", "x") + frames),
          {{0, 4}}},
         {"frames before the header", riff(frames + chunk("anih", animation_header(2, 2, 1))), {{0, 1}, {1, 1}}},
     };
