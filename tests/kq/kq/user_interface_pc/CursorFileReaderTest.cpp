@@ -118,11 +118,11 @@ TEST(CursorFileReader, RowsAreReadBottomFirstAcrossPaddedStrides)
 
 TEST(CursorFileReader, PngPicturesAndTheEntryNearest32)
 {
-    image_fixtures::PngSpec spec;
-    spec.m_width = 2;
-    spec.m_height = 1;
-    spec.m_rows = {{1, 2, 3, 4, 5, 6, 7, 8}};
-    const std::string png = image_fixtures::encode_png(spec);
+    image_fixtures::PngSpec picture;
+    picture.m_width = 2;
+    picture.m_height = 1;
+    picture.m_rows = {{1, 2, 3, 4, 5, 6, 7, 8}};
+    const std::string png = image_fixtures::encode_png(picture);
     const Bitmap big{32, 48, 48, {}, std::vector<uint32_t>(48 * 48, 0xFF00FF00), {}};
     const Bitmap small{32, 16, 16, {}, std::vector<uint32_t>(16 * 16, 0xFFFF0000), {}};
     const std::string file =
