@@ -3,6 +3,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include "CursorData.h"
 #include "DataSet.h"
 #include "EffectData.h"
 #include "ResourceData.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_default_options(data);
         kq::data_generator::add_textures(data);
         kq::data_generator::add_effects(data);
+        kq::data_generator::add_cursors(data);
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {
