@@ -5,6 +5,7 @@
 #include "kq/Exception.h"
 #include "kq/application/LinkFile.h"
 #include "kq/application_pc/UserDataFolder.h"
+#include "kq/base_game/FontsManager.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/file_system_pc/PCZipFileSystem.h"
@@ -15,6 +16,7 @@
 #include "kq/render_system/EffectResourceContext.h"
 #include "kq/render_system/FontResourceContext.h"
 #include "kq/render_system/MaterialResourceContext.h"
+#include "kq/render_system/TrueTypeFontResourceContext.h"
 #include "kq/resource_manager/DummyResourceContext.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/SegmentSizeResourceContext.h"
@@ -143,7 +145,8 @@ void WindowApplication::register_resource_contexts()
     contexts[NamedId("rt_effect")] = std::make_shared<render_system::EffectResourceContext>(m_stream_manager);
     contexts[NamedId("rt_material")] = std::make_shared<render_system::MaterialResourceContext>(m_stream_manager);
 
-    // Still to come here: TrueType fonts ("rt_true_type_font").
+    contexts[NamedId("rt_true_type_font")] =
+        std::make_shared<render_system::TrueTypeFontResourceContext>(m_stream_manager);
 
     const auto fonts = std::make_shared<render_system::FontResourceContext>(m_stream_manager);
     contexts[NamedId("rt_font")] = fonts;
@@ -188,7 +191,8 @@ std::shared_ptr<user_interface_pc::Window> WindowApplication::make_window(const 
 
 void WindowApplication::create_fonts_manager()
 {
-    // The fonts manager, made the current one, with the fonts.
+    // Process-wide like the resource context manager: it outlives the application.
+    render_system::BaseFontsManager::set_current(std::make_shared<base_game::FontsManager>());
 }
 
 void WindowApplication::create_border_controls()

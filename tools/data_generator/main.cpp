@@ -5,6 +5,7 @@
 
 #include "DataSet.h"
 #include "EffectData.h"
+#include "FontData.h"
 #include "ResourceData.h"
 #include "TextureData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_default_options(data);
         kq::data_generator::add_textures(data);
         kq::data_generator::add_effects(data);
+        kq::data_generator::add_fonts(data);
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {
