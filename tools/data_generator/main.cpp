@@ -5,6 +5,7 @@
 
 #include "DataSet.h"
 #include "ResourceData.h"
+#include "SoundData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/system_tools/Locale.h"
 #include "kq/system_tools/Utf8.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         kq::data_generator::DataSet data;
         kq::data_generator::add_resource_folders(data);
         kq::data_generator::add_default_options(data);
+        kq::data_generator::add_sounds(data);
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {
