@@ -93,10 +93,11 @@ bool MixerBuffer::lock(uint32_t offset, uint32_t bytes, uint8_t** first, uint32_
 
 bool MixerBuffer::unlock(uint8_t* first, uint32_t first_bytes, uint8_t* second, uint32_t second_bytes)
 {
-    const uint8_t* begin = m_voice->m_data->data();
-    const uint8_t* end = begin + m_voice->m_data->size();
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(m_voice->m_data->data());
+    const uintptr_t end = begin + m_voice->m_data->size();
     const auto inside = [begin, end](const uint8_t* pointer, uint32_t bytes) {
-        return pointer == nullptr || (pointer >= begin && bytes <= static_cast<size_t>(end - pointer));
+        const uintptr_t at = reinterpret_cast<uintptr_t>(pointer);
+        return pointer == nullptr || (at >= begin && at <= end && bytes <= end - at);
     };
     return first != nullptr && inside(first, first_bytes) && inside(second, second_bytes);
 }
