@@ -325,3 +325,21 @@ TEST(Sound2DOnTheNullOutput, PlaysOutInTheClocksTime)
     clock.now += 600000;
     EXPECT_FALSE(sound.playback().first_voice()->is_playing());
 }
+
+TEST_F(Sound2DTest, DataEndingOnAChunkBoundaryIsNotPlayedTwice)
+{
+    // Exactly two chunks of 33074 bytes.
+    const std::string samples = counting_samples(33074, 100);
+    const std::string file = riff_wave(format_chunk(WaveFields()) + riff_chunk("data", samples));
+    const std::vector<int> data = samples_of(std::vector<uint8_t>(samples.begin(), samples.end()));
+    for (const bool looped : {false, true}) {
+        Sound2D sound(&m_device, 1);
+        sound.create(stream_of(file), true);
+        sound.play(looped);
+        const std::vector<int> heard = play_along(sound, 3 * static_cast<uint32_t>(data.size()) - 5000);
+        for (size_t i = 0; i < heard.size(); ++i) {
+            const int expected = looped ? data[i % data.size()] : (i < data.size() ? data[i] : 0);
+            ASSERT_EQ(heard[i], expected) << (looped ? "looped " : "one-shot ") << i;
+        }
+    }
+}
