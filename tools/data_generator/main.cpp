@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "EffectData.h"
 #include "ResourceData.h"
+#include "SoundData.h"
 #include "TextureData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/system_tools/Locale.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_textures(data);
         kq::data_generator::add_effects(data);
         kq::data_generator::add_cursors(data);
+        kq::data_generator::add_sounds(data);
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {
