@@ -20,6 +20,8 @@
 #include "kq/resource_manager/DummyResourceContext.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/SegmentSizeResourceContext.h"
+#include "kq/sound_system/SoundResourceContext.h"
+#include "kq/sound_system_dx8_pc/DX8SoundDevice.h"
 #include "kq/system_tools/TimerRegistry.h"
 #include "kq/system_tools/Utf8.h"
 
@@ -63,7 +65,7 @@ WindowApplication::~WindowApplication()
     m_window.reset();
     graphics::GraphicsDeviceContext::set_current(nullptr);
     shutdown();
-    // The sound device is released here once the sound system provides it.
+    m_sound_device.reset();
 
     // The global manager's stream manager points at this object's folder
     // table; nothing may reach it once the application is gone.
@@ -154,10 +156,14 @@ void WindowApplication::register_resource_contexts()
 
     // Still to come, in this order: selection masks ("rt_selection_mask"), level
     // descriptions ("rt_level_desc", "rt_png_level_desc"), animations
-    // ("rt_layered_animation", "rt_xml_layered_animation"), sounds
-    // ("rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d",
-    // "rt_streamed_sound_3d"), profiles ("rt_profile", "rt_profiles_manager"),
-    // options ("rt_options"), the dictionary source ("rt_dictionary_source").
+    // ("rt_layered_animation", "rt_xml_layered_animation").
+
+    sound_system::register_sound_resource_context(*resource_manager::ResourceContextManager::current(),
+                                                  m_stream_manager);
+
+    // Still to come, in this order: profiles ("rt_profile",
+    // "rt_profiles_manager"), options ("rt_options"), the dictionary source
+    // ("rt_dictionary_source").
 
     contexts[NamedId("rt_cursor")] = std::make_shared<resource_manager::DummyResourceContext>(m_stream_manager);
 
@@ -204,7 +210,9 @@ void WindowApplication::create_border_controls()
 
 void WindowApplication::create_sound_device()
 {
-    // The sound device with 3D sound, with the sound system.
+    // SDL audio when a device opens, else a clock-driven silent output, so the
+    // game's timing is the same without sound hardware.
+    m_sound_device = std::make_shared<sound_system_dx8_pc::DX8SoundDevice>(m_window->native_window(), true);
 }
 
 void WindowApplication::apply_cursor_mode()

@@ -110,9 +110,13 @@ TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
         ASSERT_TRUE(manager);
         for (const char* type : {"rt_segment", "rt_pixel_shader", "rt_vertex_shader", "rt_texture", "rt_effect",
                                  "rt_material", "rt_true_type_font", "rt_font", "rt_font_implementation",
-                                 "rt_cursor", "rt_logo", "rt_font_texture"}) {
+                                 "rt_cursor", "rt_logo", "rt_font_texture", "rt_sound_2d", "rt_streamed_sound_2d",
+                                 "rt_sound_3d", "rt_streamed_sound_3d"}) {
             EXPECT_TRUE(manager->contexts().find(kq::low_level_logic::NamedId(type))) << type;
         }
+        // A sound device exists with or without sound hardware.
+        ASSERT_TRUE(application.sound_device());
+        EXPECT_TRUE(application.sound_device()->mixer());
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_font")),
                   manager->contexts().find(kq::low_level_logic::NamedId("rt_font_implementation")));
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_logo")),

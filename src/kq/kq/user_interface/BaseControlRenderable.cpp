@@ -1,0 +1,14 @@
+#include "kq/user_interface/BaseControlRenderable.h"
+
+#include "kq/Exception.h"
+
+namespace kq::user_interface {
+
+BaseControlRenderable::~BaseControlRenderable() = default;
+
+std::shared_ptr<BaseControlRenderable> BaseControlRenderable::on_clone()
+{
+    throw_unreachable("BaseControlRenderable", 75, "BaseControlRenderable::on_clone");
+}
+
+} // namespace kq::user_interface

@@ -1,0 +1,61 @@
+#include "kq/user_interface_pc/SdlNativeCursors.h"
+
+#include <SDL.h>
+
+#include "kq/user_interface_pc/NativeCursorSystem.h"
+
+namespace kq::user_interface_pc {
+
+BaseNativeCursors::NativeCursor SdlNativeCursors::create_cursor(const CursorImage& image)
+{
+    const size_t size = size_t(image.width) * size_t(image.height) * 4;
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size) {
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotspot_x, image.hotspot_y);
+    SDL_FreeSurface(surface);
+    return cursor;
+}
+
+BaseNativeCursors::NativeCursor SdlNativeCursors::create_system_cursor(
+    user_interface::BaseCursorSystem::SystemCursor which)
+{
+    return SDL_CreateSystemCursor(which == user_interface::BaseCursorSystem::sc_wait ? SDL_SYSTEM_CURSOR_WAIT
+                                                                                     : SDL_SYSTEM_CURSOR_ARROW);
+}
+
+void SdlNativeCursors::free_cursor(NativeCursor cursor)
+{
+    if (cursor) {
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
+    }
+}
+
+void SdlNativeCursors::set_cursor(NativeCursor cursor)
+{
+    SDL_SetCursor(cursor ? static_cast<SDL_Cursor*>(cursor) : SDL_GetDefaultCursor());
+}
+
+void SdlNativeCursors::show_cursor(bool show)
+{
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+} // namespace kq::user_interface_pc
+
+namespace kq::user_interface {
+
+BaseCursorSystem& platform_cursor_system()
+{
+    static user_interface_pc::SdlNativeCursors sdl;
+    static user_interface_pc::NativeCursorSystem system(sdl);
+    return system;
+}
+
+} // namespace kq::user_interface

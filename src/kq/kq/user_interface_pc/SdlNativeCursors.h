@@ -1,0 +1,18 @@
+#pragma once
+
+#include "kq/user_interface_pc/BaseNativeCursors.h"
+
+namespace kq::user_interface_pc {
+
+// The pointer through SDL colour and system cursors. Main thread only.
+class SdlNativeCursors : public BaseNativeCursors
+{
+public:
+    NativeCursor create_cursor(const CursorImage& image) override;
+    NativeCursor create_system_cursor(user_interface::BaseCursorSystem::SystemCursor which) override;
+    void free_cursor(NativeCursor cursor) override;
+    void set_cursor(NativeCursor cursor) override;
+    void show_cursor(bool show) override;
+};
+
+} // namespace kq::user_interface_pc
