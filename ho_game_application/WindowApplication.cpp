@@ -5,6 +5,7 @@
 #include "kq/Exception.h"
 #include "kq/application/LinkFile.h"
 #include "kq/application_pc/UserDataFolder.h"
+#include "kq/base_game/FontsManager.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/file_system_pc/PCZipFileSystem.h"
@@ -15,9 +16,12 @@
 #include "kq/render_system/EffectResourceContext.h"
 #include "kq/render_system/FontResourceContext.h"
 #include "kq/render_system/MaterialResourceContext.h"
+#include "kq/render_system/TrueTypeFontResourceContext.h"
 #include "kq/resource_manager/DummyResourceContext.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/SegmentSizeResourceContext.h"
+#include "kq/sound_system/SoundResourceContext.h"
+#include "kq/sound_system_dx8_pc/DX8SoundDevice.h"
 #include "kq/system_tools/TimerRegistry.h"
 #include "kq/system_tools/Utf8.h"
 
@@ -61,7 +65,7 @@ WindowApplication::~WindowApplication()
     m_window.reset();
     graphics::GraphicsDeviceContext::set_current(nullptr);
     shutdown();
-    // The sound device is released here once the sound system provides it.
+    m_sound_device.reset();
 
     // The global manager's stream manager points at this object's folder
     // table; nothing may reach it once the application is gone.
@@ -143,7 +147,8 @@ void WindowApplication::register_resource_contexts()
     contexts[NamedId("rt_effect")] = std::make_shared<render_system::EffectResourceContext>(m_stream_manager);
     contexts[NamedId("rt_material")] = std::make_shared<render_system::MaterialResourceContext>(m_stream_manager);
 
-    // Still to come here: TrueType fonts ("rt_true_type_font").
+    contexts[NamedId("rt_true_type_font")] =
+        std::make_shared<render_system::TrueTypeFontResourceContext>(m_stream_manager);
 
     const auto fonts = std::make_shared<render_system::FontResourceContext>(m_stream_manager);
     contexts[NamedId("rt_font")] = fonts;
@@ -151,10 +156,14 @@ void WindowApplication::register_resource_contexts()
 
     // Still to come, in this order: selection masks ("rt_selection_mask"), level
     // descriptions ("rt_level_desc", "rt_png_level_desc"), animations
-    // ("rt_layered_animation", "rt_xml_layered_animation"), sounds
-    // ("rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d",
-    // "rt_streamed_sound_3d"), profiles ("rt_profile", "rt_profiles_manager"),
-    // options ("rt_options"), the dictionary source ("rt_dictionary_source").
+    // ("rt_layered_animation", "rt_xml_layered_animation").
+
+    sound_system::register_sound_resource_context(*resource_manager::ResourceContextManager::current(),
+                                                  m_stream_manager);
+
+    // Still to come, in this order: profiles ("rt_profile",
+    // "rt_profiles_manager"), options ("rt_options"), the dictionary source
+    // ("rt_dictionary_source").
 
     contexts[NamedId("rt_cursor")] = std::make_shared<resource_manager::DummyResourceContext>(m_stream_manager);
 
@@ -188,7 +197,8 @@ std::shared_ptr<user_interface_pc::Window> WindowApplication::make_window(const 
 
 void WindowApplication::create_fonts_manager()
 {
-    // The fonts manager, made the current one, with the fonts.
+    // Process-wide like the resource context manager: it outlives the application.
+    render_system::BaseFontsManager::set_current(std::make_shared<base_game::FontsManager>());
 }
 
 void WindowApplication::create_border_controls()
@@ -200,7 +210,9 @@ void WindowApplication::create_border_controls()
 
 void WindowApplication::create_sound_device()
 {
-    // The sound device with 3D sound, with the sound system.
+    // SDL audio when a device opens, else a clock-driven silent output, so the
+    // game's timing is the same without sound hardware.
+    m_sound_device = std::make_shared<sound_system_dx8_pc::DX8SoundDevice>(m_window->native_window(), true);
 }
 
 void WindowApplication::apply_cursor_mode()

@@ -8,6 +8,7 @@
 #include "kq/application/WindowLayout.h"
 #include "kq/resource_manager/GameResourceStreamManager.h"
 #include "kq/resource_manager/ResourcePathManager.h"
+#include "kq/sound_system_dx8_pc/DX8SoundDevice.h"
 #include "kq/user_interface_pc/Window.h"
 
 namespace kq::ho_game_application {
@@ -34,6 +35,8 @@ public:
     bool is_running() override;
     // Null before init.
     virtual user_interface_pc::Window* get_window();
+    // Null before init.
+    const std::shared_ptr<sound_system_dx8_pc::DX8SoundDevice>& sound_device() const { return m_sound_device; }
 
     // Windowed at the application's size, or full screen at the display size
     // the graphics device picks, letterboxed. A switch to full screen that
@@ -71,6 +74,7 @@ private:
     void place_controls(const application::WindowLayout& layout);
 
     std::shared_ptr<user_interface_pc::Window> m_window;
+    std::shared_ptr<sound_system_dx8_pc::DX8SoundDevice> m_sound_device;
     std::wstring m_title;
     int m_x = 0;
     int m_y = 0;

@@ -13,6 +13,8 @@
 #include "kq/graphics/GraphicsDeviceContext.h"
 #include "kq/kq/application_pc/PlatformTestSupport.h"
 #include "kq/low_level_logic/NamedId.h"
+#include "kq/render_system/BaseFontsManager.h"
+#include "kq/render_system/TrueTypeFont.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/system_tools/Utf8.h"
 
@@ -107,14 +109,27 @@ TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
         const auto manager = kq::resource_manager::ResourceContextManager::current();
         ASSERT_TRUE(manager);
         for (const char* type : {"rt_segment", "rt_pixel_shader", "rt_vertex_shader", "rt_texture", "rt_effect",
-                                 "rt_material", "rt_font", "rt_font_implementation", "rt_cursor", "rt_logo",
-                                 "rt_font_texture"}) {
+                                 "rt_material", "rt_true_type_font", "rt_font", "rt_font_implementation",
+                                 "rt_cursor", "rt_logo", "rt_font_texture", "rt_sound_2d", "rt_streamed_sound_2d",
+                                 "rt_sound_3d", "rt_streamed_sound_3d"}) {
             EXPECT_TRUE(manager->contexts().find(kq::low_level_logic::NamedId(type))) << type;
         }
+        // A sound device exists with or without sound hardware.
+        ASSERT_TRUE(application.sound_device());
+        EXPECT_TRUE(application.sound_device()->mixer());
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_font")),
                   manager->contexts().find(kq::low_level_logic::NamedId("rt_font_implementation")));
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_logo")),
                   manager->contexts().find(kq::low_level_logic::NamedId("rt_texture")));
+        EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_font_texture")),
+                  manager->contexts().find(kq::low_level_logic::NamedId("rt_texture")));
+
+        // The fonts of the sample data are found through the current fonts manager.
+        const auto fonts = kq::render_system::BaseFontsManager::current();
+        ASSERT_TRUE(fonts);
+        const auto font = fonts->true_type_font("courier", 18, 2);
+        ASSERT_TRUE(font);
+        EXPECT_FALSE(font->m_glyphs.empty());
         EXPECT_EQ(manager->stream_manager()->type_url(kq::low_level_logic::NamedId("rt_options")).text(),
                   kq::system_tools::from_utf8("file://" + user_folder));
 

@@ -6,7 +6,9 @@
 #include "CursorData.h"
 #include "DataSet.h"
 #include "EffectData.h"
+#include "FontData.h"
 #include "ResourceData.h"
+#include "SoundData.h"
 #include "TextureData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/system_tools/Locale.h"
@@ -26,7 +28,9 @@ int main(int argc, char** argv)
         kq::data_generator::add_default_options(data);
         kq::data_generator::add_textures(data);
         kq::data_generator::add_effects(data);
+        kq::data_generator::add_fonts(data);
         kq::data_generator::add_cursors(data);
+        kq::data_generator::add_sounds(data);
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "kq/render_system/RenderResourceTypes.h"
 
 #include "kq/graphics/DeviceTexture.h"
+#include "kq/render_system/TrueTypeFont.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 
 namespace kq::render_system {
@@ -50,6 +51,17 @@ std::shared_ptr<graphics::DeviceTexture> get_font_texture_resource(const std::st
     }
     return std::dynamic_pointer_cast<graphics::DeviceTexture>(
         manager->get_resource(resource_manager::ResourceID(rt_font_texture(), name, device_index)));
+}
+
+std::shared_ptr<TrueTypeFont> get_true_type_font_resource(const std::string& name)
+{
+    const std::shared_ptr<resource_manager::ResourceContextManager> manager =
+        resource_manager::ResourceContextManager::current();
+    if (!manager) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<TrueTypeFont>(
+        manager->get_resource(resource_manager::ResourceID(rt_true_type_font(), name, 0)));
 }
 
 } // namespace kq::render_system

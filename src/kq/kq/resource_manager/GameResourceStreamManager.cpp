@@ -1,5 +1,7 @@
 #include "kq/resource_manager/GameResourceStreamManager.h"
 
+#include <exception>
+
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/resource_manager/ResourceNameValidation.h"
 
@@ -23,33 +25,75 @@ bool GameResourceStreamManager::url_of(const ResourceID& id, Url& url) const
     return true;
 }
 
+bool GameResourceStreamManager::writable_url_of(const ResourceID& id, Url& url) const
+{
+    return is_valid_resource_name(id.m_name) && m_paths->writable_path(id, url);
+}
+
+bool GameResourceStreamManager::input_url_of(const ResourceID& id, Url& url) const
+{
+    if (!url_of(id, url)) {
+        return false;
+    }
+    Url writable;
+    int64_t time = 0;
+    if (writable_url_of(id, writable) && FileSystemManager::instance().last_write_time(writable, time)) {
+        url = writable;
+    }
+    return true;
+}
+
+bool GameResourceStreamManager::output_url_of(const ResourceID& id, Url& url) const
+{
+    if (!url_of(id, url)) {
+        return false;
+    }
+    Url writable;
+    if (writable_url_of(id, writable)) {
+        const Url folder = m_paths->writable_folders().find(id.type())->second;
+        if (const auto file_system = FileSystemManager::instance().file_system_for(folder.scheme())) {
+            // A folder that cannot be made shows as a stream that does not open.
+            try {
+                if (!file_system->exists(folder.path())) {
+                    file_system->create_directory(folder.path());
+                }
+            } catch (const std::exception&) {
+            }
+        }
+        url = writable;
+    }
+    return true;
+}
+
 std::shared_ptr<std::istream> GameResourceStreamManager::open_input(const ResourceID& id)
 {
     Url url;
-    return url_of(id, url) ? FileSystemManager::instance().open_input(url) : nullptr;
+    return input_url_of(id, url) ? FileSystemManager::instance().open_input(url) : nullptr;
 }
 
 std::shared_ptr<std::ostream> GameResourceStreamManager::open_output(const ResourceID& id)
 {
     Url url;
-    return url_of(id, url) ? FileSystemManager::instance().open_output(url) : nullptr;
+    return output_url_of(id, url) ? FileSystemManager::instance().open_output(url) : nullptr;
 }
 
 std::shared_ptr<std::wistream> GameResourceStreamManager::open_wide_input(const ResourceID& id)
 {
     Url url;
-    return url_of(id, url) ? FileSystemManager::instance().open_wide_input(url) : nullptr;
+    return input_url_of(id, url) ? FileSystemManager::instance().open_wide_input(url) : nullptr;
 }
 
 std::shared_ptr<std::wostream> GameResourceStreamManager::open_wide_output(const ResourceID& id)
 {
     Url url;
-    return url_of(id, url) ? FileSystemManager::instance().open_wide_output(url) : nullptr;
+    return output_url_of(id, url) ? FileSystemManager::instance().open_wide_output(url) : nullptr;
 }
 
 Url GameResourceStreamManager::resource_url(const ResourceID& id)
 {
-    return m_paths->Path(id);
+    Url url = m_paths->Path(id);
+    input_url_of(id, url);
+    return url;
 }
 
 Url GameResourceStreamManager::type_url(const low_level_logic::NamedId& type)
@@ -60,7 +104,7 @@ Url GameResourceStreamManager::type_url(const low_level_logic::NamedId& type)
 bool GameResourceStreamManager::last_write_time(const ResourceID& id, int64_t& time)
 {
     Url url;
-    return url_of(id, url) && FileSystemManager::instance().last_write_time(url, time);
+    return input_url_of(id, url) && FileSystemManager::instance().last_write_time(url, time);
 }
 
 } // namespace kq::resource_manager

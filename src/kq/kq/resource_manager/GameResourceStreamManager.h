@@ -8,6 +8,8 @@ namespace kq::resource_manager {
 // Opens resource files through the file-system registry at the Urls the
 // path manager gives. A name that would leave its folder opens nothing, like
 // a missing file; a type without a folder raises the path manager's exception.
+// A type with a writable folder is read from there first, then from its own
+// folder, and written only there (the folder is made when missing).
 class GameResourceStreamManager : public BaseResourceStreamManager
 {
 public:
@@ -25,6 +27,11 @@ public:
 private:
     // False for a refused name; throws for a type without a folder.
     bool url_of(const ResourceID& id, file_system::Url& url) const;
+    // The writable folder's file, for a valid name of a type that has one.
+    bool writable_url_of(const ResourceID& id, file_system::Url& url) const;
+    // Where an id's file is read from: the writable folder's when it is there.
+    bool input_url_of(const ResourceID& id, file_system::Url& url) const;
+    bool output_url_of(const ResourceID& id, file_system::Url& url) const;
 
     const ResourcePathManager* m_paths;
 };

@@ -19,6 +19,9 @@ public:
     ResourceLock& operator=(const ResourceLock&) = delete;
 
     static std::recursive_mutex& mutex();
+    // Whether this thread holds the lock through a ResourceLock: locks that
+    // must be taken before it check this instead of risking a deadlock.
+    static bool held_by_this_thread();
 };
 
 } // namespace kq::resource_manager

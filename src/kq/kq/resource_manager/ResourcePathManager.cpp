@@ -36,6 +36,8 @@ void ResourcePathManager::add_default_folders(const std::wstring& executable_fol
     add_folder("rt_profile", L"file://" + user_folder + L"/");
     add_folder("rt_profiles_manager", L"file://" + user_folder + L"/");
     add_folder("rt_options", L"file://" + user_folder + L"/");
+    m_writable_folders.emplace(low_level_logic::NamedId("rt_true_type_font"), L"file://" + user_folder + L"/fonts");
+    m_writable_folders.emplace(low_level_logic::NamedId("rt_font_texture"), L"file://" + user_folder + L"/fonts");
 }
 
 void ResourcePathManager::add_folder(const char* type, const std::wstring& url)
@@ -49,7 +51,25 @@ file_system::Url ResourcePathManager::Path(const ResourceID& id) const
     if (found == m_folders.end() || !is_valid_resource_name(id.m_name)) {
         KQ_THROW_UNREACHABLE("ResourcePathManager::Path");
     }
-    const std::wstring path = file_system::join_path(found->second.text(), system_tools::from_utf8(id.m_name));
+    return joined(found->second, id.m_name);
+}
+
+bool ResourcePathManager::writable_path(const ResourceID& id, file_system::Url& url) const
+{
+    const auto found = m_writable_folders.find(id.type());
+    if (found == m_writable_folders.end()) {
+        return false;
+    }
+    if (!is_valid_resource_name(id.m_name)) {
+        KQ_THROW_UNREACHABLE("ResourcePathManager::Path");
+    }
+    url = joined(found->second, id.m_name);
+    return true;
+}
+
+file_system::Url ResourcePathManager::joined(const file_system::Url& folder, const std::string& name) const
+{
+    const std::wstring path = file_system::join_path(folder.text(), system_tools::from_utf8(name));
     if (m_root.text().empty()) {
         return file_system::Url(path);
     }

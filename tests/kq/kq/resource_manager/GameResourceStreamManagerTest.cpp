@@ -133,3 +133,35 @@ TEST_F(DiskStreams, ContextsLoadAndStoreThroughTheDisk)
     // A refused name fails like a missing file.
     EXPECT_FALSE(manager.get_resource(ResourceID("rt_text", "../texts/a.txt", 0)));
 }
+
+// A writable folder (here "made", not there yet) is read before the type's
+// own folder and takes every write; it is made on the first write.
+TEST_F(DiskStreams, WritableFolderIsReadFirstAndTakesTheWrites)
+{
+    m_paths.writable_folders()["rt_text"] = Url(L"file://" + m_folder.path(L"made"));
+    m_folder.write(L"texts/a.txt", "shipped");
+    const ResourceID a("rt_text", "a.txt", 0);
+
+    auto in = m_streams->open_input(a);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(read_all(*in), "shipped");
+    EXPECT_EQ(m_streams->resource_url(a).text(), L"file://" + m_folder.path(L"texts/a.txt"));
+
+    {
+        const auto out = m_streams->open_output(a);
+        ASSERT_TRUE(out);
+        *out << "made at run time";
+    }
+    EXPECT_EQ(m_folder.read(L"made/a.txt"), "made at run time");
+    EXPECT_EQ(m_folder.read(L"texts/a.txt"), "shipped");
+    in = m_streams->open_input(a);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(read_all(*in), "made at run time");
+    EXPECT_EQ(m_streams->resource_url(a).text(), L"file://" + m_folder.path(L"made/a.txt"));
+    int64_t time = 0;
+    EXPECT_TRUE(m_streams->last_write_time(a, time));
+
+    EXPECT_FALSE(m_streams->open_output(ResourceID("rt_text", "../texts/a.txt", 0)));
+    EXPECT_FALSE(m_streams->open_input(ResourceID("rt_text", "../made/a.txt", 0)));
+    EXPECT_EQ(m_folder.read(L"texts/a.txt"), "shipped");
+}

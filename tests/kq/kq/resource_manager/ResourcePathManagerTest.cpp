@@ -135,3 +135,18 @@ TEST(ResourcePathManager, RefusedNamesRaiseAndNeverBecomeUrls)
         expect_path_exception([&] { paths.Path(ResourceID("rt_options", name, 0)); }, name);
     }
 }
+
+// Fonts rendered at run time cannot go into the archive: both font types
+// have the per-user folder "fonts" to write and to read first.
+TEST(ResourcePathManager, WritableFontFolder)
+{
+    const ResourcePathManager paths = game_paths();
+    EXPECT_EQ(paths.writable_folders().size(), 2u);
+    Url url;
+    ASSERT_TRUE(paths.writable_path(ResourceID("rt_true_type_font", "arial_24_bold.ttfd", 0), url));
+    EXPECT_EQ(url.text(), L"file://" + user + L"/fonts/arial_24_bold.ttfd");
+    ASSERT_TRUE(paths.writable_path(ResourceID("rt_font_texture", "book antiqua_26_regular.png", 0), url));
+    EXPECT_EQ(url.text(), L"file://" + user + L"/fonts/book antiqua_26_regular.png");
+    EXPECT_FALSE(paths.writable_path(ResourceID("rt_texture", "a.png", 0), url));
+    expect_path_exception([&] { paths.writable_path(ResourceID("rt_font_texture", "../a.png", 0), url); }, "..");
+}

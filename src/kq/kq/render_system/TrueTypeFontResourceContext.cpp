@@ -1,0 +1,28 @@
+#include "kq/render_system/TrueTypeFontResourceContext.h"
+
+#include "kq/render_system/TrueTypeFont.h"
+#include "kq/resource_manager/StreamLength.h"
+
+namespace kq::render_system {
+
+TrueTypeFontResourceContext::TrueTypeFontResourceContext(
+    std::shared_ptr<resource_manager::BaseResourceStreamManager> stream_manager)
+    : BaseResourceContext(std::move(stream_manager))
+{
+}
+
+std::shared_ptr<resource_manager::BaseResource> TrueTypeFontResourceContext::on_create_resource(
+    const resource_manager::ResourceID& id)
+{
+    const std::shared_ptr<std::istream> stream = stream_manager()->open_input(id);
+    if (!stream) {
+        return nullptr;
+    }
+    auto font = std::make_shared<TrueTypeFont>();
+    font->set_id(id);
+    font->set_size(resource_manager::stream_length(*stream));
+    font->load(*stream);
+    return font;
+}
+
+} // namespace kq::render_system

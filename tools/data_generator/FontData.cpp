@@ -1,0 +1,87 @@
+#include "FontData.h"
+
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+
+#include "ResourceData.h"
+#include "kq/base_game/FontRasterization.h"
+#include "kq/base_game_pc/FreeTypeFontRasterizer.h"
+#include "kq/render_system/FontStyle.h"
+#include "kq/render_system/TrueTypeFont.h"
+
+namespace kq::data_generator {
+
+namespace {
+
+struct FontRequest
+{
+    const char* face;
+    int32_t size;
+    uint32_t style;
+};
+
+// Every text control, edit box and font change of the game, with the sizes
+// the items list fits its names into.
+const FontRequest game_fonts[] = {
+    {"arial", 24, render_system::fs_bold},        {"impact", 24, render_system::fs_bold},
+    {"courier", 15, render_system::fs_bold},      {"courier", 16, render_system::fs_bold},
+    {"courier", 18, render_system::fs_bold},      {"book antiqua", 20, render_system::fs_bold},
+    {"book antiqua", 26, render_system::fs_regular}, {"book antiqua", 30, render_system::fs_bold},
+};
+
+std::string ucs2(const std::wstring& text)
+{
+    std::string bytes;
+    for (const wchar_t character : text) {
+        const uint32_t unit = uint32_t(character);
+        if (unit > 0xFFFF) {
+            throw std::runtime_error("the glyph list holds only 16-bit characters");
+        }
+        bytes.push_back(char(unit & 0xFF));
+        bytes.push_back(char(unit >> 8));
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::wstring font_glyphs()
+{
+    std::wstring glyphs;
+    for (wchar_t c = 0x20; c <= 0x7E; ++c) {
+        glyphs.push_back(c);
+    }
+    for (wchar_t c = 0xA0; c <= 0xFF; ++c) {
+        glyphs.push_back(c);
+    }
+    glyphs += L"\u2013\u2014\u2018\u2019\u201C\u201D\u2026\u20AC\u2122";
+    return glyphs;
+}
+
+void add_fonts(DataSet& data)
+{
+    const std::wstring glyphs = font_glyphs();
+    data.add_file("data/fonts/base_ttf_glyphs.txt", ucs2(glyphs));
+
+    base_game_pc::FreeTypeFontRasterizer rasterizer;
+    for (const FontRequest& request : game_fonts) {
+        base_game::RasterizedFont rendered =
+            base_game::rasterize_font(rasterizer, glyphs, request.face, request.size, request.style);
+        std::ostringstream texture;
+        image::Image::save(texture, rendered.texture);
+        std::ostringstream description;
+        rendered.font->save(description);
+        if (!texture || !description) {
+            throw std::runtime_error(std::string("cannot encode the font ") + request.face);
+        }
+        data.add_archive_entry(
+            main_archive, "fonts/" + render_system::font_texture_file_name(request.face, request.size, request.style),
+            texture.str());
+        data.add_archive_entry(
+            main_archive, "fonts/" + render_system::true_type_font_file_name(request.face, request.size, request.style),
+            description.str());
+    }
+}
+
+} // namespace kq::data_generator
