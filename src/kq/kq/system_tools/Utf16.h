@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,14 @@ void for_each_utf16_unit(const std::wstring& text, Visit&& visit)
             visit(static_cast<uint16_t>(code));
         }
     }
+}
+
+// The number of UTF-16 code units the text takes.
+inline size_t utf16_length(const std::wstring& text)
+{
+    size_t length = 0;
+    for_each_utf16_unit(text, [&length](uint16_t) { ++length; });
+    return length;
 }
 
 } // namespace kq::system_tools

@@ -16,7 +16,13 @@ public:
     {
         sc_arrow,
         sc_wait,
+        // The resize cursors of the drawn window frame.
+        sc_size_west_east,
+        sc_size_north_south,
+        sc_size_north_east_south_west,
+        sc_size_north_west_south_east,
     };
+    static constexpr int system_cursor_count = 6;
 
     virtual ~BaseCursorSystem() = default;
 

@@ -111,6 +111,11 @@ void CursorManager::set_custom_cursors(bool custom)
     }
 }
 
+void CursorManager::show_system_cursor_shape(BaseCursorSystem::SystemCursor which)
+{
+    m_system.set_cursor(m_system.system_cursor(which));
+}
+
 void CursorManager::update_cursor_control(float x, float y)
 {
     if (m_cursor_control) {

@@ -34,6 +34,9 @@ public:
     void update_cursor_control(float x, float y);
     // Sets the current cursor again, when there is one.
     void apply_current_cursor();
+    // Shows one of the system's cursors until the next cursor is set; the
+    // current cursor stays what it was.
+    void show_system_cursor_shape(BaseCursorSystem::SystemCursor which);
     // The platform pointer's visibility, for screens that hide it for a while.
     void show_system_cursor(bool show);
 

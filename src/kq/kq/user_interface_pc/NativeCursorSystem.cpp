@@ -63,7 +63,8 @@ NativeCursorSystem::~NativeCursorSystem()
 
 NativeCursorSystem::Handle NativeCursorSystem::system_cursor(SystemCursor which)
 {
-    std::unique_ptr<NativeCursor>& cursor = which == sc_wait ? m_wait : m_arrow;
+    const int index = which >= 0 && which < system_cursor_count ? int(which) : int(sc_arrow);
+    std::unique_ptr<NativeCursor>& cursor = m_system_cursors[index];
     if (!cursor) {
         cursor = std::make_unique<NativeCursor>(m_natives, m_natives.create_system_cursor(which));
     }
@@ -144,9 +145,9 @@ NativeCursor* NativeCursorSystem::find(Handle handle) const
     if (!handle) {
         return nullptr;
     }
-    for (const std::unique_ptr<NativeCursor>* known : {&m_arrow, &m_wait}) {
-        if (known->get() == handle) {
-            return known->get();
+    for (const std::unique_ptr<NativeCursor>& known : m_system_cursors) {
+        if (known.get() == handle) {
+            return known.get();
         }
     }
     for (const std::unique_ptr<NativeCursor>& cursor : m_loaded) {

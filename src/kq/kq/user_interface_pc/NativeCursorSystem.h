@@ -42,8 +42,7 @@ private:
     void stop_animation();
 
     BaseNativeCursors& m_natives;
-    std::unique_ptr<NativeCursor> m_arrow;
-    std::unique_ptr<NativeCursor> m_wait;
+    std::unique_ptr<NativeCursor> m_system_cursors[system_cursor_count];
     std::vector<std::unique_ptr<NativeCursor>> m_loaded;
     NativeCursor* m_active = nullptr;
     BaseNativeCursors::NativeCursor m_shown_frame = nullptr;

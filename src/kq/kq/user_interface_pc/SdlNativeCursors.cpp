@@ -26,8 +26,22 @@ BaseNativeCursors::NativeCursor SdlNativeCursors::create_cursor(const CursorImag
 BaseNativeCursors::NativeCursor SdlNativeCursors::create_system_cursor(
     user_interface::BaseCursorSystem::SystemCursor which)
 {
-    return SDL_CreateSystemCursor(which == user_interface::BaseCursorSystem::sc_wait ? SDL_SYSTEM_CURSOR_WAIT
-                                                                                     : SDL_SYSTEM_CURSOR_ARROW);
+    using user_interface::BaseCursorSystem;
+    switch (which) {
+    case BaseCursorSystem::sc_wait:
+        return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    case BaseCursorSystem::sc_size_west_east:
+        return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
+    case BaseCursorSystem::sc_size_north_south:
+        return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENS);
+    case BaseCursorSystem::sc_size_north_east_south_west:
+        return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENESW);
+    case BaseCursorSystem::sc_size_north_west_south_east:
+        return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENWSE);
+    case BaseCursorSystem::sc_arrow:
+        break;
+    }
+    return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
 }
 
 void SdlNativeCursors::free_cursor(NativeCursor cursor)

@@ -72,8 +72,8 @@ public:
     virtual void on_after_update();
 
     // Set by the creator before init.
-    void set_position(int x, int y);
-    void set_size(int width, int height);
+    void set_position(int x, int y) override;
+    void set_size(int width, int height) override;
     void set_frame_style(uint32_t flags) { m_frame_style = flags; }
     void set_show_state(int state) { m_show_state = state; }
 
@@ -82,8 +82,10 @@ public:
     bool is_active() const { return m_active; }
     void set_on_close(CloseCallback callback) { m_on_close = std::move(callback); }
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    int x() const override { return m_x; }
+    int y() const override { return m_y; }
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
     const std::wstring& title() const { return m_title; }
     SDL_Window* native_window() const { return m_native_window; }
     const std::shared_ptr<graphics::GraphicsDevice>& graphics_device() const { return m_graphics_device; }

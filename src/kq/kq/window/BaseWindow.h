@@ -24,6 +24,16 @@ public:
     // True when the display mode was switched; otherwise it stays as it was.
     virtual bool set_fullscreen(bool) { return false; }
     virtual void set_client_size(int, int) {}
+
+    // The stored position and client size, which apply_position and
+    // apply_size hand to the native window; the drawn frame's border and
+    // header controls move and resize the window through them.
+    virtual int x() const = 0;
+    virtual int y() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void set_position(int x, int y) = 0;
+    virtual void set_size(int width, int height) = 0;
 };
 
 } // namespace kq::window

@@ -126,7 +126,7 @@ class FakeCursorSystem : public BaseCursorSystem
 public:
     Handle system_cursor(SystemCursor which) override
     {
-        return which == sc_wait ? static_cast<const void*>(&m_wait) : &m_arrow;
+        return which >= 0 && which < system_cursor_count ? &m_system[which] : &m_system[sc_arrow];
     }
 
     Handle load_cursor_file(const std::wstring& path) override
@@ -153,8 +153,8 @@ public:
     Log m_calls;
 
 private:
-    const std::string m_arrow = "arrow";
-    const std::string m_wait = "wait";
+    const std::string m_system[system_cursor_count] = {"arrow",   "wait",      "size_we",
+                                                       "size_ns", "size_nesw", "size_nwse"};
     std::vector<std::unique_ptr<std::string>> m_loaded;
 };
 
