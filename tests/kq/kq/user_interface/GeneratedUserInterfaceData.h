@@ -6,14 +6,39 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "support/GeneratedRenderData.h"
 #include "support/RecordingGraphicsDevice.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
+#include "kq/graphics/DynamicPrimitive.h"
 #include "kq/render_system/RenderContext.h"
+#include "kq/user_interface/TexturedVertex.h"
 
 namespace kq::user_interface::testing {
+
+// x, y and the texture coordinates in atlas pixels (u and v times 256).
+using Corner = std::array<float, 4>;
+
+inline std::vector<Corner> corners(const graphics::DynamicPrimitive<TexturedVertex>& primitive)
+{
+    std::vector<Corner> result;
+    for (const TexturedVertex& v : primitive.vertices) {
+        result.push_back({v.x, v.y, v.u * 256.0f, v.v * 256.0f});
+    }
+    return result;
+}
+
+inline std::vector<uint32_t> colors(const graphics::DynamicPrimitive<TexturedVertex>& primitive)
+{
+    std::vector<uint32_t> result;
+    for (const TexturedVertex& v : primitive.vertices) {
+        result.push_back(v.color);
+    }
+    return result;
+}
 
 class GeneratedUserInterfaceData : public ::testing::Test
 {
