@@ -5,6 +5,7 @@
 
 #include "kq/Exception.h"
 #include "kq/user_interface/CursorManager.h"
+#include "kq/user_interface/SimpleImageSetRenderable.h"
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/window/BaseWindow.h"
 
@@ -55,6 +56,14 @@ WindowBorderControl::WindowBorderControl(UserInterfaceContext* context, int bord
     , m_border_part(border_part)
     , m_window(window)
 {
+    if (valid_part(border_part) && context && context->render_context()) {
+        const PartLook& look = part_looks[border_part];
+        m_image = std::make_shared<SimpleImageSetRenderable>(
+            context->render_context(), mathematics::Vector2<float>(look.image_x, look.image_y),
+            mathematics::Vector2<float>(look.image_width, look.image_height), 2);
+        set_renderable(m_image);
+        set_active(m_active);
+    }
 }
 
 WindowBorderControl::~WindowBorderControl()
@@ -65,6 +74,10 @@ WindowBorderControl::~WindowBorderControl()
 void WindowBorderControl::set_active(bool active)
 {
     m_active = active;
+    if (m_image) {
+        m_image->set_image_index(active ? 0 : 1);
+        m_image->rebuild_geometry();
+    }
 }
 
 void WindowBorderControl::on_cursor_message(const UserInterfaceMessage& message, int32_t /*state*/)

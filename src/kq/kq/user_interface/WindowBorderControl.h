@@ -32,7 +32,9 @@ public:
         bp_bottom_left = 7,
     };
 
-    // A part outside 0 to 7 gets no renderable, and its first drag throws.
+    // A part outside 0 to 7 gets no renderable, and its first drag throws;
+    // without a render context in the user-interface context there is no
+    // renderable either.
     WindowBorderControl(UserInterfaceContext* context, int border_part, window::BaseWindow* window);
     ~WindowBorderControl() override;
 

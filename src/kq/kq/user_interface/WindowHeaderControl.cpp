@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kq/user_interface/SimpleImageSetRenderable.h"
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/window/BaseWindow.h"
 
@@ -26,6 +27,14 @@ WindowHeaderControl::WindowHeaderControl(UserInterfaceContext* context, window::
     : BaseControl("header", context)
     , m_window(window)
 {
+    if (context && context->render_context()) {
+        // Image 1 lies right of image 0.
+        m_image = std::make_shared<SimpleImageSetRenderable>(context->render_context(),
+                                                             mathematics::Vector2<float>(145, 8),
+                                                             mathematics::Vector2<float>(8, 8), 2);
+        set_renderable(m_image);
+        set_active(m_active);
+    }
 }
 
 WindowHeaderControl::~WindowHeaderControl()
@@ -36,6 +45,10 @@ WindowHeaderControl::~WindowHeaderControl()
 void WindowHeaderControl::set_active(bool active)
 {
     m_active = active;
+    if (m_image) {
+        m_image->set_image_index(active ? 0 : 1);
+        m_image->rebuild_geometry();
+    }
 }
 
 // The pointer is in screen pixels, the press point in the window's client

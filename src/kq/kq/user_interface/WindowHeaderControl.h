@@ -23,6 +23,7 @@ public:
 
     void on_cursor_message(const UserInterfaceMessage& message, int32_t state) override;
 
+    // Image 0 while active, image 1 while not.
     void set_active(bool active);
     bool active() const { return m_active; }
     const std::shared_ptr<SimpleImageSetRenderable>& image() const { return m_image; }
