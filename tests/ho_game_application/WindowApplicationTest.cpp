@@ -267,12 +267,21 @@ TEST_F(WindowApplicationTest, InitBuildsTheScaledRootAndTheLetterboxBars)
     for (const auto& child : root->children()) {
         names.push_back(child->m_name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"client", "client_border_l", "client_border_r", "client_border_t",
-                                               "client_border_b"}));
+    // The window's drawn frame (hidden with the application's style) lies
+    // between "client" and the bars.
+    const std::vector<std::string> frame(8, "window border");
+    std::vector<std::string> expected{"client"};
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    expected.insert(expected.end(), {"header", "minimize", "maximize", "close", "client_border_l", "client_border_r",
+                                     "client_border_t", "client_border_b"});
+    EXPECT_EQ(names, expected);
+    for (size_t i = 1; i < 13; ++i) {
+        EXPECT_FALSE(root->children()[i]->m_visible) << i;
+    }
     for (size_t side = 0; side < 4; ++side) {
         const auto& border = application.border_controls()[side];
         ASSERT_TRUE(border);
-        EXPECT_EQ(border, root->children()[side + 1]);
+        EXPECT_EQ(border, root->children()[side + 13]);
         EXPECT_TRUE(std::dynamic_pointer_cast<kq::base_game::BlackRectangleRenderable>(border->renderable()));
         expect_placed(*border, {0, 0, 0, 0});
     }

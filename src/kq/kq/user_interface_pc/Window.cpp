@@ -15,6 +15,8 @@
 #include "kq/user_interface/CursorManager.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
 #include "kq/user_interface_pc/GraphicsDeviceLoader.h"
+#include "kq/user_interface_pc/WindowFrame.h"
+#include "kq/user_interface_pc/WindowFrameLayout.h"
 
 namespace kq::user_interface_pc {
 
@@ -51,11 +53,11 @@ Window::Window(const std::wstring& title, std::vector<std::string> device_librar
 
 Window::~Window()
 {
-    // The tree goes with the context, before the renderer that draws it and
-    // the device its renderables draw on. The frame controls go after the
-    // context once they exist.
+    // The tree goes with the context, then the frame controls, before the
+    // renderer that draws them and the device their renderables draw on.
     m_client_control.reset();
     m_user_interface_context.reset();
+    m_frame.reset();
     m_renderer.reset();
     m_render_context.reset();
     release_graphics_device();
@@ -97,12 +99,12 @@ bool Window::init()
     return true;
 }
 
-// Each is added last under the root. The drawn border, header and buttons
-// follow "client" once the toolkit's frame controls exist.
+// Each is added last under the root: "client", then the drawn frame.
 void Window::create_frame_controls()
 {
     m_client_control = std::make_shared<user_interface::BaseControl>("client", m_user_interface_context.get());
     m_user_interface_context->root()->add_child(m_client_control);
+    m_frame = std::make_unique<WindowFrame>(m_user_interface_context.get(), *this);
 }
 
 // The client area inside the drawn frame, and the root over the whole window.
@@ -113,11 +115,11 @@ void Window::layout_frame_controls(int width, int height)
     }
     const float w = float(width);
     const float h = float(height);
-    const float border = (m_frame_style & (fs_borders | fs_resizable_borders)) != 0 ? 8.0f : 0.0f;
-    const float header = (m_frame_style & fs_header) != 0 ? 20.0f : 0.0f;
-    m_client_control->set_position(border, border + header);
-    m_client_control->m_width = w - 2 * border;
-    m_client_control->m_height = h - 2 * border - header;
+    m_frame->layout(m_frame_style, w, h);
+    const WindowFrameLayout::Piece client = WindowFrameLayout::compute(m_frame_style, w, h).client;
+    m_client_control->set_position(client.x, client.y);
+    m_client_control->m_width = client.width;
+    m_client_control->m_height = client.height;
     m_client_control->notify_size_changed();
 
     const std::shared_ptr<user_interface::BaseControl>& root = m_user_interface_context->root();
@@ -338,8 +340,10 @@ void Window::on_activation_changed()
             SDL_RaiseWindow(m_native_window);
         }
     }
-    // Inactive: the input listener's key repeat stops. Then the border and
-    // header controls take the active flag. Both once they exist.
+    // Inactive: the input listener's key repeat stops here once it exists.
+    if (m_frame) {
+        m_frame->set_active(m_active);
+    }
 }
 
 // The device switches the display mode (and with it the window's frame);

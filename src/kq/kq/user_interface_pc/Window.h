@@ -20,6 +20,8 @@ union SDL_Event;
 
 namespace kq::user_interface_pc {
 
+class WindowFrame;
+
 // The game's only window: the native window, the graphics device loaded from
 // its library, the render context, the user-interface context with its
 // renderer and control tree, and one frame of update and drawing.
@@ -80,6 +82,7 @@ public:
     void set_size(int width, int height) override;
     void set_frame_style(uint32_t flags) { m_frame_style = flags; }
     void set_show_state(int state) { m_show_state = state; }
+    int show_state() const { return m_show_state; }
 
     void set_open(bool open) { m_open = open; }
     bool is_open() const { return m_open; }
@@ -102,6 +105,8 @@ public:
     // "client", the parent of the game's controls: first child of the root.
     const std::shared_ptr<user_interface::BaseControl>& client_control() const { return m_client_control; }
     user_interface::SimpleUserInterfaceRenderer* renderer() const { return m_renderer.get(); }
+    // The drawn frame's border, header and buttons; null before init.
+    WindowFrame* frame() const { return m_frame.get(); }
 
     // The frame period of update: 1/70 s.
     static const float frame_period;
@@ -133,6 +138,7 @@ private:
     std::unique_ptr<user_interface::SimpleUserInterfaceRenderer> m_renderer;
     std::wstring m_title;
     std::shared_ptr<user_interface::BaseControl> m_client_control;
+    std::unique_ptr<WindowFrame> m_frame;
     CloseCallback m_on_close;
     std::shared_ptr<DLLLoader> m_library_loader;
     std::vector<std::string> m_device_libraries;

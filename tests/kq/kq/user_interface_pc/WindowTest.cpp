@@ -14,7 +14,12 @@
 #include "kq/user_interface/BaseControlRenderable.h"
 #include "kq/user_interface/BaseController.h"
 #include "kq/user_interface/CursorManager.h"
+#include "kq/user_interface/BaseButtonControl.h"
+#include "kq/user_interface/SimpleImageSetRenderable.h"
+#include "kq/user_interface/WindowBorderControl.h"
+#include "kq/user_interface/WindowHeaderControl.h"
 #include "kq/user_interface_pc/Window.h"
+#include "kq/user_interface_pc/WindowFrame.h"
 
 using kq::test_support::TestDeviceHooks;
 using kq::user_interface_pc::Window;
@@ -383,4 +388,82 @@ TEST_F(WindowTest, ClientSizeAndAppliedSizeReachTheTree)
     window.apply_size();
     EXPECT_EQ(root->m_width, 640);
     EXPECT_EQ(window.client_control()->m_height, 480);
+}
+
+// The drawn frame follows "client" under the root: the border pieces
+// (left, right, top, bottom, top-left, top-right, bottom-left,
+// bottom-right), the header, then minimize, maximize and close.
+TEST_F(WindowTest, InitBuildsTheDrawnFrameAfterTheClient)
+{
+    m_window = std::make_unique<Window>(L"Tova Merel: Quorin Vault",
+                                        std::vector<std::string>{TestDeviceHooks::library("working")});
+    m_window->set_size(800, 600);
+    m_window->set_frame_style(0xFC);
+    ASSERT_TRUE(m_window->init());
+    const auto& children = m_window->user_interface_context()->root()->children();
+    ASSERT_EQ(children.size(), 13u);
+    const kq::user_interface_pc::WindowFrame& frame = *m_window->frame();
+    const int parts[] = {0, 1, 2, 3, 5, 4, 7, 6};
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(children[i + 1], frame.borders()[i]) << i;
+        EXPECT_EQ(frame.borders()[i]->border_part(), parts[i]);
+        EXPECT_TRUE(frame.borders()[i]->m_resize_enabled);
+        EXPECT_TRUE(frame.borders()[i]->m_visible);
+    }
+    EXPECT_EQ(children[9], frame.header());
+    const char* const names[] = {"minimize", "maximize", "close"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(children[10 + i], frame.buttons()[i]);
+        EXPECT_EQ(frame.buttons()[i]->m_name, names[i]);
+        EXPECT_TRUE(std::dynamic_pointer_cast<kq::user_interface::SimpleImageSetRenderable>(
+            frame.buttons()[i]->renderable()));
+    }
+    // Right edge, and the close button at its own image's width.
+    EXPECT_EQ(frame.borders()[1]->local_transform().e41, 792.0f);
+    EXPECT_EQ(frame.borders()[1]->m_height, 584.0f);
+    EXPECT_EQ(frame.buttons()[2]->local_transform().e41, 748.0f);
+    EXPECT_EQ(frame.buttons()[2]->m_width, 44.0f);
+
+    // A new size lays the frame out again.
+    m_window->set_size(640, 480);
+    m_window->apply_size();
+    EXPECT_EQ(frame.borders()[1]->local_transform().e41, 632.0f);
+    EXPECT_EQ(frame.header()->m_width, 624.0f);
+    EXPECT_EQ(frame.buttons()[2]->local_transform().e41, 588.0f);
+}
+
+TEST_F(WindowTest, TheFrameButtonsMinimizeMaximizeAndClose)
+{
+    Window& window = open_window();
+    const auto& buttons = window.frame()->buttons();
+    buttons[0]->click();
+    EXPECT_EQ(window.show_state(), Window::show_minimized);
+    buttons[1]->click();
+    EXPECT_EQ(window.show_state(), Window::show_maximized);
+    EXPECT_EQ(window.x(), 0);
+    EXPECT_EQ(window.y(), 0);
+    buttons[1]->click();
+    EXPECT_EQ(window.show_state(), Window::show_normal);
+    EXPECT_TRUE(window.is_open());
+    buttons[2]->click();
+    EXPECT_FALSE(window.is_open());
+    EXPECT_FALSE(SDL_GetWindowFlags(window.native_window()) & SDL_WINDOW_SHOWN);
+}
+
+// The border pieces and the header take the window's active flag: image 0
+// while active, image 1 until told.
+TEST_F(WindowTest, ActivationReachesTheFramePieces)
+{
+    Window& window = open_window();
+    const kq::user_interface_pc::WindowFrame& frame = *window.frame();
+    EXPECT_FALSE(frame.header()->active());
+    EXPECT_EQ(frame.borders()[0]->image()->image_index(), 1);
+    window.on_activation_changed();
+    EXPECT_TRUE(window.is_active());
+    EXPECT_TRUE(frame.header()->active());
+    EXPECT_EQ(frame.header()->image()->image_index(), 0);
+    for (const auto& border : frame.borders()) {
+        EXPECT_TRUE(border->active());
+        EXPECT_EQ(border->image()->image_index(), 0);
+    }
 }
