@@ -12,6 +12,8 @@
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/system_tools/FrameLimiter.h"
 #include "kq/system_tools/Utf8.h"
+#include "kq/user_interface/CursorManager.h"
+#include "kq/user_interface/UserInterfaceMessage.h"
 #include "kq/user_interface_pc/GraphicsDeviceLoader.h"
 
 namespace kq::user_interface_pc {
@@ -49,8 +51,12 @@ Window::Window(const std::wstring& title, std::vector<std::string> device_librar
 
 Window::~Window()
 {
-    // The client control, the user-interface context, the frame controls and
-    // the renderer go first once the toolkit provides them.
+    // The tree goes with the context, before the renderer that draws it and
+    // the device its renderables draw on. The frame controls go after the
+    // context once they exist.
+    m_client_control.reset();
+    m_user_interface_context.reset();
+    m_renderer.reset();
     m_render_context.reset();
     release_graphics_device();
     m_library_loader.reset();
@@ -81,12 +87,45 @@ bool Window::init()
         return false;
     }
     m_render_context = std::make_shared<render_system::RenderContext>(m_graphics_device);
-    // Still to come with the toolkit and the input system, in this order: the
-    // user-interface context over the render context (root control "root"),
-    // its renderer, the input system with the keyboard, mouse and character
-    // keyboard devices, the input context and its listener, and the frame
-    // controls ("client", borders, header, buttons) laid out for the size.
+    m_user_interface_context = std::make_shared<user_interface::UserInterfaceContext>(m_render_context);
+    m_renderer = std::make_unique<user_interface::SimpleUserInterfaceRenderer>(m_user_interface_context.get());
+    // Still to come with the input system, in this order: the input system
+    // with the keyboard, mouse and character keyboard devices, the input
+    // context and its listener.
+    create_frame_controls();
+    layout_frame_controls(m_width, m_height);
     return true;
+}
+
+// Each is added last under the root. The drawn border, header and buttons
+// follow "client" once the toolkit's frame controls exist.
+void Window::create_frame_controls()
+{
+    m_client_control = std::make_shared<user_interface::BaseControl>("client", m_user_interface_context.get());
+    m_user_interface_context->root()->add_child(m_client_control);
+}
+
+// The client area inside the drawn frame, and the root over the whole window.
+void Window::layout_frame_controls(int width, int height)
+{
+    if (!m_user_interface_context) {
+        return;
+    }
+    const float w = float(width);
+    const float h = float(height);
+    const float border = (m_frame_style & (fs_borders | fs_resizable_borders)) != 0 ? 8.0f : 0.0f;
+    const float header = (m_frame_style & fs_header) != 0 ? 20.0f : 0.0f;
+    m_client_control->set_position(border, border + header);
+    m_client_control->m_width = w - 2 * border;
+    m_client_control->m_height = h - 2 * border - header;
+    m_client_control->notify_size_changed();
+
+    const std::shared_ptr<user_interface::BaseControl>& root = m_user_interface_context->root();
+    root->set_position(0, 0);
+    root->m_width = w;
+    root->m_height = h;
+    root->notify_size_changed();
+    // The input listener's cursor offset becomes (x, y) here once it exists.
 }
 
 bool Window::create_native_window()
@@ -196,10 +235,11 @@ void Window::window_procedure(const SDL_Event& event)
     }
 }
 
-void Window::dispatch_at_once(int32_t)
+void Window::dispatch_at_once(int32_t message_type)
 {
-    // Handed to the user-interface context's dispatcher once the toolkit
-    // provides it; until then there is no one to tell.
+    if (m_user_interface_context) {
+        m_user_interface_context->dispatcher().dispatch(user_interface::UserInterfaceMessage(message_type));
+    }
 }
 
 void Window::update()
@@ -207,10 +247,15 @@ void Window::update()
     if (!m_open) {
         return;
     }
-    [[maybe_unused]] const float time_step = system_tools::FrameLimiter::instance().wait(frame_period);
-    // With the input system and the toolkit, in this order: the input devices
-    // (whose events the listener dispatches), the controllers and the control
-    // tree by time_step, then the cursor control.
+    const float time_step = system_tools::FrameLimiter::instance().wait(frame_period);
+    // The input devices are updated here (their listener dispatches their
+    // events) once the input system exists.
+    if (m_user_interface_context) {
+        user_interface::UserInterfaceContext& context = *m_user_interface_context;
+        context.update_controllers(time_step);
+        context.root()->update_tree(time_step);
+        context.cursor_manager()->update_cursor_control(context.m_cursor_x, context.m_cursor_y);
+    }
     on_after_update();
 }
 
@@ -230,8 +275,10 @@ void Window::render()
     device.clear(graphics::cf_target | graphics::cf_z_buffer | graphics::cf_stencil, 1.0f, 0);
     device.begin_scene();
     device.m_in_scene = true;
-    // The user-interface renderer prepares and draws the control tree here
-    // once the toolkit provides it.
+    if (m_renderer) {
+        m_renderer->prepare();
+        m_renderer->render(m_render_context.get());
+    }
     device.end_scene();
     device.m_in_scene = false;
     device.present();
@@ -270,7 +317,7 @@ void Window::apply_size()
     if (m_native_window != nullptr) {
         SDL_SetWindowSize(m_native_window, m_width, m_height);
     }
-    // The frame controls are laid out for the stored size here once they exist.
+    layout_frame_controls(m_width, m_height);
 }
 
 void Window::apply_position()
@@ -315,8 +362,13 @@ bool Window::set_fullscreen(bool fullscreen)
 
 void Window::set_client_size(int width, int height)
 {
-    // The root control of the user-interface context takes the size here once
-    // it exists. The stored size stays: returning to windowed mode restores it.
+    // The stored size stays: returning to windowed mode restores it.
+    if (m_user_interface_context) {
+        const std::shared_ptr<user_interface::BaseControl>& root = m_user_interface_context->root();
+        root->m_width = float(width);
+        root->m_height = float(height);
+        root->notify_size_changed();
+    }
     if (m_graphics_device) {
         m_graphics_device->resize(width, height);
     }

@@ -8,6 +8,9 @@
 
 #include "kq/graphics/GraphicsDevice.h"
 #include "kq/render_system/RenderContext.h"
+#include "kq/user_interface/BaseControl.h"
+#include "kq/user_interface/SimpleUserInterfaceRenderer.h"
+#include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface_pc/DLLLoader.h"
 #include "kq/user_interface_pc/WindowEventTranslator.h"
 #include "kq/window/BaseWindow.h"
@@ -18,7 +21,8 @@ union SDL_Event;
 namespace kq::user_interface_pc {
 
 // The game's only window: the native window, the graphics device loaded from
-// its library, the render context, and one frame of update and drawing.
+// its library, the render context, the user-interface context with its
+// renderer and control tree, and one frame of update and drawing.
 // Main thread only. A close request of the system runs the on-close callback
 // and never takes the window away; close() hides it and the destructor
 // destroys it, after the device has been released.
@@ -88,6 +92,14 @@ public:
     SDL_Window* native_window() const { return m_native_window; }
     const std::shared_ptr<graphics::GraphicsDevice>& graphics_device() const { return m_graphics_device; }
     const std::shared_ptr<render_system::RenderContext>& render_context() const { return m_render_context; }
+    // Empty before init.
+    const std::shared_ptr<user_interface::UserInterfaceContext>& user_interface_context() const
+    {
+        return m_user_interface_context;
+    }
+    // "client", the parent of the game's controls: first child of the root.
+    const std::shared_ptr<user_interface::BaseControl>& client_control() const { return m_client_control; }
+    user_interface::SimpleUserInterfaceRenderer* renderer() const { return m_renderer.get(); }
 
     // The frame period of update: 1/70 s.
     static const float frame_period;
@@ -98,6 +110,8 @@ private:
     bool load_graphics_device();
     void window_procedure(const SDL_Event& event);
     void dispatch_at_once(int32_t message_type);
+    void create_frame_controls();
+    void layout_frame_controls(int width, int height);
     void release_graphics_device();
     void destroy_native_window();
 
@@ -111,9 +125,12 @@ private:
     bool m_open = false;
     int m_show_state = show_normal;
     bool m_active = true;
+    std::shared_ptr<user_interface::UserInterfaceContext> m_user_interface_context;
     std::shared_ptr<render_system::RenderContext> m_render_context;
     std::shared_ptr<graphics::GraphicsDevice> m_graphics_device;
+    std::unique_ptr<user_interface::SimpleUserInterfaceRenderer> m_renderer;
     std::wstring m_title;
+    std::shared_ptr<user_interface::BaseControl> m_client_control;
     CloseCallback m_on_close;
     std::shared_ptr<DLLLoader> m_library_loader;
     std::vector<std::string> m_device_libraries;

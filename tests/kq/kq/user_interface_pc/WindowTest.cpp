@@ -10,6 +10,10 @@
 #include "kq/graphics/GraphicsDeviceContext.h"
 #include "kq/low_level_logic/NamedId.h"
 #include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/render_system/RenderParameters.h"
+#include "kq/user_interface/BaseControlRenderable.h"
+#include "kq/user_interface/BaseController.h"
+#include "kq/user_interface/CursorManager.h"
 #include "kq/user_interface_pc/Window.h"
 
 using kq::test_support::TestDeviceHooks;
@@ -234,4 +238,149 @@ TEST_F(WindowTest, SwitchesToFullScreenAndBackThroughTheDevice)
     TestDeviceHooks::set_fullscreen_allowed(false);
     EXPECT_FALSE(window.set_fullscreen(true));
     EXPECT_FALSE(window.graphics_device()->m_fullscreen);
+}
+
+namespace {
+
+// Reports its drawing among the device's events.
+class ReportingRenderable : public kq::user_interface::BaseControlRenderable
+{
+public:
+    int32_t type_id() const override { return -1; }
+    uint32_t render_pass() const override { return 16; }
+    void render(kq::render_system::RenderParameters&) override { TestDeviceHooks::events().push_back("draw"); }
+};
+
+// Keeps what it was told.
+class NotedControl : public kq::user_interface::BaseControl
+{
+public:
+    explicit NotedControl(kq::user_interface::UserInterfaceContext* context)
+        : BaseControl("noted", context)
+    {
+    }
+    void update(float dt) override { m_updates.push_back(dt); }
+    void on_command_message(const kq::user_interface::UserInterfaceMessage& message) override
+    {
+        m_commands.push_back(message.type);
+    }
+
+    std::vector<float> m_updates;
+    std::vector<int32_t> m_commands;
+};
+
+class NotedController : public kq::user_interface::BaseController
+{
+public:
+    void update(float dt) override { m_updates.push_back(dt); }
+    std::vector<float> m_updates;
+};
+
+} // namespace
+
+// The user-interface context over the render context, its root "root" over
+// the window and "client" inside the drawn frame as the root's first child.
+TEST_F(WindowTest, InitBuildsTheControlTreeLaidOutForTheFrame)
+{
+    struct Case
+    {
+        uint32_t frame_style;
+        float x, y, width, height;
+    };
+    const Case cases[] = {
+        {Window::fs_close_button, 0, 0, 800, 600},
+        {Window::fs_borders, 8, 8, 784, 584},
+        {Window::fs_resizable_borders | Window::fs_header | Window::fs_close_button, 8, 28, 784, 564},
+        {Window::fs_header, 0, 20, 800, 580},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame_style);
+        m_window = std::make_unique<Window>(L"Tova Merel: Quorin Vault",
+                                            std::vector<std::string>{TestDeviceHooks::library("working")});
+        m_window->set_size(800, 600);
+        m_window->set_frame_style(c.frame_style);
+        ASSERT_TRUE(m_window->init());
+        const auto& context = m_window->user_interface_context();
+        ASSERT_TRUE(context);
+        EXPECT_EQ(context->render_context(), m_window->render_context());
+        EXPECT_NE(m_window->renderer(), nullptr);
+        const auto& root = context->root();
+        EXPECT_EQ(root->m_name, "root");
+        EXPECT_EQ(root->m_width, 800);
+        EXPECT_EQ(root->m_height, 600);
+        ASSERT_FALSE(root->children().empty());
+        EXPECT_EQ(root->children().front(), m_window->client_control());
+        EXPECT_EQ(m_window->client_control()->m_name, "client");
+        EXPECT_EQ(m_window->client_control()->local_transform().e41, c.x);
+        EXPECT_EQ(m_window->client_control()->local_transform().e42, c.y);
+        EXPECT_EQ(m_window->client_control()->m_width, c.width);
+        EXPECT_EQ(m_window->client_control()->m_height, c.height);
+        m_window.reset();
+    }
+}
+
+TEST_F(WindowTest, RendersTheControlTreeInsideTheScene)
+{
+    Window& window = open_window();
+    auto control = std::make_shared<kq::user_interface::BaseControl>("drawn", window.user_interface_context().get());
+    control->m_width = 10;
+    control->m_height = 10;
+    control->set_renderable(std::make_shared<ReportingRenderable>());
+    window.client_control()->add_child(control);
+    take_events();
+    window.render();
+    EXPECT_EQ(take_events(), (Events{"working is_ready true", "working clear 7 1.000000 0", "working begin_scene",
+                                     "draw", "working end_scene in scene", "working present"}));
+}
+
+// Controllers, then the tree, by the frame's time step; then the cursor
+// control onto the cursor; activation changes reach the tree at once.
+TEST_F(WindowTest, UpdatesControllersTreeAndCursorControl)
+{
+    Window& window = open_window();
+    kq::user_interface::UserInterfaceContext& context = *window.user_interface_context();
+    auto noted = std::make_shared<NotedControl>(&context);
+    window.client_control()->add_child(noted);
+    auto controller = std::make_shared<NotedController>();
+    context.controllers().push_back(controller);
+    auto cursor = std::make_shared<kq::user_interface::BaseControl>("cursor", &context);
+    cursor->m_width = 20;
+    cursor->m_height = 10;
+    context.cursor_manager()->register_cursor_control("animated", cursor);
+    context.cursor_manager()->set_cursor("animated");
+    context.m_cursor_x = 100;
+    context.m_cursor_y = 50;
+
+    window.update();
+    window.update();
+    ASSERT_EQ(noted->m_updates.size(), 2u);
+    EXPECT_EQ(controller->m_updates, noted->m_updates);
+    EXPECT_GT(noted->m_updates[1], 0.0f);
+    EXPECT_EQ(cursor->local_transform().e41, 90.0f);
+    EXPECT_EQ(cursor->local_transform().e42, 45.0f);
+
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window.pump_messages();
+    EXPECT_EQ(noted->m_commands, (std::vector<int32_t>{20, 19}));
+
+    // A closed window does no frame work.
+    window.set_open(false);
+    window.update();
+    EXPECT_EQ(noted->m_updates.size(), 2u);
+}
+
+// The root takes the client size; the frame is laid out again for the
+// stored size when the window's size is applied.
+TEST_F(WindowTest, ClientSizeAndAppliedSizeReachTheTree)
+{
+    Window& window = open_window();
+    const auto& root = window.user_interface_context()->root();
+    window.set_client_size(1280, 800);
+    EXPECT_EQ(root->m_width, 1280);
+    EXPECT_EQ(root->m_height, 800);
+    window.set_size(640, 480);
+    window.apply_size();
+    EXPECT_EQ(root->m_width, 640);
+    EXPECT_EQ(window.client_control()->m_height, 480);
 }
