@@ -1,10 +1,12 @@
 #include "ho_game_application/WindowApplication.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "kq/Exception.h"
 #include "kq/application/LinkFile.h"
 #include "kq/application_pc/UserDataFolder.h"
+#include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/base_game/FontsManager.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -24,6 +26,7 @@
 #include "kq/sound_system_dx8_pc/DX8SoundDevice.h"
 #include "kq/system_tools/TimerRegistry.h"
 #include "kq/system_tools/Utf8.h"
+#include "kq/user_interface/UserInterfaceContext.h"
 
 namespace kq::ho_game_application {
 
@@ -31,6 +34,7 @@ namespace {
 
 using application::WindowLayout;
 using low_level_logic::NamedId;
+using user_interface::BaseControl;
 
 const wchar_t* const archive_scheme = L"zip";
 const wchar_t* const data_folder = L"data/";
@@ -39,6 +43,22 @@ const char* const error_caption = "Error!";
 // The application's window shows no part of the drawn frame but the close
 // button, which needs the header: the native caption serves.
 constexpr uint32_t frame_style = user_interface_pc::Window::fs_close_button;
+
+const char* const border_names[] = {"client_border_l", "client_border_r", "client_border_t", "client_border_b"};
+
+// Positions and sizes as the layout computed them, unrounded.
+void place(BaseControl& control, const WindowLayout::Area& area)
+{
+    control.set_position(area.x, area.y);
+    control.m_width = area.width;
+    control.m_height = area.height;
+    control.notify_size_changed();
+}
+
+void set_scale(BaseControl& control, float scale)
+{
+    control.set_transform(BaseControl::Matrix(scale, 0, 0, 0, 0, scale, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+}
 
 // Contexts whose resources live on the sound device (index 0), unloaded at
 // shutdown once the music thread has stopped.
@@ -59,9 +79,13 @@ WindowApplication::WindowApplication(const std::wstring& title, int width, int h
 
 WindowApplication::~WindowApplication()
 {
-    // The game screen (which waits for its loading job), the screens manager,
-    // "scaled" and the four border controls are dropped here first once the
-    // game provides them; the control tree itself goes with the window.
+    // The game screen (which waits for its loading job) and the screens
+    // manager are dropped here first once the game provides them. Only the
+    // references go: the control tree itself goes with the window.
+    m_scaled_root.reset();
+    for (auto& border : m_border_controls) {
+        border.reset();
+    }
     m_window.reset();
     graphics::GraphicsDeviceContext::set_current(nullptr);
     shutdown();
@@ -201,11 +225,20 @@ void WindowApplication::create_fonts_manager()
     render_system::BaseFontsManager::set_current(std::make_shared<base_game::FontsManager>());
 }
 
+// Black bars under the window's root, after the window's own controls; at
+// (0, 0) and 0 x 0 until a full-screen layout.
 void WindowApplication::create_border_controls()
 {
-    // "client_border_l", "client_border_r", "client_border_t" and
-    // "client_border_b": black rectangles under the window's root control, at
-    // (0, 0) and 0 x 0 until a full-screen layout, with the toolkit.
+    user_interface::UserInterfaceContext* context = m_window->user_interface_context().get();
+    for (size_t side = 0; side < m_border_controls.size(); ++side) {
+        auto border = std::make_shared<BaseControl>(border_names[side], context);
+        border->set_renderable(std::make_shared<base_game::BlackRectangleRenderable>(context->render_context()));
+        context->root()->add_child(border);
+        m_border_controls[side] = border;
+    }
+    for (const auto& border : m_border_controls) {
+        place(*border, WindowLayout::Area{});
+    }
 }
 
 void WindowApplication::create_sound_device()
@@ -224,8 +257,13 @@ void WindowApplication::apply_cursor_mode()
 
 void WindowApplication::create_scaled_root()
 {
-    // "scaled", scaled by min(height / 768, width / 1024) and sized 1024 x 768,
-    // last child of the window's client control, with the toolkit.
+    m_scaled_root = std::make_shared<BaseControl>("scaled", m_window->user_interface_context().get());
+    set_scale(*m_scaled_root, std::min(float(m_height) / WindowLayout::design_height,
+                                       float(m_width) / WindowLayout::design_width));
+    m_scaled_root->m_width = WindowLayout::design_width;
+    m_scaled_root->m_height = WindowLayout::design_height;
+    m_scaled_root->notify_size_changed();
+    m_window->client_control()->add_child(m_scaled_root);
 }
 
 void WindowApplication::create_game_screen()
@@ -333,10 +371,21 @@ void WindowApplication::apply_layout(bool fullscreen)
     m_layout = layout;
 }
 
-void WindowApplication::place_controls(const WindowLayout&)
+void WindowApplication::place_controls(const WindowLayout& layout)
 {
-    // With the toolkit: "scaled" takes the layout's scale, the window's client
-    // control its client area, the four bars their areas.
+    if (m_scaled_root) {
+        set_scale(*m_scaled_root, layout.scale);
+    }
+    if (const auto& client = m_window->client_control()) {
+        place(*client, layout.client);
+    }
+    const WindowLayout::Area* areas[] = {&layout.border_left, &layout.border_right, &layout.border_top,
+                                         &layout.border_bottom};
+    for (size_t side = 0; side < m_border_controls.size(); ++side) {
+        if (m_border_controls[side]) {
+            place(*m_border_controls[side], *areas[side]);
+        }
+    }
 }
 
 void WindowApplication::shutdown()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "kq/resource_manager/GameResourceStreamManager.h"
 #include "kq/resource_manager/ResourcePathManager.h"
 #include "kq/sound_system_dx8_pc/DX8SoundDevice.h"
+#include "kq/user_interface/BaseControl.h"
 #include "kq/user_interface_pc/Window.h"
 
 namespace kq::ho_game_application {
@@ -48,6 +50,20 @@ public:
     // The layout applied last (windowed at the application's size before any).
     const application::WindowLayout& layout() const { return m_layout; }
 
+    // The letterbox bars: left, right, top, bottom.
+    enum BorderSide
+    {
+        border_left,
+        border_right,
+        border_top,
+        border_bottom,
+    };
+    using BorderControls = std::array<std::shared_ptr<user_interface::BaseControl>, 4>;
+    // Empty before init.
+    const BorderControls& border_controls() const { return m_border_controls; }
+    // "scaled", the parent of the whole game in the 1024 x 768 design area.
+    const std::shared_ptr<user_interface::BaseControl>& scaled_root() const { return m_scaled_root; }
+
 protected:
     // The window of the initialisation, not yet initialised.
     virtual std::shared_ptr<user_interface_pc::Window> make_window(const std::wstring& title);
@@ -75,11 +91,13 @@ private:
 
     std::shared_ptr<user_interface_pc::Window> m_window;
     std::shared_ptr<sound_system_dx8_pc::DX8SoundDevice> m_sound_device;
+    BorderControls m_border_controls;
     std::wstring m_title;
     int m_x = 0;
     int m_y = 0;
     int m_width;
     int m_height;
+    std::shared_ptr<user_interface::BaseControl> m_scaled_root;
     resource_manager::ResourcePathManager m_path_manager;
     std::shared_ptr<resource_manager::GameResourceStreamManager> m_stream_manager;
     application::BaseMessageBox& m_message_box;

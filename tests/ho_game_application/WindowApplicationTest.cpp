@@ -8,6 +8,7 @@
 
 #include "support/TestDeviceHooks.h"
 #include "ho_game_application/WindowApplication.h"
+#include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/application/BaseMessageBox.h"
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
@@ -227,4 +228,119 @@ TEST_F(WindowApplicationTest, WithoutAPerUserFolderInitFailsWithAMessage)
     EXPECT_EQ(m_message_box.shown[0].rfind("Error!: ", 0), 0u) << m_message_box.shown[0];
     EXPECT_NE(m_message_box.shown[0].find(blocked), std::string::npos) << m_message_box.shown[0];
     EXPECT_TRUE(take_events().empty());
+}
+
+namespace {
+
+using kq::user_interface::BaseControl;
+
+struct Placement
+{
+    float x, y, width, height;
+};
+
+Placement placement_of(BaseControl& control)
+{
+    return Placement{control.local_transform().e41, control.local_transform().e42, control.m_width, control.m_height};
+}
+
+void expect_placed(BaseControl& control, const Placement& expected)
+{
+    const Placement placed = placement_of(control);
+    EXPECT_FLOAT_EQ(placed.x, expected.x) << control.m_name;
+    EXPECT_FLOAT_EQ(placed.y, expected.y) << control.m_name;
+    EXPECT_FLOAT_EQ(placed.width, expected.width) << control.m_name;
+    EXPECT_FLOAT_EQ(placed.height, expected.height) << control.m_name;
+}
+
+} // namespace
+
+// The window's root holds "client" (holding "scaled") and then the four
+// black bars, which start with no size.
+TEST_F(WindowApplicationTest, InitBuildsTheScaledRootAndTheLetterboxBars)
+{
+    TestApplication application(800, 600, m_message_box);
+    ASSERT_TRUE(application.init());
+    kq::user_interface_pc::Window& window = *application.get_window();
+    const auto& root = window.user_interface_context()->root();
+    std::vector<std::string> names;
+    for (const auto& child : root->children()) {
+        names.push_back(child->m_name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"client", "client_border_l", "client_border_r", "client_border_t",
+                                               "client_border_b"}));
+    for (size_t side = 0; side < 4; ++side) {
+        const auto& border = application.border_controls()[side];
+        ASSERT_TRUE(border);
+        EXPECT_EQ(border, root->children()[side + 1]);
+        EXPECT_TRUE(std::dynamic_pointer_cast<kq::base_game::BlackRectangleRenderable>(border->renderable()));
+        expect_placed(*border, {0, 0, 0, 0});
+    }
+
+    const auto& scaled = application.scaled_root();
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->m_name, "scaled");
+    ASSERT_EQ(window.client_control()->children().size(), 1u);
+    EXPECT_EQ(window.client_control()->children().front(), scaled);
+    // The root's first child's first child.
+    EXPECT_EQ(root->children().front()->children().front(), scaled);
+    EXPECT_FLOAT_EQ(scaled->local_transform().e11, 0.78125f);
+    EXPECT_FLOAT_EQ(scaled->local_transform().e22, 0.78125f);
+    EXPECT_FLOAT_EQ(scaled->local_transform().e33, 1.0f);
+    EXPECT_FLOAT_EQ(scaled->local_transform().e41, 0.0f);
+    EXPECT_FLOAT_EQ(scaled->m_width, 1024.0f);
+    EXPECT_FLOAT_EQ(scaled->m_height, 768.0f);
+
+    // Frames draw the tree; the references go before the window.
+    application.step();
+}
+
+// Full screen at the display size the device picks: "scaled" takes the
+// layout's scale, "client" the centred design area, the bars the rest;
+// windowed again, the bars vanish.
+TEST_F(WindowApplicationTest, PlacesTheLetterboxAsTheLayoutComputesIt)
+{
+    struct Case
+    {
+        int32_t width, height;
+        float scale;
+        Placement client, left, right, top, bottom;
+    };
+    const Case cases[] = {
+        {1024, 768, 1.0f, {0, 0, 1024, 768}, {0, 0, 0, 768}, {1024, 0, 0, 768}, {0, 0, 1024, 0}, {0, 768, 1024, 0}},
+        {1280, 1024, 1.25f, {0, 32, 1280, 1024}, {0, 0, 0, 1024}, {1280, 0, 0, 1024}, {0, 0, 1280, 32},
+         {0, 992, 1280, 32}},
+        {1280, 800, 1.0f, {128, 16, 1280, 800}, {0, 0, 128, 800}, {1152, 0, 128, 800}, {128, 0, 1024, 16},
+         {128, 784, 1024, 16}},
+        {1920, 1080, 1.40625f, {240, 0, 1920, 1080}, {0, 0, 240, 1080}, {1680, 0, 240, 1080}, {240, 0, 1440, 0},
+         {240, 1080, 1440, 0}},
+    };
+    TestApplication application(800, 600, m_message_box);
+    ASSERT_TRUE(application.init());
+    kq::user_interface_pc::Window& window = *application.get_window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        TestDeviceHooks::set_display_size(c.width, c.height);
+        application.apply_layout(true);
+        const kq::application::WindowLayout& layout = application.layout();
+        EXPECT_FLOAT_EQ(application.scaled_root()->local_transform().e11, c.scale);
+        EXPECT_FLOAT_EQ(application.scaled_root()->local_transform().e22, c.scale);
+        expect_placed(*window.client_control(), c.client);
+        expect_placed(*window.client_control(), {layout.client.x, layout.client.y, layout.client.width,
+                                                 layout.client.height});
+        const auto& borders = application.border_controls();
+        expect_placed(*borders[WindowApplication::border_left], c.left);
+        expect_placed(*borders[WindowApplication::border_right], c.right);
+        expect_placed(*borders[WindowApplication::border_top], c.top);
+        expect_placed(*borders[WindowApplication::border_bottom], c.bottom);
+        EXPECT_FLOAT_EQ(window.user_interface_context()->root()->m_width, float(c.width));
+        application.step();
+    }
+
+    application.apply_layout(false);
+    EXPECT_FLOAT_EQ(application.scaled_root()->local_transform().e11, 0.78125f);
+    expect_placed(*window.client_control(), {0, 0, 1024, 768});
+    for (const auto& border : application.border_controls()) {
+        expect_placed(*border, {0, 0, 0, 0});
+    }
 }

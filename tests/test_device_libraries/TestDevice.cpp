@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "kq/graphics/DeviceShader.h"
+#include "kq/graphics/DeviceTexture.h"
 #include "kq/graphics/GraphicsDevice.h"
 
 extern "C" {
@@ -27,6 +29,31 @@ void report(const std::string& event)
         kq_test_device_event((library_name + " " + event).c_str());
     }
 }
+
+// Resources the engine's contexts can load (the window's user interface asks
+// for its material and atlas); they keep nothing but their size.
+class TestTexture : public kq::graphics::DeviceTexture
+{
+public:
+    using DeviceTexture::DeviceTexture;
+    int32_t type_id() const override { return -1; }
+    void allocate(uint32_t width, uint32_t height, uint32_t) override
+    {
+        m_width = width;
+        m_height = height;
+    }
+    void write_pixels(const void*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
+    void lock(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
+    void unlock() override {}
+};
+
+class TestShader : public kq::graphics::DeviceShader
+{
+public:
+    using DeviceShader::DeviceShader;
+    int32_t type_id() const override { return -1; }
+    void activate() override {}
+};
 
 class TestDevice : public kq::graphics::GraphicsDevice
 {
@@ -58,9 +85,15 @@ public:
         }
     }
 
-    std::shared_ptr<kq::graphics::DeviceShader> create_pixel_shader() override { return nullptr; }
-    std::shared_ptr<kq::graphics::DeviceShader> create_vertex_shader() override { return nullptr; }
-    std::shared_ptr<kq::graphics::DeviceTexture> create_texture() override { return nullptr; }
+    std::shared_ptr<kq::graphics::DeviceShader> create_pixel_shader() override
+    {
+        return std::make_shared<TestShader>(this, kq::graphics::shs_pixel);
+    }
+    std::shared_ptr<kq::graphics::DeviceShader> create_vertex_shader() override
+    {
+        return std::make_shared<TestShader>(this, kq::graphics::shs_vertex);
+    }
+    std::shared_ptr<kq::graphics::DeviceTexture> create_texture() override { return std::make_shared<TestTexture>(this); }
 
     bool is_ready() override
     {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -18,7 +17,7 @@ namespace {
 
 constexpr const char* texture_folder = "en_rd/textures/";
 
-using PixelFunction = std::function<void(int32_t x, int32_t y, uint8_t* pixel)>;
+} // namespace
 
 // The engine's PNG writer stores the image's last row first, so the rows are
 // laid in bottom up: the file then reads back the right way up.
@@ -37,6 +36,8 @@ std::string png_file(int32_t width, int32_t height, uint8_t bytes_per_pixel, con
     }
     return out.str();
 }
+
+namespace {
 
 // Baseline JPEG without chroma subsampling, at a fixed quality, so the bytes
 // are the same on every run.

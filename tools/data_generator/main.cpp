@@ -3,6 +3,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include "AtlasData.h"
 #include "CursorData.h"
 #include "DataSet.h"
 #include "EffectData.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_resource_folders(data);
         kq::data_generator::add_default_options(data);
         kq::data_generator::add_textures(data);
+        kq::data_generator::add_user_interface_atlas(data);
         kq::data_generator::add_effects(data);
         kq::data_generator::add_fonts(data);
         kq::data_generator::add_cursors(data);

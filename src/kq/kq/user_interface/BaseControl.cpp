@@ -68,8 +68,15 @@ BaseControl::BaseControl(const BaseControl& other)
         add_child(child->make_clone());
     }
     if (other.m_renderable) {
-        // The renderable decides what a copy of it is.
-        set_renderable(other.m_renderable->on_clone());
+        // The renderable decides what a copy of it is; a copy that cannot
+        // serve a control is a fault of its class.
+        std::shared_ptr<render_system::BaseRenderable> copy;
+        render_system::clone_renderable(*other.m_renderable, copy);
+        const auto control_copy = std::dynamic_pointer_cast<BaseControlRenderable>(copy);
+        if (copy && !control_copy) {
+            KQ_THROW_UNREACHABLE("BaseControl: the renderable's copy is not a control renderable");
+        }
+        set_renderable(control_copy);
     }
 }
 

@@ -6,7 +6,7 @@ namespace kq::user_interface {
 
 BaseControlRenderable::~BaseControlRenderable() = default;
 
-std::shared_ptr<BaseControlRenderable> BaseControlRenderable::on_clone()
+std::shared_ptr<render_system::BaseRenderable> BaseControlRenderable::on_clone() const
 {
     throw_unreachable("BaseControlRenderable", 75, "BaseControlRenderable::on_clone");
 }

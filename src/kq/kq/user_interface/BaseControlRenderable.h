@@ -2,25 +2,27 @@
 
 #include <memory>
 
+#include "kq/render_system/BaseRenderable.h"
+
 namespace kq::user_interface {
 
 class BaseControl;
 
-// What draws a control, as the control sees it: the owner and the changes of
-// the owner's state. The drawing side (render, render pass, the renderable
-// base of the render system) is joined to it by the material layer.
-class BaseControlRenderable
+// The drawable of a control as the control sees it: it knows its owner and
+// hears of the owner's attachment, size, colours and pointer state.
+class BaseControlRenderable : public render_system::BaseRenderable
 {
 public:
     BaseControlRenderable() = default;
-    virtual ~BaseControlRenderable();
+    ~BaseControlRenderable() override;
+    BaseControlRenderable& operator=(const BaseControlRenderable&) = delete;
 
-    // A new, independent copy for a cloned control. Abstract renderables
-    // cannot make one and raise the unreachable-point exception.
-    virtual std::shared_ptr<BaseControlRenderable> on_clone();
+    // Abstract renderables cannot make a copy: the unreachable-point exception.
+    std::shared_ptr<render_system::BaseRenderable> on_clone() const override;
 
     virtual void on_attached() {}
     virtual void on_detached() {}
+    // Also after the owner's make_clone, so that a copy builds its geometry.
     virtual void on_control_size_changed() {}
     virtual void on_control_color_changed() {}
     virtual void on_mouse_enter() {}
@@ -34,8 +36,10 @@ public:
 
 protected:
     // The owner is never copied: a copy belongs to nobody until it is set.
-    BaseControlRenderable(const BaseControlRenderable&) {}
-    BaseControlRenderable& operator=(const BaseControlRenderable&) = delete;
+    BaseControlRenderable(const BaseControlRenderable& other)
+        : render_system::BaseRenderable(other)
+    {
+    }
 
 private:
     BaseControl* m_owner = nullptr;

@@ -8,11 +8,17 @@
 #include "kq/application_pc/SdlMessageBox.h"
 #include "kq/graphics/DeviceCodes.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
+#include "kq/input_system/InputContext.h"
+#include "kq/input_system_pc/DXKeyboardInputDevice.h"
+#include "kq/input_system_pc/SdlKeyStateSource.h"
 #include "kq/low_level_logic/NamedId.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/system_tools/FrameLimiter.h"
 #include "kq/system_tools/Utf8.h"
+#include "kq/user_interface/CursorManager.h"
+#include "kq/user_interface/UserInterfaceMessage.h"
 #include "kq/user_interface_pc/GraphicsDeviceLoader.h"
+#include "kq/user_interface_pc/TypedTextFilter.h"
 
 namespace kq::user_interface_pc {
 
@@ -49,14 +55,22 @@ Window::Window(const std::wstring& title, std::vector<std::string> device_librar
 
 Window::~Window()
 {
-    // The client control, the user-interface context, the frame controls and
-    // the renderer go first once the toolkit provides them.
+    // The tree goes with the context, before the renderer that draws it and
+    // the device its renderables draw on. The frame controls go after the
+    // context once they exist.
+    m_client_control.reset();
+    m_user_interface_context.reset();
+    m_renderer.reset();
     m_render_context.reset();
     release_graphics_device();
     m_library_loader.reset();
-    // The character keyboard and mouse devices go here once the input system
-    // provides them.
+    m_character_keyboard_device.reset();
+    m_mouse_device.reset();
     m_on_close = nullptr;
+    // Nothing posts any more, so the listener may outlive the context it serves.
+    m_input_listener.reset();
+    m_input_system.reset();
+    m_key_state_source.reset();
     destroy_native_window();
 }
 
@@ -81,12 +95,64 @@ bool Window::init()
         return false;
     }
     m_render_context = std::make_shared<render_system::RenderContext>(m_graphics_device);
-    // Still to come with the toolkit and the input system, in this order: the
-    // user-interface context over the render context (root control "root"),
-    // its renderer, the input system with the keyboard, mouse and character
-    // keyboard devices, the input context and its listener, and the frame
-    // controls ("client", borders, header, buttons) laid out for the size.
+    m_user_interface_context = std::make_shared<user_interface::UserInterfaceContext>(m_render_context);
+    m_renderer = std::make_unique<user_interface::SimpleUserInterfaceRenderer>(m_user_interface_context.get());
+    create_input();
+    create_frame_controls();
+    layout_frame_controls(m_width, m_height);
     return true;
+}
+
+// Devices in the order a frame reads them: keys, mouse, typed characters.
+void Window::create_input()
+{
+    m_input_system = std::make_unique<input_system::InputSystem>();
+    if (!m_key_state_source) {
+        m_key_state_source = std::make_shared<input_system_pc::SdlKeyStateSource>(m_native_window);
+    }
+    m_input_system->add_device(std::make_shared<input_system_pc::DXKeyboardInputDevice>(m_key_state_source));
+    m_mouse_device = std::make_shared<input_system_pc::WinMouseInputDevice>();
+    m_input_system->add_device(m_mouse_device);
+    m_character_keyboard_device = std::make_shared<input_system_pc::WinKeyboardInputDevice>();
+    m_input_system->add_device(m_character_keyboard_device);
+    if (const auto input_context = m_input_system->create_context(0)) {
+        m_input_listener = std::make_shared<WindowsUserInterfaceInputEventListener>(m_user_interface_context.get());
+        WindowsUserInterfaceInputEventListener::subscribe_mouse_inputs(m_input_listener, *input_context);
+    }
+    SDL_StartTextInput();
+}
+
+// Each is added last under the root. The drawn border, header and buttons
+// follow "client" once the toolkit's frame controls exist.
+void Window::create_frame_controls()
+{
+    m_client_control = std::make_shared<user_interface::BaseControl>("client", m_user_interface_context.get());
+    m_user_interface_context->root()->add_child(m_client_control);
+}
+
+// The client area inside the drawn frame, and the root over the whole window.
+void Window::layout_frame_controls(int width, int height)
+{
+    if (!m_user_interface_context) {
+        return;
+    }
+    const float w = float(width);
+    const float h = float(height);
+    const float border = (m_frame_style & (fs_borders | fs_resizable_borders)) != 0 ? 8.0f : 0.0f;
+    const float header = (m_frame_style & fs_header) != 0 ? 20.0f : 0.0f;
+    m_client_control->set_position(border, border + header);
+    m_client_control->m_width = w - 2 * border;
+    m_client_control->m_height = h - 2 * border - header;
+    m_client_control->notify_size_changed();
+
+    const std::shared_ptr<user_interface::BaseControl>& root = m_user_interface_context->root();
+    root->set_position(0, 0);
+    root->m_width = w;
+    root->m_height = h;
+    root->notify_size_changed();
+    if (m_input_listener) {
+        m_input_listener->set_cursor_offset(m_x, m_y);
+    }
 }
 
 bool Window::create_native_window()
@@ -189,17 +255,54 @@ void Window::window_procedure(const SDL_Event& event)
         }
         break;
     case WindowEventTranslator::Action::none:
-        // Mouse motion and buttons go to the mouse device and typed text to
-        // the character keyboard device here once the input system provides
-        // them.
+        forward_input(event);
         break;
     }
 }
 
-void Window::dispatch_at_once(int32_t)
+// Mouse motion and the left and right buttons to the mouse device, typed
+// text to the character keyboard. Keys are read from their state each frame.
+void Window::forward_input(const SDL_Event& event)
 {
-    // Handed to the user-interface context's dispatcher once the toolkit
-    // provides it; until then there is no one to tell.
+    if (!m_mouse_device || !m_character_keyboard_device) {
+        return;
+    }
+    const uint32_t window_id = SDL_GetWindowID(m_native_window);
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        if (event.motion.windowID == window_id) {
+            m_mouse_device->push(input_system_pc::WinMouseInputDevice::x_axis, event.motion.x);
+            m_mouse_device->push(input_system_pc::WinMouseInputDevice::y_axis, event.motion.y);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.windowID == window_id) {
+            const int32_t down = event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                m_mouse_device->push(input_system_pc::WinMouseInputDevice::left_button, down);
+            } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                m_mouse_device->push(input_system_pc::WinMouseInputDevice::right_button, down);
+            }
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (event.text.windowID == window_id) {
+            for (const uint16_t unit : TypedTextFilter::units(event.text.text, m_key_state_source->modifiers())) {
+                m_character_keyboard_device->push(unit);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::dispatch_at_once(int32_t message_type)
+{
+    if (m_user_interface_context) {
+        m_user_interface_context->dispatcher().dispatch(user_interface::UserInterfaceMessage(message_type));
+    }
 }
 
 void Window::update()
@@ -207,10 +310,17 @@ void Window::update()
     if (!m_open) {
         return;
     }
-    [[maybe_unused]] const float time_step = system_tools::FrameLimiter::instance().wait(frame_period);
-    // With the input system and the toolkit, in this order: the input devices
-    // (whose events the listener dispatches), the controllers and the control
-    // tree by time_step, then the cursor control.
+    const float time_step = system_tools::FrameLimiter::instance().wait(frame_period);
+    // The listener dispatches what the devices post.
+    if (m_input_system) {
+        m_input_system->update_devices();
+    }
+    if (m_user_interface_context) {
+        user_interface::UserInterfaceContext& context = *m_user_interface_context;
+        context.update_controllers(time_step);
+        context.root()->update_tree(time_step);
+        context.cursor_manager()->update_cursor_control(context.m_cursor_x, context.m_cursor_y);
+    }
     on_after_update();
 }
 
@@ -230,8 +340,10 @@ void Window::render()
     device.clear(graphics::cf_target | graphics::cf_z_buffer | graphics::cf_stencil, 1.0f, 0);
     device.begin_scene();
     device.m_in_scene = true;
-    // The user-interface renderer prepares and draws the control tree here
-    // once the toolkit provides it.
+    if (m_renderer) {
+        m_renderer->prepare();
+        m_renderer->render(m_render_context.get());
+    }
     device.end_scene();
     device.m_in_scene = false;
     device.present();
@@ -270,7 +382,7 @@ void Window::apply_size()
     if (m_native_window != nullptr) {
         SDL_SetWindowSize(m_native_window, m_width, m_height);
     }
-    // The frame controls are laid out for the stored size here once they exist.
+    layout_frame_controls(m_width, m_height);
 }
 
 void Window::apply_position()
@@ -278,7 +390,9 @@ void Window::apply_position()
     if (m_native_window != nullptr) {
         SDL_SetWindowPosition(m_native_window, m_x, m_y);
     }
-    // The input listener takes (x, y) as its cursor offset here once it exists.
+    if (m_input_listener) {
+        m_input_listener->set_cursor_offset(m_x, m_y);
+    }
 }
 
 void Window::on_activation_changed()
@@ -290,9 +404,10 @@ void Window::on_activation_changed()
             }
             SDL_RaiseWindow(m_native_window);
         }
+    } else if (m_input_listener) {
+        m_input_listener->stop_key_repeat();
     }
-    // Inactive: the input listener's key repeat stops. Then the border and
-    // header controls take the active flag. Both once they exist.
+    // The border and header controls take the active flag here once they exist.
 }
 
 // The device switches the display mode (and with it the window's frame);
@@ -315,8 +430,13 @@ bool Window::set_fullscreen(bool fullscreen)
 
 void Window::set_client_size(int width, int height)
 {
-    // The root control of the user-interface context takes the size here once
-    // it exists. The stored size stays: returning to windowed mode restores it.
+    // The stored size stays: returning to windowed mode restores it.
+    if (m_user_interface_context) {
+        const std::shared_ptr<user_interface::BaseControl>& root = m_user_interface_context->root();
+        root->m_width = float(width);
+        root->m_height = float(height);
+        root->notify_size_changed();
+    }
     if (m_graphics_device) {
         m_graphics_device->resize(width, height);
     }

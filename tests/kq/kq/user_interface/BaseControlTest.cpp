@@ -4,6 +4,7 @@
 
 #include "UserInterfaceTestSupport.h"
 #include "kq/Exception.h"
+#include "kq/user_interface/BaseButtonControlRenderable.h"
 
 using namespace kq::user_interface;
 using namespace kq::user_interface::testing;
@@ -545,8 +546,52 @@ TEST(BaseControl, CloneCopiesSettingsAndSubtreeButNotState)
     // A plain control's clone is a plain control; an abstract renderable cannot be copied.
     BaseControl plain("plain", nullptr);
     EXPECT_EQ(typeid(*plain.make_clone()), typeid(BaseControl));
-    plain.set_renderable(std::make_shared<BaseControlRenderable>());
+    plain.set_renderable(std::make_shared<UncopyableRenderable>());
     EXPECT_THROW(plain.make_clone(), kq::Exception);
+}
+
+namespace {
+
+// Its copy is a renderable of the render system but cannot serve a control.
+class MisfitRenderable : public UncopyableRenderable
+{
+public:
+    class Copy : public kq::render_system::BaseRenderable
+    {
+    public:
+        int32_t type_id() const override { return -1; }
+        std::shared_ptr<BaseRenderable> on_clone() const override { return std::make_shared<Copy>(); }
+        void render(kq::render_system::RenderParameters&) override {}
+        uint32_t render_pass() const override { return 0; }
+    };
+
+    std::shared_ptr<kq::render_system::BaseRenderable> on_clone() const override { return std::make_shared<Copy>(); }
+};
+
+} // namespace
+
+TEST(BaseControl, CloneRefusesARenderableCopyThatIsNoControlRenderable)
+{
+    BaseControl control("control", nullptr);
+    control.set_renderable(std::make_shared<MisfitRenderable>());
+    EXPECT_THROW(control.make_clone(), kq::Exception);
+
+    // Abstract bases keep the exception of the control renderable.
+    class ButtonLook : public BaseButtonControlRenderable
+    {
+    public:
+        int32_t type_id() const override { return -1; }
+        void render(kq::render_system::RenderParameters&) override {}
+        uint32_t render_pass() const override { return 16; }
+    };
+    control.set_renderable(std::make_shared<ButtonLook>());
+    try {
+        control.make_clone();
+        FAIL() << "cloned";
+    } catch (const kq::Exception& e) {
+        EXPECT_NE(e.message().format().find("BaseControlRenderable::on_clone"), std::string::npos)
+            << e.message().format();
+    }
 }
 
 TEST(BaseControl, TypeIdIsSharedByClassesWithoutTheirOwn)

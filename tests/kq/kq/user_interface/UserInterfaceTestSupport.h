@@ -80,10 +80,13 @@ public:
     {
     }
 
-    std::shared_ptr<BaseControlRenderable> on_clone() override
+    std::shared_ptr<render_system::BaseRenderable> on_clone() const override
     {
         return std::make_shared<RecordingRenderable>(m_tag + "'", m_log);
     }
+    int32_t type_id() const override { return -1; }
+    void render(render_system::RenderParameters&) override { note("render"); }
+    uint32_t render_pass() const override { return 16; }
 
     void on_attached() override { note("attached"); }
     void on_detached() override { note("detached"); }
@@ -105,6 +108,15 @@ private:
     }
 
     Log* m_log;
+};
+
+// A renderable of a class that cannot copy itself (no on_clone of its own).
+class UncopyableRenderable : public BaseControlRenderable
+{
+public:
+    int32_t type_id() const override { return -1; }
+    void render(render_system::RenderParameters&) override {}
+    uint32_t render_pass() const override { return 16; }
 };
 
 // Records the calls the cursor manager makes. Handles are addresses of
