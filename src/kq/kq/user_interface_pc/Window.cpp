@@ -8,6 +8,9 @@
 #include "kq/application_pc/SdlMessageBox.h"
 #include "kq/graphics/DeviceCodes.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
+#include "kq/input_system/InputContext.h"
+#include "kq/input_system_pc/DXKeyboardInputDevice.h"
+#include "kq/input_system_pc/SdlKeyStateSource.h"
 #include "kq/low_level_logic/NamedId.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/system_tools/FrameLimiter.h"
@@ -15,6 +18,7 @@
 #include "kq/user_interface/CursorManager.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
 #include "kq/user_interface_pc/GraphicsDeviceLoader.h"
+#include "kq/user_interface_pc/TypedTextFilter.h"
 #include "kq/user_interface_pc/WindowFrame.h"
 #include "kq/user_interface_pc/WindowFrameLayout.h"
 
@@ -62,9 +66,13 @@ Window::~Window()
     m_render_context.reset();
     release_graphics_device();
     m_library_loader.reset();
-    // The character keyboard and mouse devices go here once the input system
-    // provides them.
+    m_character_keyboard_device.reset();
+    m_mouse_device.reset();
     m_on_close = nullptr;
+    // Nothing posts any more, so the listener may outlive the context it serves.
+    m_input_listener.reset();
+    m_input_system.reset();
+    m_key_state_source.reset();
     destroy_native_window();
 }
 
@@ -91,12 +99,29 @@ bool Window::init()
     m_render_context = std::make_shared<render_system::RenderContext>(m_graphics_device);
     m_user_interface_context = std::make_shared<user_interface::UserInterfaceContext>(m_render_context);
     m_renderer = std::make_unique<user_interface::SimpleUserInterfaceRenderer>(m_user_interface_context.get());
-    // Still to come with the input system, in this order: the input system
-    // with the keyboard, mouse and character keyboard devices, the input
-    // context and its listener.
+    create_input();
     create_frame_controls();
     layout_frame_controls(m_width, m_height);
     return true;
+}
+
+// Devices in the order a frame reads them: keys, mouse, typed characters.
+void Window::create_input()
+{
+    m_input_system = std::make_unique<input_system::InputSystem>();
+    if (!m_key_state_source) {
+        m_key_state_source = std::make_shared<input_system_pc::SdlKeyStateSource>(m_native_window);
+    }
+    m_input_system->add_device(std::make_shared<input_system_pc::DXKeyboardInputDevice>(m_key_state_source));
+    m_mouse_device = std::make_shared<input_system_pc::WinMouseInputDevice>();
+    m_input_system->add_device(m_mouse_device);
+    m_character_keyboard_device = std::make_shared<input_system_pc::WinKeyboardInputDevice>();
+    m_input_system->add_device(m_character_keyboard_device);
+    if (const auto input_context = m_input_system->create_context(0)) {
+        m_input_listener = std::make_shared<WindowsUserInterfaceInputEventListener>(m_user_interface_context.get());
+        WindowsUserInterfaceInputEventListener::subscribe_mouse_inputs(m_input_listener, *input_context);
+    }
+    SDL_StartTextInput();
 }
 
 // Each is added last under the root: "client", then the drawn frame.
@@ -127,7 +152,9 @@ void Window::layout_frame_controls(int width, int height)
     root->m_width = w;
     root->m_height = h;
     root->notify_size_changed();
-    // The input listener's cursor offset becomes (x, y) here once it exists.
+    if (m_input_listener) {
+        m_input_listener->set_cursor_offset(m_x, m_y);
+    }
 }
 
 bool Window::create_native_window()
@@ -230,9 +257,45 @@ void Window::window_procedure(const SDL_Event& event)
         }
         break;
     case WindowEventTranslator::Action::none:
-        // Mouse motion and buttons go to the mouse device and typed text to
-        // the character keyboard device here once the input system provides
-        // them.
+        forward_input(event);
+        break;
+    }
+}
+
+// Mouse motion and the left and right buttons to the mouse device, typed
+// text to the character keyboard. Keys are read from their state each frame.
+void Window::forward_input(const SDL_Event& event)
+{
+    if (!m_mouse_device || !m_character_keyboard_device) {
+        return;
+    }
+    const uint32_t window_id = SDL_GetWindowID(m_native_window);
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        if (event.motion.windowID == window_id) {
+            m_mouse_device->push(input_system_pc::WinMouseInputDevice::x_axis, event.motion.x);
+            m_mouse_device->push(input_system_pc::WinMouseInputDevice::y_axis, event.motion.y);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.windowID == window_id) {
+            const int32_t down = event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                m_mouse_device->push(input_system_pc::WinMouseInputDevice::left_button, down);
+            } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                m_mouse_device->push(input_system_pc::WinMouseInputDevice::right_button, down);
+            }
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (event.text.windowID == window_id) {
+            for (const uint16_t unit : TypedTextFilter::units(event.text.text, m_key_state_source->modifiers())) {
+                m_character_keyboard_device->push(unit);
+            }
+        }
+        break;
+    default:
         break;
     }
 }
@@ -250,8 +313,10 @@ void Window::update()
         return;
     }
     const float time_step = system_tools::FrameLimiter::instance().wait(frame_period);
-    // The input devices are updated here (their listener dispatches their
-    // events) once the input system exists.
+    // The listener dispatches what the devices post.
+    if (m_input_system) {
+        m_input_system->update_devices();
+    }
     if (m_user_interface_context) {
         user_interface::UserInterfaceContext& context = *m_user_interface_context;
         context.update_controllers(time_step);
@@ -327,7 +392,9 @@ void Window::apply_position()
     if (m_native_window != nullptr) {
         SDL_SetWindowPosition(m_native_window, m_x, m_y);
     }
-    // The input listener takes (x, y) as its cursor offset here once it exists.
+    if (m_input_listener) {
+        m_input_listener->set_cursor_offset(m_x, m_y);
+    }
 }
 
 void Window::on_activation_changed()
@@ -339,8 +406,9 @@ void Window::on_activation_changed()
             }
             SDL_RaiseWindow(m_native_window);
         }
+    } else if (m_input_listener) {
+        m_input_listener->stop_key_repeat();
     }
-    // Inactive: the input listener's key repeat stops here once it exists.
     if (m_frame) {
         m_frame->set_active(m_active);
     }

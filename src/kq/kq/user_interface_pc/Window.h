@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "kq/graphics/GraphicsDevice.h"
+#include "kq/input_system/InputSystem.h"
+#include "kq/input_system_pc/BaseKeyStateSource.h"
+#include "kq/input_system_pc/WinKeyboardInputDevice.h"
+#include "kq/input_system_pc/WinMouseInputDevice.h"
 #include "kq/render_system/RenderContext.h"
 #include "kq/user_interface/BaseControl.h"
 #include "kq/user_interface/SimpleUserInterfaceRenderer.h"
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface_pc/DLLLoader.h"
 #include "kq/user_interface_pc/WindowEventTranslator.h"
+#include "kq/user_interface_pc/WindowsUserInterfaceInputEventListener.h"
 #include "kq/window/BaseWindow.h"
 
 struct SDL_Window;
@@ -24,7 +29,8 @@ class WindowFrame;
 
 // The game's only window: the native window, the graphics device loaded from
 // its library, the render context, the user-interface context with its
-// renderer and control tree, and one frame of update and drawing.
+// renderer and control tree, the input system whose listener turns keys,
+// mouse and typed text into messages, and one frame of update and drawing.
 // Main thread only. A close request of the system runs the on-close callback
 // and never takes the window away; close() hides it and the destructor
 // destroys it, after the device has been released.
@@ -83,6 +89,11 @@ public:
     void set_frame_style(uint32_t flags) { m_frame_style = flags; }
     void set_show_state(int state) { m_show_state = state; }
     int show_state() const { return m_show_state; }
+    // Where the keyboard is read; SDL's keyboard unless set before init.
+    void set_key_state_source(std::shared_ptr<input_system_pc::BaseKeyStateSource> source)
+    {
+        m_key_state_source = std::move(source);
+    }
 
     void set_open(bool open) { m_open = open; }
     bool is_open() const { return m_open; }
@@ -107,6 +118,8 @@ public:
     user_interface::SimpleUserInterfaceRenderer* renderer() const { return m_renderer.get(); }
     // The drawn frame's border, header and buttons; null before init.
     WindowFrame* frame() const { return m_frame.get(); }
+    // Empty before init.
+    const std::shared_ptr<WindowsUserInterfaceInputEventListener>& input_listener() const { return m_input_listener; }
 
     // The frame period of update: 1/70 s.
     static const float frame_period;
@@ -117,6 +130,8 @@ private:
     bool load_graphics_device();
     void window_procedure(const SDL_Event& event);
     void dispatch_at_once(int32_t message_type);
+    void create_input();
+    void forward_input(const SDL_Event& event);
     void create_frame_controls();
     void layout_frame_controls(int width, int height);
     void release_graphics_device();
@@ -136,11 +151,16 @@ private:
     std::shared_ptr<render_system::RenderContext> m_render_context;
     std::shared_ptr<graphics::GraphicsDevice> m_graphics_device;
     std::unique_ptr<user_interface::SimpleUserInterfaceRenderer> m_renderer;
+    std::unique_ptr<input_system::InputSystem> m_input_system;
+    std::shared_ptr<WindowsUserInterfaceInputEventListener> m_input_listener;
     std::wstring m_title;
     std::shared_ptr<user_interface::BaseControl> m_client_control;
     std::unique_ptr<WindowFrame> m_frame;
     CloseCallback m_on_close;
     std::shared_ptr<DLLLoader> m_library_loader;
+    std::shared_ptr<input_system_pc::WinMouseInputDevice> m_mouse_device;
+    std::shared_ptr<input_system_pc::WinKeyboardInputDevice> m_character_keyboard_device;
+    std::shared_ptr<input_system_pc::BaseKeyStateSource> m_key_state_source;
     std::vector<std::string> m_device_libraries;
     WindowEventTranslator m_translator{0};
 };

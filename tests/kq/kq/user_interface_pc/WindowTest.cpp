@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "kq/kq/input_system_pc/FakeKeyStateSource.h"
 #include "support/TestDeviceHooks.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
 #include "kq/low_level_logic/NamedId.h"
@@ -15,6 +16,7 @@
 #include "kq/user_interface/BaseController.h"
 #include "kq/user_interface/CursorManager.h"
 #include "kq/user_interface/BaseButtonControl.h"
+#include "kq/user_interface/MessageRepeaterController.h"
 #include "kq/user_interface/SimpleImageSetRenderable.h"
 #include "kq/user_interface/WindowBorderControl.h"
 #include "kq/user_interface/WindowHeaderControl.h"
@@ -466,4 +468,186 @@ TEST_F(WindowTest, ActivationReachesTheFramePieces)
         EXPECT_TRUE(border->active());
         EXPECT_EQ(border->image()->image_index(), 0);
     }
+}
+
+namespace {
+
+// Writes the messages it gets as "cursor <type> (<x>,<y>)", "command <type>"
+// and "symbol <unit>".
+class InputPad : public kq::user_interface::BaseControl
+{
+public:
+    explicit InputPad(kq::user_interface::UserInterfaceContext* context)
+        : BaseControl("pad", context)
+    {
+    }
+    void on_cursor_message(const kq::user_interface::UserInterfaceMessage& m, int32_t) override
+    {
+        m_heard.push_back("cursor " + std::to_string(m.type) + " (" + std::to_string(m.x) + ","
+                          + std::to_string(m.y) + ")");
+    }
+    void on_command_message(const kq::user_interface::UserInterfaceMessage& m) override
+    {
+        m_heard.push_back("command " + std::to_string(m.type));
+    }
+    void on_symbol_message(const kq::user_interface::UserInterfaceMessage& m) override
+    {
+        m_heard.push_back("symbol " + std::to_string(m.x));
+    }
+
+    Events take()
+    {
+        Events heard;
+        heard.swap(m_heard);
+        return heard;
+    }
+
+private:
+    Events m_heard;
+};
+
+// A window whose keys come from the test, with a focused pad over its client area.
+class WindowInputTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        m_window = std::make_unique<Window>(L"Tova Merel: Quorin Vault",
+                                            std::vector<std::string>{TestDeviceHooks::library("working")});
+        m_window->set_size(800, 600);
+        m_window->set_key_state_source(m_keys);
+        m_window->set_open(m_window->init());
+        ASSERT_TRUE(m_window->is_open());
+        m_id = SDL_GetWindowID(m_window->native_window());
+        auto& context = *m_window->user_interface_context();
+        m_pad = std::make_shared<InputPad>(&context);
+        m_pad->m_width = 800;
+        m_pad->m_height = 600;
+        m_window->client_control()->add_child(m_pad);
+        context.set_focus(m_pad.get());
+        frame();
+    }
+
+    // Pumps what was pushed, runs one update; what reached the pad.
+    Events frame()
+    {
+        m_window->pump_messages();
+        m_window->update();
+        return m_pad->take();
+    }
+
+    void push(SDL_Event event)
+    {
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void push_motion(int x, int y, uint32_t window_id = 0)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = window_id ? window_id : m_id;
+        event.motion.x = x;
+        event.motion.y = y;
+        push(event);
+    }
+    void push_button(uint8_t button, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = m_id;
+        event.button.button = button;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        push(event);
+    }
+    void push_text(const char* utf8, uint32_t window_id = 0)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = window_id ? window_id : m_id;
+        SDL_strlcpy(event.text.text, utf8, sizeof(event.text.text));
+        push(event);
+    }
+
+    std::shared_ptr<kq::input_system_pc::testing::FakeKeyStateSource> m_keys =
+        std::make_shared<kq::input_system_pc::testing::FakeKeyStateSource>();
+    std::shared_ptr<InputPad> m_pad;
+    uint32_t m_id = 0;
+};
+
+} // namespace
+
+TEST_F(WindowInputTest, SdlEventsAndKeysReachTheControlTree)
+{
+    push_motion(100, 50);
+    push_button(SDL_BUTTON_LEFT, true);
+    push_button(SDL_BUTTON_MIDDLE, true); // never reported
+    push_button(SDL_BUTTON_LEFT, false);
+    push_button(SDL_BUTTON_RIGHT, true);
+    push_button(SDL_BUTTON_RIGHT, false);
+    push_motion(300, 300, m_id + 1); // another window's
+    EXPECT_EQ(frame(), (Events{"cursor 6 (100,0)", "cursor 6 (100,50)", "cursor 0 (100,50)", "cursor 1 (100,50)",
+                               "cursor 2 (100,50)", "cursor 3 (100,50)"}));
+
+    // Typed text: one unit each, less what no unit holds and what comes as keys.
+    push_text("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    push_text("\r\t");
+    push_text("z", m_id + 1);
+    EXPECT_EQ(frame(), (Events{"symbol 97", "symbol 233", "symbol 8364"}));
+    m_keys->m_modifiers.control = true;
+    push_text("c");
+    EXPECT_EQ(frame(), Events{});
+    m_keys->m_modifiers.alt_gr = true;
+    push_text("@");
+    EXPECT_EQ(frame(), Events{"symbol 64"});
+    m_keys->m_modifiers = {};
+
+    // Keys come from the key-state source: first in the frame, then the mouse, then text.
+    push_text("x");
+    push_motion(120, 50);
+    m_keys->hold({28});
+    EXPECT_EQ(frame(), (Events{"command 22", "cursor 6 (120,50)", "symbol 120"}));
+    m_keys->release({28});
+    m_keys->hold({42});
+    frame();
+    m_keys->hold({15});
+    EXPECT_EQ(frame(), Events{"command 18"});
+    EXPECT_TRUE(m_window->user_interface_context()->m_shift);
+    m_keys->release({42, 15});
+    frame();
+
+    // Activation changes reach the tree at once; a close request stays one.
+    int close_requests = 0;
+    m_window->set_on_close([&close_requests] { ++close_requests; });
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    push_window_event(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(frame(), (Events{"command 20", "command 19"}));
+    EXPECT_EQ(close_requests, 1);
+}
+
+TEST_F(WindowInputTest, KeysAreReadOnlyWithFocusAndHeldOnesRepeat)
+{
+    m_keys->m_focus = false;
+    m_keys->hold({14});
+    EXPECT_EQ(frame(), Events{});
+    m_keys->m_focus = true;
+    EXPECT_EQ(frame(), Events{"command 9"});
+    // The repeater is one of the context's controllers.
+    const auto& repeater = m_window->input_listener()->repeater();
+    ASSERT_NE(repeater->current(), nullptr);
+    EXPECT_EQ(repeater->current()->type, 9);
+    m_keys->release({14});
+    frame();
+    EXPECT_EQ(repeater->current(), nullptr);
+}
+
+TEST_F(WindowInputTest, TheWindowsPositionIsTheCursorOffset)
+{
+    EXPECT_EQ(m_window->input_listener()->cursor_offset_x(), 0);
+    m_window->set_position(5, 7);
+    m_window->apply_position();
+    EXPECT_EQ(m_window->input_listener()->cursor_offset_x(), 5);
+    EXPECT_EQ(m_window->input_listener()->cursor_offset_y(), 7);
+    push_motion(105, 57);
+    EXPECT_EQ(frame(), (Events{"cursor 6 (100,0)", "cursor 6 (100,50)"}));
 }
