@@ -40,7 +40,7 @@ void append_page(std::string& out, const ogg_page& page)
 
 } // namespace
 
-const std::vector<ToneLayout>& sound_specs()
+const std::vector<ToneLayout>& sound_tones()
 {
     static const std::vector<ToneLayout> tones = {
         // One second of mono at 22050 Hz: memory and streamed, one-shot and looped.
@@ -177,7 +177,7 @@ std::string encode_wave(const ToneLayout& tone)
 
 void add_sounds(DataSet& data)
 {
-    for (const ToneLayout& tone : sound_specs()) {
+    for (const ToneLayout& tone : sound_tones()) {
         const std::string name = tone.m_name;
         const std::string bytes = ends_with(name, ".ogg") ? encode_ogg_vorbis(tone) : encode_wave(tone);
         data.add_archive_entry(main_archive, "sounds/" + name, bytes);

@@ -20,7 +20,7 @@ struct ToneLayout
 };
 
 // The sounds the engine and its tests ask for, in the archive's "sounds" folder.
-const std::vector<ToneLayout>& sound_specs();
+const std::vector<ToneLayout>& sound_tones();
 
 // Interleaved samples in -1..1 of a tone's tone: a sine with a short fade in
 // and out, so a loop or a cut is audible and a position can be told apart.
