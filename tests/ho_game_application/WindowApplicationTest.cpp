@@ -16,6 +16,8 @@
 #include "kq/low_level_logic/NamedId.h"
 #include "kq/render_system/BaseFontsManager.h"
 #include "kq/render_system/TrueTypeFont.h"
+#include "kq/user_interface/TrueTypeFontRenderable.h"
+#include "kq/user_interface/TrueTypeTextControl.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/system_tools/Utf8.h"
 
@@ -146,6 +148,29 @@ TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
     // The device goes with the window, then the registry.
     EXPECT_EQ(take_events(), (Events{"working release", "working destroy"}));
     EXPECT_FALSE(kq::graphics::GraphicsDeviceContext::current());
+}
+
+// A label of the game's fonts under "scaled" is drawn by the window's frame
+// with the font, its texture and the text material on the window's device.
+TEST_F(WindowApplicationTest, LabelsDrawInTheRunningGame)
+{
+    TestApplication application(1024, 768, m_message_box);
+    ASSERT_TRUE(application.init());
+    auto* context = application.get_window()->user_interface_context().get();
+    auto label = std::make_shared<kq::user_interface::TrueTypeTextControl>(context, "label", "book antiqua", 26, 1);
+    label->text = L"Quorin Vault";
+    label->alignment = 0x12;
+    label->set_size(300, 40);
+    application.scaled_root()->add_child(label);
+
+    const auto& renderable = dynamic_cast<kq::user_interface::TrueTypeFontRenderable&>(*label->renderable());
+    const auto& primitive = *renderable.primitive();
+    ASSERT_TRUE(primitive.material_instance()->material);
+    EXPECT_EQ(primitive.material_instance()->material->id().m_name, "default_font.rm");
+    EXPECT_TRUE(primitive.material_instance()->context->textures[0]);
+    EXPECT_TRUE(primitive.text_vertices().vertices.empty());
+    application.step();
+    EXPECT_EQ(primitive.text_vertices().vertices.size(), 4u * 11);
 }
 
 TEST_F(WindowApplicationTest, QuitEndsTheLoopAfterTheCurrentFrame)

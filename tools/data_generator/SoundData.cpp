@@ -40,9 +40,9 @@ void append_page(std::string& out, const ogg_page& page)
 
 } // namespace
 
-const std::vector<SoundSpec>& sound_specs()
+const std::vector<ToneLayout>& sound_tones()
 {
-    static const std::vector<SoundSpec> specs = {
+    static const std::vector<ToneLayout> tones = {
         // One second of mono at 22050 Hz: memory and streamed, one-shot and looped.
         {"tone_22050_mono.ogg", 22050, 1, 16, 1.0, 440.0},
         // Shorter than one streamed chunk.
@@ -54,33 +54,33 @@ const std::vector<SoundSpec>& sound_specs()
         // A valid header with no samples.
         {"blank.wav", 22050, 1, 16, 0.0, 440.0},
     };
-    return specs;
+    return tones;
 }
 
-std::vector<float> tone_samples(const SoundSpec& spec)
+std::vector<float> tone_samples(const ToneLayout& tone)
 {
-    const size_t frames = static_cast<size_t>(std::lround(spec.m_seconds * spec.m_rate));
-    const double fade = 0.01 * spec.m_rate;
-    std::vector<float> samples(frames * spec.m_channels);
+    const size_t frames = static_cast<size_t>(std::lround(tone.m_seconds * tone.m_rate));
+    const double fade = 0.01 * tone.m_rate;
+    std::vector<float> samples(frames * tone.m_channels);
     for (size_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / spec.m_rate;
+        const double t = static_cast<double>(i) / tone.m_rate;
         const double envelope =
             std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(frames - i) / fade});
-        for (uint16_t c = 0; c < spec.m_channels; ++c) {
-            const double frequency = spec.m_frequency * (c == 0 ? 1.0 : 1.5);
-            samples[i * spec.m_channels + c] = static_cast<float>(0.5 * envelope * std::sin(2.0 * pi * frequency * t));
+        for (uint16_t c = 0; c < tone.m_channels; ++c) {
+            const double frequency = tone.m_frequency * (c == 0 ? 1.0 : 1.5);
+            samples[i * tone.m_channels + c] = static_cast<float>(0.5 * envelope * std::sin(2.0 * pi * frequency * t));
         }
     }
     return samples;
 }
 
-std::string encode_ogg_vorbis(const SoundSpec& spec)
+std::string encode_ogg_vorbis(const ToneLayout& tone)
 {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, spec.m_channels, static_cast<long>(spec.m_rate), 0.3f) != 0) {
+    if (vorbis_encode_init_vbr(&info, tone.m_channels, static_cast<long>(tone.m_rate), 0.3f) != 0) {
         vorbis_info_clear(&info);
-        throw std::runtime_error(std::string("vorbis encoder refused ") + spec.m_name);
+        throw std::runtime_error(std::string("vorbis encoder refused ") + tone.m_name);
     }
     vorbis_comment comment;
     vorbis_comment_init(&comment);
@@ -107,8 +107,8 @@ std::string encode_ogg_vorbis(const SoundSpec& spec)
         }
     }
 
-    const std::vector<float> samples = tone_samples(spec);
-    const size_t frames = samples.size() / spec.m_channels;
+    const std::vector<float> samples = tone_samples(tone);
+    const size_t frames = samples.size() / tone.m_channels;
     constexpr size_t block_frames = 1024;
     size_t written = 0;
     bool end_of_stream = false;
@@ -117,8 +117,8 @@ std::string encode_ogg_vorbis(const SoundSpec& spec)
         if (count != 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
             for (size_t i = 0; i < count; ++i) {
-                for (uint16_t c = 0; c < spec.m_channels; ++c) {
-                    buffer[c][i] = samples[(written + i) * spec.m_channels + c];
+                for (uint16_t c = 0; c < tone.m_channels; ++c) {
+                    buffer[c][i] = samples[(written + i) * tone.m_channels + c];
                 }
             }
             written += count;
@@ -147,26 +147,26 @@ std::string encode_ogg_vorbis(const SoundSpec& spec)
     return out;
 }
 
-std::string encode_wave(const SoundSpec& spec)
+std::string encode_wave(const ToneLayout& tone)
 {
-    const std::vector<float> samples = tone_samples(spec);
-    const uint16_t block_align = static_cast<uint16_t>(spec.m_channels * spec.m_bits / 8);
-    const uint32_t data_size = static_cast<uint32_t>(samples.size() * (spec.m_bits / 8));
+    const std::vector<float> samples = tone_samples(tone);
+    const uint16_t block_align = static_cast<uint16_t>(tone.m_channels * tone.m_bits / 8);
+    const uint32_t data_size = static_cast<uint32_t>(samples.size() * (tone.m_bits / 8));
     std::string out;
     out.append("RIFF");
     put32(out, 36 + data_size);
     out.append("WAVEfmt ");
     put32(out, 16);
     put16(out, 1);
-    put16(out, spec.m_channels);
-    put32(out, spec.m_rate);
-    put32(out, spec.m_rate * block_align);
+    put16(out, tone.m_channels);
+    put32(out, tone.m_rate);
+    put32(out, tone.m_rate * block_align);
     put16(out, block_align);
-    put16(out, spec.m_bits);
+    put16(out, tone.m_bits);
     out.append("data");
     put32(out, data_size);
     for (const float sample : samples) {
-        if (spec.m_bits == 8) {
+        if (tone.m_bits == 8) {
             out.push_back(static_cast<char>(static_cast<uint8_t>(std::lround(128.0 + sample * 127.0))));
         } else {
             put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(sample * 32767.0))));
@@ -177,9 +177,9 @@ std::string encode_wave(const SoundSpec& spec)
 
 void add_sounds(DataSet& data)
 {
-    for (const SoundSpec& spec : sound_specs()) {
-        const std::string name = spec.m_name;
-        const std::string bytes = ends_with(name, ".ogg") ? encode_ogg_vorbis(spec) : encode_wave(spec);
+    for (const ToneLayout& tone : sound_tones()) {
+        const std::string name = tone.m_name;
+        const std::string bytes = ends_with(name, ".ogg") ? encode_ogg_vorbis(tone) : encode_wave(tone);
         data.add_archive_entry(main_archive, "sounds/" + name, bytes);
     }
 }

@@ -9,7 +9,7 @@
 namespace kq::data_generator {
 
 // One generated sound: a tone of the given length and layout.
-struct SoundSpec
+struct ToneLayout
 {
     const char* m_name;
     uint32_t m_rate;
@@ -20,17 +20,17 @@ struct SoundSpec
 };
 
 // The sounds the engine and its tests ask for, in the archive's "sounds" folder.
-const std::vector<SoundSpec>& sound_specs();
+const std::vector<ToneLayout>& sound_tones();
 
-// Interleaved samples in -1..1 of a spec's tone: a sine with a short fade in
+// Interleaved samples in -1..1 of a tone's tone: a sine with a short fade in
 // and out, so a loop or a cut is audible and a position can be told apart.
-std::vector<float> tone_samples(const SoundSpec& spec);
+std::vector<float> tone_samples(const ToneLayout& tone);
 
 // Ogg Vorbis with libvorbisenc, with a fixed stream serial number so the
 // bytes are the same on every run.
-std::string encode_ogg_vorbis(const SoundSpec& spec);
+std::string encode_ogg_vorbis(const ToneLayout& tone);
 // A canonical 44-byte-header PCM WAVE file.
-std::string encode_wave(const SoundSpec& spec);
+std::string encode_wave(const ToneLayout& tone);
 
 void add_sounds(DataSet& data);
 

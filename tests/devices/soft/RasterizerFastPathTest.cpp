@@ -119,7 +119,11 @@ void draw_random_scene(SoftDeviceFixture& f, uint32_t seed)
         default:
             break;
         }
-        const uint32_t color = random_below(2) ? 0xFFFFFFFFu : (random_below(0x1000000) | (random_below(256) << 24));
+        // White, black (shadows and text) or any colour, each with any alpha but white.
+        const uint32_t kind = random_below(4);
+        const uint32_t color = kind < 2    ? 0xFFFFFFFFu
+                               : kind == 2 ? random_below(256) << 24
+                                           : (random_below(0x1000000) | (random_below(256) << 24));
         std::vector<Vertex> vertices = SoftDeviceFixture::quad(x0, y0, x0 + float(width), y0 + float(height), u0, v0,
                                                                u1, v1, color);
         if (random_below(8) == 0) {

@@ -191,14 +191,17 @@ void modulate_blend_alpha_span(uint32_t* dst, const uint32_t* src, size_t n, uin
     if ((color & ~alpha_mask) == 0) {
         // Black (shadows): only the destination's share is left, d x (255 - texel alpha x colour alpha).
         const __m128i full = _mm_set1_epi16(255);
+        const __m128i color_alpha16 = alpha_epi16(color16);
         for (; i + 4 <= n; i += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
             if (all_alpha(s, 0)) {
                 continue;
             }
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            const __m128i low = _mm_sub_epi16(full, mul255_epi16(alpha_epi16(_mm_unpacklo_epi8(s, zero)), color16));
-            const __m128i high = _mm_sub_epi16(full, mul255_epi16(alpha_epi16(_mm_unpackhi_epi8(s, zero)), color16));
+            const __m128i low =
+                _mm_sub_epi16(full, mul255_epi16(alpha_epi16(_mm_unpacklo_epi8(s, zero)), color_alpha16));
+            const __m128i high =
+                _mm_sub_epi16(full, mul255_epi16(alpha_epi16(_mm_unpackhi_epi8(s, zero)), color_alpha16));
             const __m128i blended_low = mul255_epi16(_mm_unpacklo_epi8(d, zero), low);
             const __m128i blended_high = mul255_epi16(_mm_unpackhi_epi8(d, zero), high);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),

@@ -115,6 +115,8 @@ KQ_AVX2 size_t modulate_blend_alpha_avx2(uint32_t* dst, const uint32_t* src, siz
     const __m256i full = _mm256_set1_epi16(255);
     const bool opaque_color = (color >> 24) == 255;
     const bool black = (color & 0x00FFFFFFu) == 0;
+    // Every channel of the destination keeps 255 - texel alpha x colour alpha.
+    const __m256i color_alpha16 = alpha16(color16);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s = load(src + i);
@@ -123,8 +125,8 @@ KQ_AVX2 size_t modulate_blend_alpha_avx2(uint32_t* dst, const uint32_t* src, siz
         }
         const __m256i d = load(dst + i);
         if (black) {
-            const __m256i low = _mm256_sub_epi16(full, mul255(alpha16(_mm256_unpacklo_epi8(s, zero)), color16));
-            const __m256i high = _mm256_sub_epi16(full, mul255(alpha16(_mm256_unpackhi_epi8(s, zero)), color16));
+            const __m256i low = _mm256_sub_epi16(full, mul255(alpha16(_mm256_unpacklo_epi8(s, zero)), color_alpha16));
+            const __m256i high = _mm256_sub_epi16(full, mul255(alpha16(_mm256_unpackhi_epi8(s, zero)), color_alpha16));
             store(dst + i, _mm256_or_si256(_mm256_packus_epi16(mul255(_mm256_unpacklo_epi8(d, zero), low),
                                                                mul255(_mm256_unpackhi_epi8(d, zero), high)),
                                            opaque));

@@ -9,6 +9,7 @@
 #include "kq/render_system/RenderContext.h"
 #include "kq/render_system/TextVertex.h"
 #include "kq/render_system/TrueTypeFont.h"
+#include "kq/user_interface/BasePrimitive.h"
 
 namespace kq::render_system {
 class RenderParameters;
@@ -18,8 +19,9 @@ namespace kq::user_interface {
 
 // One line of text in one TrueType font, drawn with the material
 // "default_font.rm" and the font's texture. The glyph quads are rebuilt at
-// every draw, so text and alignment written by the owner show at once.
-class SimpleTrueTypeFontPrimitive
+// every draw, so text and alignment written by the owner show at once; the
+// position fields are not used.
+class SimpleTrueTypeFontPrimitive : public BasePrimitive
 {
 public:
     // Asks the current fonts manager for the font and its texture on the
@@ -32,7 +34,7 @@ public:
     std::shared_ptr<SimpleTrueTypeFontPrimitive> clone() const;
 
     // The geometry is built by draw_text.
-    void rebuild() {}
+    void rebuild() override {}
 
     // Snaps each glyph's quad to whole pixels above the line the cells stand
     // on; the pen keeps its fraction. The space moves the pen without a quad.

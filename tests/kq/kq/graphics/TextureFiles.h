@@ -15,7 +15,7 @@ namespace texture_files {
 
 inline std::string flat_png(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b)
 {
-    image_fixtures::PngSpec layout;
+    image_fixtures::PngLayout layout;
     layout.m_width = width;
     layout.m_height = height;
     layout.m_color_type = PNG_COLOR_TYPE_RGB;
@@ -31,7 +31,7 @@ inline std::string flat_png(uint32_t width, uint32_t height, uint8_t r, uint8_t 
 
 inline std::string grey_png(uint32_t width, uint32_t height, uint8_t value)
 {
-    image_fixtures::PngSpec layout;
+    image_fixtures::PngLayout layout;
     layout.m_width = width;
     layout.m_height = height;
     layout.m_color_type = PNG_COLOR_TYPE_GRAY;

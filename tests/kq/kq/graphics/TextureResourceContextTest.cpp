@@ -148,7 +148,7 @@ TEST_F(TextureContextTest, FallbackTable)
 
 TEST_F(TextureContextTest, AnImageLandsInTheTopLeftOfAPowerOfTwoTexture)
 {
-    image_fixtures::PngSpec layout;
+    image_fixtures::PngLayout layout;
     layout.m_width = 300;
     layout.m_height = 200;
     for (uint32_t y = 0; y < 200; ++y) {

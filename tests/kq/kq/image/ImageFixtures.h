@@ -17,7 +17,7 @@
 
 namespace image_fixtures {
 
-struct PngSpec
+struct PngLayout
 {
     uint32_t m_width = 1;
     uint32_t m_height = 1;
@@ -38,7 +38,7 @@ inline void append_png(png_structp png, png_bytep data, size_t length)
     out->append(reinterpret_cast<const char*>(data), length);
 }
 
-inline std::string encode_png(const PngSpec& spec)
+inline std::string encode_png(const PngLayout& png_layout)
 {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -47,21 +47,21 @@ inline std::string encode_png(const PngSpec& spec)
         std::abort(); // a broken fixture
     }
     png_set_write_fn(png, &out, append_png, nullptr);
-    png_set_IHDR(png, info, spec.m_width, spec.m_height, spec.m_bit_depth, spec.m_color_type,
-                 spec.m_interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_layout.m_width, png_layout.m_height, png_layout.m_bit_depth, png_layout.m_color_type,
+                 png_layout.m_interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.m_palette.empty()) {
-        png_set_PLTE(png, info, spec.m_palette.data(), int(spec.m_palette.size()));
+    if (!png_layout.m_palette.empty()) {
+        png_set_PLTE(png, info, png_layout.m_palette.data(), int(png_layout.m_palette.size()));
     }
-    if (!spec.m_palette_alpha.empty()) {
-        png_set_tRNS(png, info, spec.m_palette_alpha.data(), int(spec.m_palette_alpha.size()), nullptr);
+    if (!png_layout.m_palette_alpha.empty()) {
+        png_set_tRNS(png, info, png_layout.m_palette_alpha.data(), int(png_layout.m_palette_alpha.size()), nullptr);
     }
-    if (spec.m_has_transparent_color) {
-        png_set_tRNS(png, info, nullptr, 0, &spec.m_transparent_color);
+    if (png_layout.m_has_transparent_color) {
+        png_set_tRNS(png, info, nullptr, 0, &png_layout.m_transparent_color);
     }
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const auto& row : spec.m_rows) {
+    for (const auto& row : png_layout.m_rows) {
         rows.push_back(const_cast<png_bytep>(row.data()));
     }
     png_write_image(png, rows.data());

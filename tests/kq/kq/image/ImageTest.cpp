@@ -18,7 +18,7 @@ namespace {
 struct PngCase
 {
     std::string m_label;
-    PngSpec m_spec;
+    PngLayout m_png_layout;
     std::vector<uint8_t> m_expected; // RGBA, rows top first
 };
 
@@ -49,11 +49,11 @@ PngCase direct_case(const std::string& label, int color_type, int bits, uint32_t
 {
     PngCase c;
     c.m_label = label;
-    c.m_spec.m_width = width;
-    c.m_spec.m_height = height;
-    c.m_spec.m_bit_depth = bits;
-    c.m_spec.m_color_type = color_type;
-    c.m_spec.m_interlaced = interlaced;
+    c.m_png_layout.m_width = width;
+    c.m_png_layout.m_height = height;
+    c.m_png_layout.m_bit_depth = bits;
+    c.m_png_layout.m_color_type = color_type;
+    c.m_png_layout.m_interlaced = interlaced;
     const uint32_t channels = channels_of(color_type);
     for (uint32_t y = 0; y < height; ++y) {
         std::vector<uint32_t> samples;
@@ -88,7 +88,7 @@ PngCase direct_case(const std::string& label, int color_type, int bits, uint32_t
                 break;
             }
         }
-        c.m_spec.m_rows.push_back(pack_row(samples, bits));
+        c.m_png_layout.m_rows.push_back(pack_row(samples, bits));
     }
     return c;
 }
@@ -98,28 +98,28 @@ PngCase palette_case(const std::string& label, int bits, uint32_t width, uint32_
 {
     PngCase c;
     c.m_label = label;
-    c.m_spec.m_width = width;
-    c.m_spec.m_height = height;
-    c.m_spec.m_bit_depth = bits;
-    c.m_spec.m_color_type = PNG_COLOR_TYPE_PALETTE;
-    c.m_spec.m_interlaced = interlaced;
+    c.m_png_layout.m_width = width;
+    c.m_png_layout.m_height = height;
+    c.m_png_layout.m_bit_depth = bits;
+    c.m_png_layout.m_color_type = PNG_COLOR_TYPE_PALETTE;
+    c.m_png_layout.m_interlaced = interlaced;
     const uint32_t entries = bits == 8 ? 200 : (1u << bits);
     for (uint32_t i = 0; i < entries; ++i) {
-        c.m_spec.m_palette.push_back(png_color{png_byte(i * 13), png_byte(i * 29 + 5), png_byte(255 - i * 7)});
+        c.m_png_layout.m_palette.push_back(png_color{png_byte(i * 13), png_byte(i * 29 + 5), png_byte(255 - i * 7)});
     }
     for (size_t i = 0; i < alpha_entries; ++i) {
-        c.m_spec.m_palette_alpha.push_back(png_byte(i * 40 + 3));
+        c.m_png_layout.m_palette_alpha.push_back(png_byte(i * 40 + 3));
     }
     for (uint32_t y = 0; y < height; ++y) {
         std::vector<uint32_t> samples;
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t index = pattern(x, y, 0) % entries;
             samples.push_back(index);
-            const png_color& color = c.m_spec.m_palette[index];
-            const uint8_t alpha = index < alpha_entries ? c.m_spec.m_palette_alpha[index] : 255;
+            const png_color& color = c.m_png_layout.m_palette[index];
+            const uint8_t alpha = index < alpha_entries ? c.m_png_layout.m_palette_alpha[index] : 255;
             c.m_expected.insert(c.m_expected.end(), {color.red, color.green, color.blue, alpha});
         }
-        c.m_spec.m_rows.push_back(pack_row(samples, bits));
+        c.m_png_layout.m_rows.push_back(pack_row(samples, bits));
     }
     return c;
 }
@@ -128,14 +128,14 @@ PngCase palette_case(const std::string& label, int bits, uint32_t width, uint32_
 PngCase transparent_color_case(const std::string& label, int color_type)
 {
     PngCase c = direct_case(label, color_type, 8, 9, 4);
-    c.m_spec.m_has_transparent_color = true;
-    const std::vector<uint8_t>& first = c.m_spec.m_rows[0];
+    c.m_png_layout.m_has_transparent_color = true;
+    const std::vector<uint8_t>& first = c.m_png_layout.m_rows[0];
     if (color_type == PNG_COLOR_TYPE_GRAY) {
-        c.m_spec.m_transparent_color.gray = first[0];
+        c.m_png_layout.m_transparent_color.gray = first[0];
     } else {
-        c.m_spec.m_transparent_color.red = first[0];
-        c.m_spec.m_transparent_color.green = first[1];
-        c.m_spec.m_transparent_color.blue = first[2];
+        c.m_png_layout.m_transparent_color.red = first[0];
+        c.m_png_layout.m_transparent_color.green = first[1];
+        c.m_png_layout.m_transparent_color.blue = first[2];
     }
     for (size_t i = 0; i < c.m_expected.size(); i += 4) {
         if (c.m_expected[i] == c.m_expected[0] && c.m_expected[i + 1] == c.m_expected[1]
@@ -200,9 +200,9 @@ TEST(Image, PngLayoutsDecodeToRgba)
 {
     for (const PngCase& c : png_cases()) {
         SCOPED_TRACE(c.m_label);
-        const Image image = load(encode_png(c.m_spec), kq::image::it_png);
-        EXPECT_EQ(image.width(), int32_t(c.m_spec.m_width));
-        EXPECT_EQ(image.height(), int32_t(c.m_spec.m_height));
+        const Image image = load(encode_png(c.m_png_layout), kq::image::it_png);
+        EXPECT_EQ(image.width(), int32_t(c.m_png_layout.m_width));
+        EXPECT_EQ(image.height(), int32_t(c.m_png_layout.m_height));
         EXPECT_EQ(image.bytes_per_pixel(), 4);
         EXPECT_EQ(image.pixels(), c.m_expected);
     }
@@ -292,7 +292,7 @@ TEST(Image, SaveFailuresThrow)
 TEST(Image, DamagedPngThrowsEngineException)
 {
     const PngCase c = direct_case("rgba", PNG_COLOR_TYPE_RGBA, 8, 16, 16);
-    const std::string good = encode_png(c.m_spec);
+    const std::string good = encode_png(c.m_png_layout);
     ASSERT_GT(good.size(), 57u);
 
     std::vector<std::pair<std::string, std::string>> damaged = {
@@ -368,7 +368,7 @@ TEST(Image, DamagedJpegThrowsEngineException)
 TEST(Image, HugeHeaderDimensionsAreRefused)
 {
     PngCase line = direct_case("grey", PNG_COLOR_TYPE_GRAY, 8, 1, 1);
-    std::string png = encode_png(line.m_spec);
+    std::string png = encode_png(line.m_png_layout);
     const std::pair<uint32_t, uint32_t> sizes[] = {
         {8193, 1}, {1, 8193}, {100000, 100000}, {0x7FFFFFFF, 0x7FFFFFFF}};
     for (const auto& [width, height] : sizes) {
@@ -407,12 +407,12 @@ TEST(Image, HugeHeaderDimensionsAreRefused)
 
 TEST(Image, LargestSideDecodes)
 {
-    PngSpec spec;
-    spec.m_width = 8192;
-    spec.m_height = 1;
-    spec.m_color_type = PNG_COLOR_TYPE_GRAY;
-    spec.m_rows.push_back(std::vector<uint8_t>(8192, 7));
-    const Image image = load(encode_png(spec), kq::image::it_png);
+    PngLayout png_layout;
+    png_layout.m_width = 8192;
+    png_layout.m_height = 1;
+    png_layout.m_color_type = PNG_COLOR_TYPE_GRAY;
+    png_layout.m_rows.push_back(std::vector<uint8_t>(8192, 7));
+    const Image image = load(encode_png(png_layout), kq::image::it_png);
     EXPECT_EQ(image.width(), 8192);
     EXPECT_EQ(image.pixels().size(), 8192u * 4);
 }
@@ -420,7 +420,7 @@ TEST(Image, LargestSideDecodes)
 TEST(Image, AlphaMapSetsAlphaFromGrey)
 {
     const PngCase colour = direct_case("rgb", PNG_COLOR_TYPE_RGB, 8, 13, 5);
-    const Image original = load(encode_png(colour.m_spec), kq::image::it_png);
+    const Image original = load(encode_png(colour.m_png_layout), kq::image::it_png);
 
     // Grey, grey with alpha (the grey counts, not the alpha), and RGB whose
     // channels are equal: each must give the grey value as alpha.
@@ -433,7 +433,7 @@ TEST(Image, AlphaMapSetsAlphaFromGrey)
     for (const PngCase& map : maps) {
         SCOPED_TRACE(map.m_label);
         Image image = original;
-        std::istringstream stream(encode_png(map.m_spec));
+        std::istringstream stream(encode_png(map.m_png_layout));
         Image::load(stream, image, kq::image::it_png, "map_alpha.png");
         for (size_t i = 0; i < 13 * 5; ++i) {
             ASSERT_EQ(image.pixels()[i * 4 + 3], map.m_expected[i * 4]) << i; // the grey
@@ -446,13 +446,13 @@ TEST(Image, AlphaMapSetsAlphaFromGrey)
 
 TEST(Image, ColourAlphaMapIsReadAsGrey)
 {
-    PngSpec spec;
-    spec.m_width = 4;
-    spec.m_height = 1;
-    spec.m_color_type = PNG_COLOR_TYPE_RGB;
-    spec.m_rows.push_back({10, 10, 10, 200, 200, 200, 255, 0, 0, 0, 0, 255});
+    PngLayout png_layout;
+    png_layout.m_width = 4;
+    png_layout.m_height = 1;
+    png_layout.m_color_type = PNG_COLOR_TYPE_RGB;
+    png_layout.m_rows.push_back({10, 10, 10, 200, 200, 200, 255, 0, 0, 0, 0, 255});
     Image image(4, 1);
-    std::istringstream stream(encode_png(spec));
+    std::istringstream stream(encode_png(png_layout));
     Image::load(stream, image, kq::image::it_png, "map_alpha.png");
     EXPECT_EQ(image.pixels()[3], 10);
     EXPECT_EQ(image.pixels()[7], 200);
@@ -493,7 +493,7 @@ TEST(Image, AlphaMapOfAnotherSizeIsRefusedNamingTheFile)
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         const PngCase map = direct_case("grey", PNG_COLOR_TYPE_GRAY, 8, width, height);
         Image image(13, 5);
-        std::istringstream stream(encode_png(map.m_spec));
+        std::istringstream stream(encode_png(map.m_png_layout));
         try {
             Image::load(stream, image, kq::image::it_png, "wall_alpha.png");
             ADD_FAILURE() << "merged";
@@ -505,7 +505,7 @@ TEST(Image, AlphaMapOfAnotherSizeIsRefusedNamingTheFile)
 
     // An image that was never loaded takes no alpha map.
     Image empty;
-    std::istringstream stream(encode_png(direct_case("grey", PNG_COLOR_TYPE_GRAY, 8, 1, 1).m_spec));
+    std::istringstream stream(encode_png(direct_case("grey", PNG_COLOR_TYPE_GRAY, 8, 1, 1).m_png_layout));
     EXPECT_THROW(Image::load(stream, empty, kq::image::it_png, "a_alpha.png"), kq::Exception);
 }
 

@@ -118,7 +118,7 @@ TEST(CursorFileReader, RowsAreReadBottomFirstAcrossPaddedStrides)
 
 TEST(CursorFileReader, PngPicturesAndTheEntryNearest32)
 {
-    image_fixtures::PngSpec picture;
+    image_fixtures::PngLayout picture;
     picture.m_width = 2;
     picture.m_height = 1;
     picture.m_rows = {{1, 2, 3, 4, 5, 6, 7, 8}};
@@ -181,7 +181,7 @@ TEST(CursorFileReader, MalformedFilesAreRefusedWithTheReason)
     const size_t bitmap_at = 6 + 16;
     const std::string frame = CursorFileWriter::write_cursor(pattern_image(2, 2));
     const std::string two_frames = chunk("LIST", "fram" + chunk("icon", frame) + chunk("icon", frame));
-    image_fixtures::PngSpec huge;
+    image_fixtures::PngLayout huge;
     huge.m_width = 1;
     huge.m_height = 1;
     huge.m_rows = {{1, 2, 3, 4}};
