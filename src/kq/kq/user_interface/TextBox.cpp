@@ -1,5 +1,6 @@
 #include "kq/user_interface/TextBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
