@@ -34,7 +34,7 @@ const char* const program_variables[] = {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "SD
 class RunningProgram
 {
 public:
-    explicit RunningProgram(const kq::test::TemporaryFolder& folder, const std::string& data_home = std::string())
+    explicit RunningProgram(const kq::test::ScratchFolder& folder, const std::string& data_home = std::string())
         : m_folder(folder.path())
     {
         const std::string program = kq::system_tools::to_utf8(kq::file_system_pc::executable_folder()) + "tova_merel";
@@ -156,7 +156,7 @@ TEST(TovaMerel, RunsHeadlessAndEndsCleanlyOnATerminationSignal)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const kq::test::TemporaryFolder folder;
+        const kq::test::ScratchFolder folder;
         RunningProgram program(folder);
         ASSERT_TRUE(program.wait_until_initialising()) << program.errors();
         std::this_thread::sleep_for(c.run_time);
@@ -169,7 +169,7 @@ TEST(TovaMerel, RunsHeadlessAndEndsCleanlyOnATerminationSignal)
 
 TEST(TovaMerel, ASecondStartSaysTheGameIsAlreadyRunning)
 {
-    const kq::test::TemporaryFolder folder;
+    const kq::test::ScratchFolder folder;
     RunningProgram first(folder);
     ASSERT_TRUE(first.wait_until_initialising()) << first.errors();
 
@@ -183,7 +183,7 @@ TEST(TovaMerel, ASecondStartSaysTheGameIsAlreadyRunning)
 
 TEST(TovaMerel, WithoutAPlaceForTheSavesItDoesNotStart)
 {
-    const kq::test::TemporaryFolder folder;
+    const kq::test::ScratchFolder folder;
     const std::string blocked = folder.file("blocked");
     kq::test::write_file(blocked, "a file where the per-user folder would go");
     RunningProgram program(folder, blocked);

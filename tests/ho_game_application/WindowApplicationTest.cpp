@@ -69,7 +69,7 @@ protected:
         return events;
     }
 
-    kq::test::TemporaryFolder m_home;
+    kq::test::ScratchFolder m_home;
     kq::test::ScopedEnvironment m_data_home{"XDG_DATA_HOME", m_home.path().c_str()};
     RecordingMessageBox m_message_box;
 };

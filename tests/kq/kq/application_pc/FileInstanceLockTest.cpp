@@ -18,7 +18,7 @@ using Status = BaseInstanceLock::Status;
 
 TEST(FileInstanceLock, HeldByAnotherProcessMeansAlreadyRunning)
 {
-    kq::test::TemporaryFolder folder;
+    kq::test::ScratchFolder folder;
     int to_parent[2];
     int to_child[2];
     ASSERT_EQ(pipe(to_parent), 0);
@@ -55,7 +55,7 @@ TEST(FileInstanceLock, HeldByAnotherProcessMeansAlreadyRunning)
 
 TEST(FileInstanceLock, ReleaseLetsTheNextInstanceIn)
 {
-    kq::test::TemporaryFolder folder;
+    kq::test::ScratchFolder folder;
     FileInstanceLock first(folder.path());
     FileInstanceLock second(folder.path());
     ASSERT_EQ(first.acquire(), Status::acquired);
@@ -73,24 +73,24 @@ TEST(FileInstanceLock, OtherErrorsAreFailuresThatSayWhat)
     struct Case
     {
         const char* name;
-        void (*prepare)(const kq::test::TemporaryFolder&);
+        void (*prepare)(const kq::test::ScratchFolder&);
         std::string folder_suffix;
         const char* reason;
     };
     const Case cases[] = {
-        {"missing folder", [](const kq::test::TemporaryFolder&) {}, "/missing", "No such file or directory"},
+        {"missing folder", [](const kq::test::ScratchFolder&) {}, "/missing", "No such file or directory"},
         {"lock file is a symlink",
-         [](const kq::test::TemporaryFolder& f) {
+         [](const kq::test::ScratchFolder& f) {
              symlink(f.file("victim").c_str(), f.file(FileInstanceLock::file_name).c_str());
          },
          "", "Too many levels of symbolic links"},
         {"lock file is a folder",
-         [](const kq::test::TemporaryFolder& f) { mkdir(f.file(FileInstanceLock::file_name).c_str(), 0700); }, "",
+         [](const kq::test::ScratchFolder& f) { mkdir(f.file(FileInstanceLock::file_name).c_str(), 0700); }, "",
          "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kq::test::TemporaryFolder folder;
+        kq::test::ScratchFolder folder;
         c.prepare(folder);
         FileInstanceLock lock(folder.path() + c.folder_suffix);
         EXPECT_EQ(lock.acquire(), Status::failed);
@@ -103,7 +103,7 @@ TEST(FileInstanceLock, OtherErrorsAreFailuresThatSayWhat)
 
 TEST(FileInstanceLock, LivesInTheRuntimeFolderElseTheUserFolder)
 {
-    kq::test::TemporaryFolder folder;
+    kq::test::ScratchFolder folder;
     {
         kq::test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", folder.path().c_str());
         FileInstanceLock lock;
@@ -131,7 +131,7 @@ TEST(FileInstanceLock, LivesInTheRuntimeFolderElseTheUserFolder)
 
 TEST(FileInstanceLock, ProgramsWeStartDoNotInheritTheLock)
 {
-    kq::test::TemporaryFolder folder;
+    kq::test::ScratchFolder folder;
     FileInstanceLock lock(folder.path());
     ASSERT_EQ(lock.acquire(), Status::acquired);
     const std::string lock_path = folder.file(FileInstanceLock::file_name);

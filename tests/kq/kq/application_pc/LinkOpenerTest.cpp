@@ -46,7 +46,7 @@ TEST(LinkOpener, OpensAnAcceptedLinkFileOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kq::test::TemporaryFolder folder;
+        kq::test::ScratchFolder folder;
         if (c.link_file != nullptr) {
             kq::test::write_file(folder.file("rd.url"), c.link_file);
         }
@@ -64,7 +64,7 @@ TEST(LinkOpener, OpensAnAcceptedLinkFileOnly)
 
 TEST(LinkOpener, OddLinkFilesOpenNothing)
 {
-    kq::test::TemporaryFolder folder;
+    kq::test::ScratchFolder folder;
     FakeSpawner spawner;
     const LinkOpener opener(folder.path() + "/", spawner, true);
     mkdir(folder.file("rd.url").c_str(), 0700);
@@ -78,7 +78,7 @@ TEST(LinkOpener, OddLinkFilesOpenNothing)
 
 TEST(LinkOpener, StartsXdgOpenWithTheAddressAsOneArgument)
 {
-    kq::test::TemporaryFolder folder;
+    kq::test::ScratchFolder folder;
     kq::test::plant_fake_opener(folder.path());
     kq::test::write_file(folder.file("rd.url"), "URL=https://example.org/a;b?c=$(reboot)&d=|x\n");
     const std::string path = folder.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");

@@ -12,23 +12,24 @@
 
 namespace kq::test {
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TemporaryFolder
+// A fresh folder under the system's temporary folder, with narrow paths,
+// removed afterwards even when a test took its permissions away.
+class ScratchFolder
 {
 public:
-    TemporaryFolder()
+    ScratchFolder()
     {
         std::string pattern = (boost::filesystem::temp_directory_path() / "kq_platform_XXXXXX").string();
         m_path = mkdtemp(pattern.data());
     }
-    ~TemporaryFolder()
+    ~ScratchFolder()
     {
         boost::system::error_code ignored;
         boost::filesystem::permissions(m_path, boost::filesystem::owner_all | boost::filesystem::add_perms, ignored);
         boost::filesystem::remove_all(m_path, ignored);
     }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::string& path() const { return m_path; }
     std::string file(const std::string& name) const { return m_path + "/" + name; }

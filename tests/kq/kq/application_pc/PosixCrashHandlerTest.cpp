@@ -21,7 +21,7 @@ namespace {
 
 // What a dying process does first: it works in the test's folder, with no
 // link unless one is asked for.
-void start_process(const kq::test::TemporaryFolder& folder, bool link)
+void start_process(const kq::test::ScratchFolder& folder, bool link)
 {
     if (chdir(folder.path().c_str()) != 0) {
         std::_Exit(3);
@@ -75,7 +75,7 @@ void throw_standard_exception() noexcept
     fail_in_library();
 }
 
-std::string report(const kq::test::TemporaryFolder& folder)
+std::string report(const kq::test::ScratchFolder& folder)
 {
     return kq::test::read_file(folder.file(kq::application_pc::crash_report_name));
 }
@@ -85,7 +85,7 @@ std::string report(const kq::test::TemporaryFolder& folder)
 class CrashHandler : public testing::Test
 {
 protected:
-    kq::test::TemporaryFolder m_folder;
+    kq::test::ScratchFolder m_folder;
 };
 
 } // namespace
@@ -182,7 +182,7 @@ TEST_F(CrashHandler, OpensTheLinkFileAfterACrash)
 
 TEST(CrashReport, CannotBeWrittenWhereAFolderHasItsName)
 {
-    kq::test::TemporaryFolder folder;
+    kq::test::ScratchFolder folder;
     const std::string saved = boost::filesystem::current_path().string();
     ASSERT_EQ(chdir(folder.path().c_str()), 0);
     boost::filesystem::create_directories(folder.file(kq::application_pc::crash_report_name) + "/inside");

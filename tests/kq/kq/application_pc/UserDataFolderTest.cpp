@@ -49,7 +49,7 @@ TEST(UserDataFolder, DataHomeFallsBackFromTheEnvironmentToTheAccount)
 
 TEST(UserDataFolder, CreatesOnlyMissingFoldersPrivately)
 {
-    kq::test::TemporaryFolder folder;
+    kq::test::ScratchFolder folder;
     chmod(folder.path().c_str(), 0755);
     std::string error;
     const std::string path = folder.path() + "/a/b/c";
@@ -70,7 +70,7 @@ TEST(UserDataFolder, CreatesOnlyMissingFoldersPrivately)
 
 TEST(UserDataFolder, IsMadeUnderXdgDataHomeOrReportedAsAFailure)
 {
-    kq::test::TemporaryFolder folder;
+    kq::test::ScratchFolder folder;
     {
         kq::test::ScopedEnvironment data("XDG_DATA_HOME", folder.file("share").c_str());
         const std::string expected = folder.file("share/Olvarex/TovaMerel_QuorinVault_RD_1_0_0");
