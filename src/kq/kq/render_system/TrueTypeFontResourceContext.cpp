@@ -1,5 +1,7 @@
 #include "kq/render_system/TrueTypeFontResourceContext.h"
 
+#include <exception>
+
 #include "kq/render_system/TrueTypeFont.h"
 #include "kq/resource_manager/StreamLength.h"
 
@@ -21,7 +23,13 @@ std::shared_ptr<resource_manager::BaseResource> TrueTypeFontResourceContext::on_
     auto font = std::make_shared<TrueTypeFont>();
     font->set_id(id);
     font->set_size(resource_manager::stream_length(*stream));
-    font->load(*stream);
+    try {
+        font->load(*stream);
+    } catch (const std::exception&) {
+        // A description the archive reader refuses (cut short by a run that
+        // died while writing it) counts as missing: the font is rendered anew.
+        return nullptr;
+    }
     return font;
 }
 

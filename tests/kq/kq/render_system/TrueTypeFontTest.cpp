@@ -165,5 +165,13 @@ TEST(TrueTypeFontResourceContext, LoadsStoresAndReportsMissingFonts)
     EXPECT_EQ(loaded->size(), file.size());
     EXPECT_EQ(loaded->text_width(L"a b"), font->text_width(L"a b"));
 
+    // A description cut short (a run that died while writing it) counts as
+    // missing, so the font is rendered again instead of failing every start.
+    context->uncache(font->id());
+    for (const size_t length : {size_t(0), file.size() / 2, file.size() - 20}) {
+        streams->put("rt_true_type_font", "arial_24_bold.ttfd", file.substr(0, length));
+        EXPECT_FALSE(kq::render_system::get_true_type_font_resource("arial_24_bold.ttfd")) << length;
+    }
+
     kq::resource_manager::ResourceContextManager::set_current(nullptr);
 }
