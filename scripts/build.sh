@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the project into build/.
+# Configures (once) and builds the project into build/, or with KQ_SANITIZE=1
+# the sanitizer form (AddressSanitizer + UndefinedBehaviorSanitizer, no
+# benchmarks) into build-asan/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${KQ_BUILD_DIR:-build}
+if [ -n "${KQ_SANITIZE:-}" ]; then
+  build_dir=${KQ_BUILD_DIR:-build-asan}
+  # -O1 with line tables: the sanitizers' usual form, and half the compile time of -O2.
+  options=(-DKQ_SANITIZE=ON -DKQ_BUILD_BENCH=OFF
+           "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+else
+  build_dir=${KQ_BUILD_DIR:-build}
+  options=()
+fi
 # Let ccache reuse objects across clones in other folders (CI builds a fresh clone).
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+# The generator runs during the build; under the sanitizers it must obey the same options.
+. scripts/sanitizer-env.sh
 if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${KQ_BUILD_TYPE:-RelWithDebInfo}
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${KQ_BUILD_TYPE:-RelWithDebInfo} "${options[@]}"
 fi
 jobs=${KQ_JOBS:-$(nproc)}
 cmake --build "$build_dir" -j "$jobs"

@@ -46,7 +46,8 @@ volatile int g_depth_limit = 1 << 30;
     return overflow_stack(depth + 1) + frame[0];
 }
 
-void write_through_null()
+// A real fault, not one the undefined-behaviour checks would stop first.
+__attribute__((no_sanitize("undefined"))) void write_through_null()
 {
     volatile int* volatile pointer = nullptr;
     *pointer = 1;
