@@ -31,6 +31,9 @@ const int fatal_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 std::atomic_flag g_reported = ATOMIC_FLAG_INIT;
 char* g_link_arguments[3] = {nullptr, nullptr, nullptr};
 std::atomic<bool> g_link_ready{false};
+// Besides the kernel, only this refers to the installed alternate stack;
+// without it the stack would count as leaked.
+void* g_alternate_stack = nullptr;
 
 const char* signal_description(int signal_number)
 {
@@ -198,6 +201,10 @@ bool on_main_thread()
 
 void install_alternate_stack()
 {
+    // Installed once: it stays in use for the rest of the process.
+    if (g_alternate_stack != nullptr) {
+        return;
+    }
     // A stack overflow leaves no room for the handler on the thread's own stack.
     const std::size_t size = 64 * 1024 + SIGSTKSZ;
     stack_t stack{};
@@ -208,7 +215,9 @@ void install_alternate_stack()
     stack.ss_size = size;
     if (sigaltstack(&stack, nullptr) != 0) {
         std::free(stack.ss_sp);
+        return;
     }
+    g_alternate_stack = stack.ss_sp;
 }
 
 } // namespace
