@@ -135,6 +135,7 @@ void on_fatal_signal(int signal_number)
 {
     if (!g_reported.test_and_set()) {
         write_minidump(signal_description(signal_number));
+        write_crash_notice(signal_description(signal_number));
         start_link_opener();
     }
     // The handler was reset on entry and the signal stays blocked until we
@@ -193,6 +194,7 @@ bool on_main_thread()
             description = "unhandled exception";
         }
         write_minidump(description.c_str());
+        write_crash_notice(description.c_str());
         start_link_opener();
     }
     restore_default(SIGABRT);
