@@ -90,10 +90,8 @@ WindowApplication::~WindowApplication()
     graphics::GraphicsDeviceContext::set_current(nullptr);
     shutdown();
     m_sound_device.reset();
-
-    // The global manager's stream manager points at this object's folder
-    // table; nothing may reach it once the application is gone.
-    resource_manager::ResourceContextManager::set_current(nullptr);
+    // The current resource context manager and fonts manager stay: they are
+    // the process's, and the stream manager keeps its own folder table.
 }
 
 // Every step has its place; the steps whose services later parts of the
@@ -151,7 +149,7 @@ bool WindowApplication::add_resource_folders()
 
 void WindowApplication::create_resource_context_manager()
 {
-    m_stream_manager = std::make_shared<resource_manager::GameResourceStreamManager>(&m_path_manager);
+    m_stream_manager = std::make_shared<resource_manager::GameResourceStreamManager>(m_path_manager);
     resource_manager::ResourceContextManager::set_current(
         std::make_shared<resource_manager::ResourceContextManager>(m_stream_manager));
 }

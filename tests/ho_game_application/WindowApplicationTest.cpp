@@ -148,6 +148,14 @@ TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
     // The device goes with the window, then the registry.
     EXPECT_EQ(take_events(), (Events{"working release", "working destroy"}));
     EXPECT_FALSE(kq::graphics::GraphicsDeviceContext::current());
+    // The resource context manager is the process's: it outlives the
+    // application with the folder table it was given.
+    const auto manager = kq::resource_manager::ResourceContextManager::current();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->stream_manager()->type_url(kq::low_level_logic::NamedId("rt_options")).text(),
+              kq::system_tools::from_utf8("file://" + m_home.path() + "/Olvarex/TovaMerel_QuorinVault_RD_1_0_0"));
+    const std::string unused_font = kq::render_system::true_type_font_file_name("arial", 24, 2);
+    EXPECT_TRUE(manager->get_resource(kq::resource_manager::ResourceID("rt_true_type_font", unused_font, 0)));
 }
 
 // A label of the game's fonts under "scaled" is drawn by the window's frame

@@ -33,9 +33,10 @@ protected:
         file_systems.register_file_system(L"file", std::make_shared<kq::file_system_pc::PCFileSystem>());
         file_systems.register_file_system(L"zip",
                                           std::make_shared<kq::file_system_pc::PCZipFileSystem>(m_exe + L"data/"));
-        m_paths.add_default_folders(m_exe, m_user.path() + L"user");
+        kq::resource_manager::ResourcePathManager paths;
+        paths.add_default_folders(m_exe, m_user.path() + L"user");
         boost::filesystem::create_directories(kq::system_tools::to_utf8(m_user.path(L"user")));
-        m_streams = std::make_shared<kq::resource_manager::GameResourceStreamManager>(&m_paths);
+        m_streams = std::make_shared<kq::resource_manager::GameResourceStreamManager>(paths);
         start_run();
     }
 
@@ -51,7 +52,6 @@ protected:
 
     std::wstring m_exe;
     kq::test::TemporaryFolder m_user;
-    kq::resource_manager::ResourcePathManager m_paths;
     std::shared_ptr<kq::resource_manager::GameResourceStreamManager> m_streams;
 };
 
