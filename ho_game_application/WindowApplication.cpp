@@ -8,6 +8,7 @@
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/base_game/FontsManager.h"
+#include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/file_system_pc/PCZipFileSystem.h"
@@ -220,7 +221,8 @@ std::shared_ptr<user_interface_pc::Window> WindowApplication::make_window(const 
 void WindowApplication::create_fonts_manager()
 {
     // Process-wide like the resource context manager: it outlives the application.
-    render_system::BaseFontsManager::set_current(std::make_shared<base_game::FontsManager>());
+    render_system::BaseFontsManager::set_current(
+        std::make_shared<base_game::FontsManager>(std::make_shared<base_game_pc::FreeTypeFontRasterizer>()));
 }
 
 // Black bars under the window's root, after the window's own controls; at

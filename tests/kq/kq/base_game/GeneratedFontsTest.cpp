@@ -7,6 +7,7 @@
 
 #include "FakeFontRasterizer.h"
 #include "kq/base_game/FontsManager.h"
+#include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/file_system_pc/PCFileSystem.h"
@@ -93,7 +94,7 @@ TEST_F(GeneratedFonts, GameFontsComeFromTheArchive)
 // folder, and a later run reads it from there.
 TEST_F(GeneratedFonts, RunTimeFontsGoToTheUserFolder)
 {
-    kq::base_game::FontsManager fonts;
+    kq::base_game::FontsManager fonts(std::make_shared<kq::base_game_pc::FreeTypeFontRasterizer>());
     const auto font = fonts.true_type_font("arial", 13, 1);
     ASSERT_TRUE(font);
     EXPECT_TRUE(boost::filesystem::is_regular_file(kq::system_tools::to_utf8(m_user.path(L"user/fonts/arial_13_regular.ttfd"))));
