@@ -243,9 +243,14 @@ void WindowApplication::create_border_controls()
 
 void WindowApplication::create_sound_device()
 {
+    m_sound_device = make_sound_device(m_window->native_window());
+}
+
+std::shared_ptr<sound_system_dx8_pc::DX8SoundDevice> WindowApplication::make_sound_device(void* native_window)
+{
     // SDL audio when a device opens, else a clock-driven silent output, so the
     // game's timing is the same without sound hardware.
-    m_sound_device = std::make_shared<sound_system_dx8_pc::DX8SoundDevice>(m_window->native_window(), true);
+    return std::make_shared<sound_system_dx8_pc::DX8SoundDevice>(native_window, true);
 }
 
 void WindowApplication::apply_cursor_mode()
