@@ -8,6 +8,7 @@
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/base_game/FontsManager.h"
+#include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/file_system_pc/PCZipFileSystem.h"
@@ -90,10 +91,8 @@ WindowApplication::~WindowApplication()
     graphics::GraphicsDeviceContext::set_current(nullptr);
     shutdown();
     m_sound_device.reset();
-
-    // The global manager's stream manager points at this object's folder
-    // table; nothing may reach it once the application is gone.
-    resource_manager::ResourceContextManager::set_current(nullptr);
+    // The current resource context manager and fonts manager stay: they are
+    // the process's, and the stream manager keeps its own folder table.
 }
 
 // Every step has its place; the steps whose services later parts of the
@@ -151,7 +150,7 @@ bool WindowApplication::add_resource_folders()
 
 void WindowApplication::create_resource_context_manager()
 {
-    m_stream_manager = std::make_shared<resource_manager::GameResourceStreamManager>(&m_path_manager);
+    m_stream_manager = std::make_shared<resource_manager::GameResourceStreamManager>(m_path_manager);
     resource_manager::ResourceContextManager::set_current(
         std::make_shared<resource_manager::ResourceContextManager>(m_stream_manager));
 }
@@ -222,7 +221,8 @@ std::shared_ptr<user_interface_pc::Window> WindowApplication::make_window(const 
 void WindowApplication::create_fonts_manager()
 {
     // Process-wide like the resource context manager: it outlives the application.
-    render_system::BaseFontsManager::set_current(std::make_shared<base_game::FontsManager>());
+    render_system::BaseFontsManager::set_current(
+        std::make_shared<base_game::FontsManager>(std::make_shared<base_game_pc::FreeTypeFontRasterizer>()));
 }
 
 // Black bars under the window's root, after the window's own controls; at
@@ -243,9 +243,14 @@ void WindowApplication::create_border_controls()
 
 void WindowApplication::create_sound_device()
 {
+    m_sound_device = make_sound_device(m_window->native_window());
+}
+
+std::shared_ptr<sound_system_dx8_pc::DX8SoundDevice> WindowApplication::make_sound_device(void* native_window)
+{
     // SDL audio when a device opens, else a clock-driven silent output, so the
     // game's timing is the same without sound hardware.
-    m_sound_device = std::make_shared<sound_system_dx8_pc::DX8SoundDevice>(m_window->native_window(), true);
+    return std::make_shared<sound_system_dx8_pc::DX8SoundDevice>(native_window, true);
 }
 
 void WindowApplication::apply_cursor_mode()

@@ -67,6 +67,8 @@ public:
 protected:
     // The window of the initialisation, not yet initialised.
     virtual std::shared_ptr<user_interface_pc::Window> make_window(const std::wstring& title);
+    // The sound device for the open window, with 3D sound.
+    virtual std::shared_ptr<sound_system_dx8_pc::DX8SoundDevice> make_sound_device(void* native_window);
 
 private:
     void mount_archives();

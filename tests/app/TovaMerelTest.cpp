@@ -30,14 +30,43 @@ using namespace std::chrono_literals;
 const char* const program_variables[] = {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
                                          "KQ_NO_LINK", "HOME"};
 
+std::string built_folder()
+{
+    return kq::system_tools::to_utf8(kq::file_system_pc::executable_folder());
+}
+
+// The program copied into a folder of its own with a copy of its data, which
+// a test may damage. The libraries it loads are the built ones.
+class ProgramCopy
+{
+public:
+    explicit ProgramCopy(const kq::test::ScratchFolder& folder)
+        : m_folder(boost::filesystem::weakly_canonical(folder.file("program")).string() + "/")
+    {
+        namespace fs = boost::filesystem;
+        fs::create_directories(m_folder);
+        fs::copy_file(built_folder() + "tova_merel", m_folder + "tova_merel");
+        for (const char* library : {"libkq_core.so", "libkq_soft.so"}) {
+            fs::create_symlink(built_folder() + library, m_folder + library);
+        }
+        fs::copy(built_folder() + "data", m_folder + "data", fs::copy_options::recursive);
+    }
+
+    std::string program() const { return m_folder + "tova_merel"; }
+    std::string file(const std::string& name) const { return m_folder + name; }
+
+private:
+    std::string m_folder;
+};
+
 // A started program: its own folders, its stderr in a file.
 class RunningProgram
 {
 public:
-    explicit RunningProgram(const kq::test::ScratchFolder& folder, const std::string& data_home = std::string())
+    explicit RunningProgram(const kq::test::ScratchFolder& folder, const std::string& data_home = std::string(),
+                            const std::string& program = built_folder() + "tova_merel")
         : m_folder(folder.path())
     {
-        const std::string program = kq::system_tools::to_utf8(kq::file_system_pc::executable_folder()) + "tova_merel";
         const std::string home = data_home.empty() ? m_folder + "/data" : data_home;
         const std::string runtime = m_folder + "/runtime";
         const std::string work = m_folder + "/work";
@@ -99,21 +128,22 @@ public:
     // or was ended by a signal.
     int wait_for_exit(std::chrono::milliseconds bound)
     {
-        const auto deadline = std::chrono::steady_clock::now() + bound;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            const pid_t result = waitpid(m_pid, &status, WNOHANG);
-            if (result == m_pid) {
-                m_ended = true;
-                if (WIFSIGNALED(status)) {
-                    ADD_FAILURE() << "ended by signal " << WTERMSIG(status);
-                    return -1;
-                }
-                return WEXITSTATUS(status);
-            }
-            std::this_thread::sleep_for(10ms);
+        const Ending ending = wait_for_end(bound);
+        if (ending.signal_number != -1) {
+            ADD_FAILURE() << "ended by signal " << ending.signal_number;
         }
-        return -1;
+        return ending.exit_code;
+    }
+
+    // The signal that ended the program, or -1 when it has not ended within
+    // the bound or exited.
+    int wait_for_signal(std::chrono::milliseconds bound)
+    {
+        const Ending ending = wait_for_end(bound);
+        if (ending.exit_code != -1) {
+            ADD_FAILURE() << "exited with code " << ending.exit_code;
+        }
+        return ending.signal_number;
     }
 
     std::string errors() const { return kq::test::read_file(m_errors); }
@@ -133,6 +163,32 @@ public:
     }
 
 private:
+    struct Ending
+    {
+        int exit_code = -1;
+        int signal_number = -1;
+    };
+
+    Ending wait_for_end(std::chrono::milliseconds bound)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_ended = true;
+                Ending ending;
+                if (WIFSIGNALED(status)) {
+                    ending.signal_number = WTERMSIG(status);
+                } else {
+                    ending.exit_code = WEXITSTATUS(status);
+                }
+                return ending;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return Ending();
+    }
+
     static inline int s_runs = 0;
     std::string m_folder;
     std::string m_errors;
@@ -189,4 +245,23 @@ TEST(TovaMerel, WithoutAPlaceForTheSavesItDoesNotStart)
     RunningProgram program(folder, blocked);
     EXPECT_EQ(program.wait_for_exit(5000ms), 1);
     EXPECT_EQ(program.errors().rfind("Error!: ", 0), 0u) << program.errors();
+}
+
+// The mount's failure still ends the game as a crash, and both the report and
+// standard error say which archive is broken and how.
+TEST(TovaMerel, ABrokenDataArchiveEndsItAsACrashThatSaysWhatIsWrong)
+{
+    const kq::test::ScratchFolder folder;
+    const ProgramCopy copy(folder);
+    boost::filesystem::remove(copy.file("data/main.wqs.cache"));
+    kq::test::write_file(copy.file("data/main.wqs"), "not an archive");
+    RunningProgram program(folder, std::string(), copy.program());
+    EXPECT_EQ(program.wait_for_signal(5000ms), SIGABRT) << program.errors();
+
+    const std::string what = "exception in archive " + copy.file("data/main.wqs") + ": Zip: Signature not supported!";
+    EXPECT_NE(program.errors().find("crashed: unhandled exception kq::Exception: "), std::string::npos)
+        << program.errors();
+    EXPECT_NE(program.errors().find(what), std::string::npos) << program.errors();
+    const std::string report = kq::test::read_file(program.work_folder() + "/minidump.dmp");
+    EXPECT_NE(report.find(what), std::string::npos) << report;
 }

@@ -18,7 +18,10 @@
 #include "kq/render_system/TrueTypeFont.h"
 #include "kq/user_interface/TrueTypeFontRenderable.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
+#include "kq/resource_manager/BaseResourceContext.h"
 #include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/sound_system_dx8_pc/BaseAudioOutput.h"
+#include "kq/sound_system_dx8_pc/DX8SoundDevice.h"
 #include "kq/system_tools/Utf8.h"
 
 using kq::ho_game_application::WindowApplication;
@@ -35,12 +38,53 @@ public:
     std::vector<std::string> shown;
 };
 
-// The game's application with the working test device.
+// An audio output that notes in a log when it is stopped, which is when its
+// sound device is released.
+class StopRecordingOutput : public kq::sound_system_dx8_pc::BaseAudioOutput
+{
+public:
+    explicit StopRecordingOutput(Events& log)
+        : m_log(log)
+    {
+    }
+    uint32_t frequency() const override { return 22050; }
+    bool start(const std::shared_ptr<kq::sound_system_dx8_pc::Mixer>&) override { return true; }
+    void stop() override { m_log.push_back("sound device released"); }
+
+private:
+    Events& m_log;
+};
+
+// Notes the device indices its resources are unloaded for.
+class UnloadRecorder : public kq::resource_manager::BaseResourceContext
+{
+public:
+    UnloadRecorder(std::string type, Events& log)
+        : BaseResourceContext(nullptr)
+        , m_type(std::move(type))
+        , m_log(log)
+    {
+    }
+    std::shared_ptr<kq::resource_manager::BaseResource> on_create_resource(
+        const kq::resource_manager::ResourceID&) override
+    {
+        return nullptr;
+    }
+    void unload_device(uint8_t index) override { m_log.push_back("unload " + m_type + " " + std::to_string(index)); }
+
+private:
+    std::string m_type;
+    Events& m_log;
+};
+
+// The game's application with the working test device; given a log, its
+// sound device notes its release there.
 class TestApplication : public WindowApplication
 {
 public:
-    TestApplication(int width, int height, kq::application::BaseMessageBox& message_box)
+    TestApplication(int width, int height, kq::application::BaseMessageBox& message_box, Events* sound_log = nullptr)
         : WindowApplication(L"Tova Merel: Quorin Vault", width, height, message_box)
+        , m_sound_log(sound_log)
     {
     }
 
@@ -50,6 +94,18 @@ protected:
         return std::make_shared<kq::user_interface_pc::Window>(
             title, std::vector<std::string>{TestDeviceHooks::library("working")});
     }
+
+    std::shared_ptr<kq::sound_system_dx8_pc::DX8SoundDevice> make_sound_device(void* native_window) override
+    {
+        if (!m_sound_log) {
+            return WindowApplication::make_sound_device(native_window);
+        }
+        return std::make_shared<kq::sound_system_dx8_pc::DX8SoundDevice>(
+            native_window, true, std::make_shared<StopRecordingOutput>(*m_sound_log));
+    }
+
+private:
+    Events* m_sound_log;
 };
 
 class WindowApplicationTest : public ::testing::Test
@@ -148,6 +204,14 @@ TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
     // The device goes with the window, then the registry.
     EXPECT_EQ(take_events(), (Events{"working release", "working destroy"}));
     EXPECT_FALSE(kq::graphics::GraphicsDeviceContext::current());
+    // The resource context manager is the process's: it outlives the
+    // application with the folder table it was given.
+    const auto manager = kq::resource_manager::ResourceContextManager::current();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->stream_manager()->type_url(kq::low_level_logic::NamedId("rt_options")).text(),
+              kq::system_tools::from_utf8("file://" + m_home.path() + "/Olvarex/TovaMerel_QuorinVault_RD_1_0_0"));
+    const std::string unused_font = kq::render_system::true_type_font_file_name("arial", 24, 2);
+    EXPECT_TRUE(manager->get_resource(kq::resource_manager::ResourceID("rt_true_type_font", unused_font, 0)));
 }
 
 // A label of the game's fonts under "scaled" is drawn by the window's frame
@@ -194,6 +258,27 @@ TEST_F(WindowApplicationTest, ACloseRequestEndsTheGame)
     push_quit();
     application.step();
     EXPECT_FALSE(application.is_running());
+}
+
+// The sounds' resources go while the device they live on is still there.
+TEST_F(WindowApplicationTest, ShutdownUnloadsTheSoundResourcesBeforeTheSoundDeviceGoes)
+{
+    const char* const sound_types[] = {"rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d", "rt_streamed_sound_3d",
+                                       "rt_layered_animation"};
+    Events log;
+    {
+        TestApplication application(1024, 768, m_message_box, &log);
+        ASSERT_TRUE(application.init());
+        auto& contexts = kq::resource_manager::ResourceContextManager::current()->contexts();
+        for (const char* type : sound_types) {
+            contexts[type] = std::make_shared<UnloadRecorder>(type, log);
+        }
+        application.step();
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (Events{"unload rt_sound_2d 0", "unload rt_streamed_sound_2d 0", "unload rt_sound_3d 0",
+                           "unload rt_streamed_sound_3d 0", "unload rt_layered_animation 0",
+                           "sound device released"}));
 }
 
 TEST_F(WindowApplicationTest, LaysTheDesignAreaOutForFullScreenAndBack)

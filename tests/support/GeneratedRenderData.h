@@ -30,8 +30,9 @@ public:
         auto& file_systems = file_system::FileSystemManager::instance();
         file_systems.register_file_system(L"file", std::make_shared<file_system_pc::PCFileSystem>());
         file_systems.register_file_system(L"zip", std::make_shared<file_system_pc::PCZipFileSystem>(exe + L"data/"));
-        m_paths.add_default_folders(exe, m_user.path() + L"user");
-        m_streams = std::make_shared<resource_manager::GameResourceStreamManager>(&m_paths);
+        resource_manager::ResourcePathManager paths;
+        paths.add_default_folders(exe, m_user.path() + L"user");
+        m_streams = std::make_shared<resource_manager::GameResourceStreamManager>(paths);
         m_manager = std::make_shared<resource_manager::ResourceContextManager>(m_streams);
         auto& contexts = m_manager->contexts();
         const auto shaders = std::make_shared<graphics::ShaderResourceContext>(m_streams);
@@ -52,7 +53,6 @@ public:
 
 private:
     test::TemporaryFolder m_user;
-    resource_manager::ResourcePathManager m_paths;
     std::shared_ptr<resource_manager::GameResourceStreamManager> m_streams;
     std::shared_ptr<resource_manager::ResourceContextManager> m_manager;
 };

@@ -9,6 +9,7 @@
 #include "SoftDeviceFixture.h"
 #include "support/GeneratedRenderData.h"
 #include "kq/base_game/FontsManager.h"
+#include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
 #include "kq/image/Image.h"
@@ -159,7 +160,8 @@ TEST(TextDraw, LabelsOfTheGeneratedFontsGiveTheExpectedPixels)
     contexts["rt_true_type_font"] =
         std::make_shared<kq::render_system::TrueTypeFontResourceContext>(data.manager()->stream_manager());
     contexts["rt_font_texture"] = contexts.find(kq::low_level_logic::NamedId("rt_texture"));
-    kq::render_system::BaseFontsManager::set_current(std::make_shared<kq::base_game::FontsManager>());
+    kq::render_system::BaseFontsManager::set_current(
+        std::make_shared<kq::base_game::FontsManager>(std::make_shared<kq::base_game_pc::FreeTypeFontRasterizer>()));
 
     {
         SoftDevice soft;

@@ -34,6 +34,17 @@ bool write_text(int descriptor, const char* text)
 
 } // namespace
 
+void write_crash_notice(const char* description)
+{
+    const char* const parts[] = {"Tova Merel: Quorin Vault crashed: ", description != nullptr ? description : "unknown",
+                                 "\n"};
+    for (const char* part : parts) {
+        if (!write_text(STDERR_FILENO, part)) {
+            return;
+        }
+    }
+}
+
 void prime_backtrace()
 {
     // The first backtrace loads the unwinder library, which allocates.

@@ -12,6 +12,9 @@ extern const char* const crash_report_name;
 // Async-signal-safe once backtraces have been primed (see prime_backtrace).
 bool write_minidump(const char* description);
 
+// Tells standard error what happened, in one line. Async-signal-safe.
+void write_crash_notice(const char* description);
+
 // Loads what taking a backtrace needs, so that a crash never has to.
 void prime_backtrace();
 

@@ -31,6 +31,9 @@ const int fatal_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 std::atomic_flag g_reported = ATOMIC_FLAG_INIT;
 char* g_link_arguments[3] = {nullptr, nullptr, nullptr};
 std::atomic<bool> g_link_ready{false};
+// Besides the kernel, only this refers to the installed alternate stack;
+// without it the stack would count as leaked.
+void* g_alternate_stack = nullptr;
 
 const char* signal_description(int signal_number)
 {
@@ -132,6 +135,7 @@ void on_fatal_signal(int signal_number)
 {
     if (!g_reported.test_and_set()) {
         write_minidump(signal_description(signal_number));
+        write_crash_notice(signal_description(signal_number));
         start_link_opener();
     }
     // The handler was reset on entry and the signal stays blocked until we
@@ -190,6 +194,7 @@ bool on_main_thread()
             description = "unhandled exception";
         }
         write_minidump(description.c_str());
+        write_crash_notice(description.c_str());
         start_link_opener();
     }
     restore_default(SIGABRT);
@@ -198,6 +203,10 @@ bool on_main_thread()
 
 void install_alternate_stack()
 {
+    // Installed once: it stays in use for the rest of the process.
+    if (g_alternate_stack != nullptr) {
+        return;
+    }
     // A stack overflow leaves no room for the handler on the thread's own stack.
     const std::size_t size = 64 * 1024 + SIGSTKSZ;
     stack_t stack{};
@@ -208,7 +217,9 @@ void install_alternate_stack()
     stack.ss_size = size;
     if (sigaltstack(&stack, nullptr) != 0) {
         std::free(stack.ss_sp);
+        return;
     }
+    g_alternate_stack = stack.ss_sp;
 }
 
 } // namespace

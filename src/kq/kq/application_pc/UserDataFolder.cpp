@@ -57,11 +57,11 @@ std::string resolve_data_home(const char* xdg_data_home, const char* home, const
     return std::string();
 }
 
-bool create_folders(const std::string& path, std::string& error)
+FolderCreation create_folders(const std::string& path, std::string& error)
 {
     if (path.empty() || path[0] != '/') {
         error = "not an absolute path";
-        return false;
+        return FolderCreation::cannot_be_made;
     }
     std::size_t end = 0;
     while (end != std::string::npos) {
@@ -72,23 +72,23 @@ bool create_folders(const std::string& path, std::string& error)
         }
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
             error = part + ": " + error_text(errno);
-            return false;
+            return FolderCreation::cannot_be_made;
         }
     }
     struct stat info{};
     if (stat(path.c_str(), &info) != 0) {
         error = error_text(errno);
-        return false;
+        return FolderCreation::cannot_be_made;
     }
     if (!S_ISDIR(info.st_mode)) {
         error = "not a folder";
-        return false;
+        return FolderCreation::cannot_be_made;
     }
     if (access(path.c_str(), W_OK | X_OK) != 0) {
         error = error_text(errno);
-        return false;
+        return FolderCreation::not_writable;
     }
-    return true;
+    return FolderCreation::ready;
 }
 
 std::string user_data_folder()
@@ -101,11 +101,17 @@ std::string user_data_folder()
     }
     const std::string folder = base + maker_folder + game_folder;
     std::string error;
-    if (!create_folders(folder, error)) {
-        throw Exception(ExceptionMessage("The per-user folder {0} cannot be made: {1}", ExceptionArgument::text(folder),
+    switch (create_folders(folder, error)) {
+    case FolderCreation::ready:
+        return folder;
+    case FolderCreation::not_writable:
+        throw Exception(ExceptionMessage("The per-user folder {0} is not writable: {1}", ExceptionArgument::text(folder),
                                          ExceptionArgument::text(error)));
+    case FolderCreation::cannot_be_made:
+        break;
     }
-    return folder;
+    throw Exception(ExceptionMessage("The per-user folder {0} cannot be made: {1}", ExceptionArgument::text(folder),
+                                     ExceptionArgument::text(error)));
 }
 
 } // namespace kq::application_pc

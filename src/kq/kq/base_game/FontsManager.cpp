@@ -1,10 +1,10 @@
 #include "kq/base_game/FontsManager.h"
 
 #include <locale>
+#include <utility>
 
 #include "kq/Exception.h"
 #include "kq/base_game/FontRasterization.h"
-#include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/input_output/unicode/ucs2_conversion.h"
@@ -15,8 +15,8 @@
 
 namespace kq::base_game {
 
-FontsManager::FontsManager()
-    : FontsManager(std::make_shared<base_game_pc::FreeTypeFontRasterizer>(),
+FontsManager::FontsManager(std::shared_ptr<BaseFontRasterizer> rasterizer)
+    : FontsManager(std::move(rasterizer),
                    file_system::Url(L"file://" + file_system_pc::executable_folder() + L"data/fonts/base_ttf_glyphs.txt"))
 {
 }

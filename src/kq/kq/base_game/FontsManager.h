@@ -17,9 +17,10 @@ namespace kq::base_game {
 class FontsManager : public render_system::BaseFontsManager
 {
 public:
-    // FreeType, and the glyph list "data/fonts/base_ttf_glyphs.txt" beside the
+    // The rasteriser is the platform's text library, handed in by the
+    // application. The glyph list "data/fonts/base_ttf_glyphs.txt" beside the
     // executable.
-    FontsManager();
+    explicit FontsManager(std::shared_ptr<BaseFontRasterizer> rasterizer);
     FontsManager(std::shared_ptr<BaseFontRasterizer> rasterizer, file_system::Url glyph_list);
 
     // Lookup and rendering run under one process-wide lock, so two threads

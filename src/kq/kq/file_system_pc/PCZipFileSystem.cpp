@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kq/Exception.h"
+#include "kq/system_tools/Utf8.h"
 
 namespace kq::file_system_pc {
 
@@ -23,8 +24,10 @@ PCZipFileSystem::PCZipFileSystem(const std::wstring& root)
             auto storage = std::make_shared<storages::ZipStorage>(m_disk, archive.m_path);
             storage->load();
             m_storages.push_back(storage);
-        } catch (const Exception&) {
-            KQ_THROW_UNREACHABLE("exception");
+        } catch (const Exception& failure) {
+            // The mount's own failure, saying which archive and what is wrong with it.
+            KQ_THROW_UNREACHABLE("exception in archive " + system_tools::to_utf8(archive.m_path) + ": " +
+                                 failure.message().format());
         }
     }
     for (const auto& storage : m_storages) {

@@ -1,6 +1,7 @@
 #include "kq/resource_manager/GameResourceStreamManager.h"
 
 #include <exception>
+#include <utility>
 
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/resource_manager/ResourceNameValidation.h"
@@ -10,24 +11,24 @@ namespace kq::resource_manager {
 using file_system::FileSystemManager;
 using file_system::Url;
 
-GameResourceStreamManager::GameResourceStreamManager(const ResourcePathManager* paths)
-    : m_paths(paths)
+GameResourceStreamManager::GameResourceStreamManager(ResourcePathManager paths)
+    : m_paths(std::move(paths))
 {
 }
 
 bool GameResourceStreamManager::url_of(const ResourceID& id, Url& url) const
 {
-    m_paths->Path(id.type()); // raises for a type without a folder, whatever the name
+    m_paths.Path(id.type()); // raises for a type without a folder, whatever the name
     if (!is_valid_resource_name(id.m_name)) {
         return false;
     }
-    url = m_paths->Path(id);
+    url = m_paths.Path(id);
     return true;
 }
 
 bool GameResourceStreamManager::writable_url_of(const ResourceID& id, Url& url) const
 {
-    return is_valid_resource_name(id.m_name) && m_paths->writable_path(id, url);
+    return is_valid_resource_name(id.m_name) && m_paths.writable_path(id, url);
 }
 
 bool GameResourceStreamManager::input_url_of(const ResourceID& id, Url& url) const
@@ -50,7 +51,7 @@ bool GameResourceStreamManager::output_url_of(const ResourceID& id, Url& url) co
     }
     Url writable;
     if (writable_url_of(id, writable)) {
-        const Url folder = m_paths->writable_folders().find(id.type())->second;
+        const Url folder = m_paths.writable_folders().find(id.type())->second;
         if (const auto file_system = FileSystemManager::instance().file_system_for(folder.scheme())) {
             // A folder that cannot be made shows as a stream that does not open.
             try {
@@ -91,14 +92,14 @@ std::shared_ptr<std::wostream> GameResourceStreamManager::open_wide_output(const
 
 Url GameResourceStreamManager::resource_url(const ResourceID& id)
 {
-    Url url = m_paths->Path(id);
+    Url url = m_paths.Path(id);
     input_url_of(id, url);
     return url;
 }
 
 Url GameResourceStreamManager::type_url(const low_level_logic::NamedId& type)
 {
-    return m_paths->Path(type);
+    return m_paths.Path(type);
 }
 
 bool GameResourceStreamManager::last_write_time(const ResourceID& id, int64_t& time)

@@ -13,8 +13,9 @@ namespace kq::resource_manager {
 class GameResourceStreamManager : public BaseResourceStreamManager
 {
 public:
-    // The path manager is the application's and outlives this object.
-    explicit GameResourceStreamManager(const ResourcePathManager* paths);
+    // A copy of the folder table as it is now: the stream manager outlives
+    // the application that filled it.
+    explicit GameResourceStreamManager(ResourcePathManager paths);
 
     std::shared_ptr<std::istream> open_input(const ResourceID& id) override;
     std::shared_ptr<std::ostream> open_output(const ResourceID& id) override;
@@ -33,7 +34,7 @@ private:
     bool input_url_of(const ResourceID& id, file_system::Url& url) const;
     bool output_url_of(const ResourceID& id, file_system::Url& url) const;
 
-    const ResourcePathManager* m_paths;
+    const ResourcePathManager m_paths;
 };
 
 } // namespace kq::resource_manager

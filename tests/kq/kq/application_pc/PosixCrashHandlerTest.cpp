@@ -93,7 +93,9 @@ protected:
 
 TEST_F(CrashHandler, FatalSignalsWriteAReportAndEndTheProcess)
 {
-    EXPECT_EXIT((start_process(m_folder, false), write_through_null()), testing::KilledBySignal(SIGSEGV), "");
+    // Standard error is told too.
+    EXPECT_EXIT((start_process(m_folder, false), write_through_null()), testing::KilledBySignal(SIGSEGV),
+                "Tova Merel: Quorin Vault crashed: signal SIGSEGV \\(invalid memory access\\)\n");
     std::string text = report(m_folder);
     EXPECT_EQ(text.rfind("Tova Merel: Quorin Vault crash report\nreason: signal SIGSEGV", 0), 0u) << text;
     // One line per frame: module, symbol when exported, address.
@@ -146,7 +148,8 @@ TEST_F(CrashHandler, ReplacesAReadOnlyOldReportAndFollowsNoLink)
 
 TEST_F(CrashHandler, ExceptionEscapingTheMainThreadIsReportedWithWhatWasThrown)
 {
-    EXPECT_EXIT((start_process(m_folder, false), throw_engine_exception()), testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT((start_process(m_folder, false), throw_engine_exception()), testing::KilledBySignal(SIGABRT),
+                "crashed: unhandled exception kq::Exception: archive a.wqs cannot be read \\(7\\)\n");
     std::string text = report(m_folder);
     EXPECT_NE(text.find("reason: unhandled exception kq::Exception: archive a.wqs cannot be read (7)\n"),
               std::string::npos)

@@ -7,6 +7,7 @@
 
 #include "FakeFontRasterizer.h"
 #include "kq/base_game/FontsManager.h"
+#include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/file_system_pc/PCFileSystem.h"
@@ -33,9 +34,10 @@ protected:
         file_systems.register_file_system(L"file", std::make_shared<kq::file_system_pc::PCFileSystem>());
         file_systems.register_file_system(L"zip",
                                           std::make_shared<kq::file_system_pc::PCZipFileSystem>(m_exe + L"data/"));
-        m_paths.add_default_folders(m_exe, m_user.path() + L"user");
+        kq::resource_manager::ResourcePathManager paths;
+        paths.add_default_folders(m_exe, m_user.path() + L"user");
         boost::filesystem::create_directories(kq::system_tools::to_utf8(m_user.path(L"user")));
-        m_streams = std::make_shared<kq::resource_manager::GameResourceStreamManager>(&m_paths);
+        m_streams = std::make_shared<kq::resource_manager::GameResourceStreamManager>(paths);
         start_run();
     }
 
@@ -51,7 +53,6 @@ protected:
 
     std::wstring m_exe;
     kq::test::TemporaryFolder m_user;
-    kq::resource_manager::ResourcePathManager m_paths;
     std::shared_ptr<kq::resource_manager::GameResourceStreamManager> m_streams;
 };
 
@@ -93,7 +94,7 @@ TEST_F(GeneratedFonts, GameFontsComeFromTheArchive)
 // folder, and a later run reads it from there.
 TEST_F(GeneratedFonts, RunTimeFontsGoToTheUserFolder)
 {
-    kq::base_game::FontsManager fonts;
+    kq::base_game::FontsManager fonts(std::make_shared<kq::base_game_pc::FreeTypeFontRasterizer>());
     const auto font = fonts.true_type_font("arial", 13, 1);
     ASSERT_TRUE(font);
     EXPECT_TRUE(boost::filesystem::is_regular_file(kq::system_tools::to_utf8(m_user.path(L"user/fonts/arial_13_regular.ttfd"))));

@@ -201,7 +201,9 @@ TEST_F(PCZipFileSystemTest, BrokenArchiveStopsTheMount)
     good.add_file(L"a", "a");
     write_archive(L"a.wqs", good);
     m_folder.write(L"data/b.wqs", "not an archive");
-    EXPECT_EQ(kq::test::thrown_text([&] { PCZipFileSystem store(data()); }), "exception");
+    // The mount's failure, then which archive and what is wrong with it.
+    EXPECT_EQ(kq::test::thrown_text([&] { PCZipFileSystem store(data()); }),
+              "exception in archive " + kq::system_tools::to_utf8(data()) + "b.wqs: Zip: Signature not supported!");
 }
 
 TEST_F(PCZipFileSystemTest, EmptyOrMissingFolderMountsAnEmptyStore)

@@ -40,8 +40,9 @@ protected:
         auto& file_systems = kq::file_system::FileSystemManager::instance();
         file_systems.register_file_system(L"file", std::make_shared<kq::file_system_pc::PCFileSystem>());
         file_systems.register_file_system(L"zip", std::make_shared<kq::file_system_pc::PCZipFileSystem>(exe + L"data/"));
-        m_paths.add_default_folders(exe, m_user.path() + L"user");
-        m_streams = std::make_shared<GameResourceStreamManager>(&m_paths);
+        ResourcePathManager paths;
+        paths.add_default_folders(exe, m_user.path() + L"user");
+        m_streams = std::make_shared<GameResourceStreamManager>(paths);
         m_manager = std::make_shared<ResourceContextManager>(m_streams);
         ResourceContextManager::set_current(m_manager);
         m_manager->contexts()["rt_texture"] = std::make_shared<TextureResourceContext>(m_streams);
@@ -62,7 +63,6 @@ protected:
     }
 
     kq::test::TemporaryFolder m_user;
-    ResourcePathManager m_paths;
     std::shared_ptr<GameResourceStreamManager> m_streams;
     std::shared_ptr<ResourceContextManager> m_manager;
     RecordingGraphicsDevice m_device;

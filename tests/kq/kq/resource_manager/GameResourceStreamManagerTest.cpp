@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <boost/filesystem.hpp>
 
 #include "TestResources.h"
@@ -28,7 +30,11 @@ protected:
         boost::filesystem::create_directories(kq::system_tools::to_utf8(m_folder.path(L"texts")));
         m_paths.folders()["rt_text"] = Url(L"file://" + m_folder.path(L"texts/"));
         m_paths.folders()["rt_missing_folder"] = Url(L"file://" + m_folder.path(L"no_such_folder"));
+        make_streams();
     }
+
+    // Over the table as it is now.
+    void make_streams() { m_streams = std::make_shared<GameResourceStreamManager>(m_paths); }
 
     bool exists(const std::wstring& name) const
     {
@@ -37,7 +43,7 @@ protected:
 
     kq::test::TemporaryFolder m_folder;
     ResourcePathManager m_paths;
-    std::shared_ptr<GameResourceStreamManager> m_streams = std::make_shared<GameResourceStreamManager>(&m_paths);
+    std::shared_ptr<GameResourceStreamManager> m_streams;
 };
 
 std::string read_all(std::istream& in)
@@ -101,6 +107,23 @@ TEST_F(DiskStreams, TypeWithoutFolderRaises)
     EXPECT_THROW(m_streams->type_url("rt_font"), kq::Exception);
 }
 
+// The folder table is the stream manager's own: what the filler does with
+// its table afterwards, or that it is gone, does not reach it.
+TEST_F(DiskStreams, KeepsItsOwnCopyOfTheFolderTable)
+{
+    m_folder.write(L"texts/a.txt", "alpha");
+    auto paths = std::make_unique<ResourcePathManager>(m_paths);
+    GameResourceStreamManager streams(*paths);
+    paths->folders()["rt_text"] = Url(L"file://" + m_folder.path(L"elsewhere"));
+    paths->folders()["rt_font"] = Url(L"file://" + m_folder.path(L"fonts"));
+    paths.reset();
+
+    const auto in = streams.open_input(ResourceID("rt_text", "a.txt", 0));
+    ASSERT_TRUE(in);
+    EXPECT_EQ(read_all(*in), "alpha");
+    EXPECT_THROW(streams.type_url("rt_font"), kq::Exception);
+}
+
 TEST_F(DiskStreams, ContextsLoadAndStoreThroughTheDisk)
 {
     ResourceContextManager manager(m_streams);
@@ -139,6 +162,7 @@ TEST_F(DiskStreams, ContextsLoadAndStoreThroughTheDisk)
 TEST_F(DiskStreams, WritableFolderIsReadFirstAndTakesTheWrites)
 {
     m_paths.writable_folders()["rt_text"] = Url(L"file://" + m_folder.path(L"made"));
+    make_streams();
     m_folder.write(L"texts/a.txt", "shipped");
     const ResourceID a("rt_text", "a.txt", 0);
 

@@ -33,8 +33,9 @@ protected:
                                                            std::make_shared<kq::file_system_pc::PCFileSystem>());
         FileSystemManager::instance().register_file_system(
             L"zip", std::make_shared<kq::file_system_pc::PCZipFileSystem>(m_exe + L"data/"));
-        m_paths.add_default_folders(m_exe, m_user.path() + L"user");
-        m_streams = std::make_shared<GameResourceStreamManager>(&m_paths);
+        ResourcePathManager paths;
+        paths.add_default_folders(m_exe, m_user.path() + L"user");
+        m_streams = std::make_shared<GameResourceStreamManager>(paths);
         m_manager = std::make_shared<ResourceContextManager>(m_streams);
         ResourceContextManager::set_current(m_manager);
         m_manager->contexts()["rt_segment"] = std::make_shared<SegmentSizeResourceContext>(m_streams);
@@ -45,7 +46,6 @@ protected:
 
     std::wstring m_exe;
     kq::test::TemporaryFolder m_user;
-    ResourcePathManager m_paths;
     std::shared_ptr<GameResourceStreamManager> m_streams;
     std::shared_ptr<ResourceContextManager> m_manager;
 };

@@ -151,7 +151,7 @@ TEST(SoundGetters, LoadFromTheSoundsFolderOfTheArchive)
         L"zip", std::make_shared<kq::file_system_pc::PCZipFileSystem>(exe + L"data/"));
     kq::resource_manager::ResourcePathManager paths;
     paths.add_default_folders(exe, exe + L"user");
-    auto streams = std::make_shared<kq::resource_manager::GameResourceStreamManager>(&paths);
+    auto streams = std::make_shared<kq::resource_manager::GameResourceStreamManager>(paths);
     auto manager = std::make_shared<ResourceContextManager>(streams);
     ResourceContextManager::set_current(manager);
     register_sound_resource_context(*manager, streams);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "UserInterfaceTestSupport.h"
 #include "kq/Exception.h"
@@ -301,21 +302,34 @@ TEST(BaseControl, DestroyingTheFocusedControlClearsTheFocusSilently)
     EXPECT_EQ(log, Log{});
 }
 
+// Game objects may hold controls past their window's context. The focused
+// child then loses nobody's focus (the context would be reached after it was
+// freed): it is detached, and both go without a word.
 TEST(BaseControl, ControlsMayOutliveTheirContext)
 {
     Log log;
-    BaseControl::ControlPtr kept;
-    {
-        FakeCursorSystem cursors;
-        UserInterfaceContext context(nullptr, cursors);
-        kept = make_control("kept", &context, &log);
-        auto child = make_control("child", &context, &log);
-        kept->add_child(child);
-        context.set_focus(child.get());
-    }
-    // Neither reaches back into the context that is gone.
+    FakeCursorSystem cursors;
+    auto context = std::make_unique<UserInterfaceContext>(nullptr, cursors);
+    BaseControl::ControlPtr kept = make_control("kept", context.get(), &log);
+    BaseControl::ControlPtr child = make_control("child", context.get(), &log);
+    kept->add_child(child);
+    context->set_focus(child.get());
+    EXPECT_EQ(log, (Log{"child.color_changed", "child.attached", "child.focus"}));
+    log.clear();
+
+    context.reset();
+    EXPECT_EQ(log, Log{});
     kept->remove_all_children();
+    EXPECT_EQ(log, (Log{"child.color_changed", "child.detached"}));
+    EXPECT_TRUE(kept->children().empty());
+    EXPECT_EQ(child->parent(), nullptr);
+
+    log.clear();
+    std::weak_ptr<BaseControl> gone = child;
+    child.reset();
     kept.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(log, Log{});
 }
 
 TEST(BaseControl, SetRenderableHandsOverInOrder)

@@ -68,7 +68,7 @@ TEST(CursorFilesOnDisk, CustomCursorsComeFromTheCursorFolderOrFallBackToTheArrow
     install.write(L"data/cursors/broken.cur", "no cursor here");
     ResourcePathManager paths;
     paths.add_default_folders(install.path(), install.path(L"user"));
-    auto streams = std::make_shared<GameResourceStreamManager>(&paths);
+    auto streams = std::make_shared<GameResourceStreamManager>(paths);
     auto resources = std::make_shared<ResourceContextManager>(streams);
     resources->contexts()["rt_cursor"] = std::make_shared<DummyResourceContext>(streams);
     ResourceContextManager::set_current(resources);

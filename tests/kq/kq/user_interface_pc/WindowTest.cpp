@@ -266,7 +266,13 @@ public:
         : BaseControl("noted", context)
     {
     }
-    void update(float dt) override { m_updates.push_back(dt); }
+    void update(float dt) override
+    {
+        m_updates.push_back(dt);
+        if (m_order) {
+            m_order->push_back("control");
+        }
+    }
     void on_command_message(const kq::user_interface::UserInterfaceMessage& message) override
     {
         m_commands.push_back(message.type);
@@ -274,13 +280,22 @@ public:
 
     std::vector<float> m_updates;
     std::vector<int32_t> m_commands;
+    // Shared with others to see who came first.
+    Events* m_order = nullptr;
 };
 
 class NotedController : public kq::user_interface::BaseController
 {
 public:
-    void update(float dt) override { m_updates.push_back(dt); }
+    void update(float dt) override
+    {
+        m_updates.push_back(dt);
+        if (m_order) {
+            m_order->push_back("controller");
+        }
+    }
     std::vector<float> m_updates;
+    Events* m_order = nullptr;
 };
 
 } // namespace
@@ -375,6 +390,25 @@ TEST_F(WindowTest, UpdatesControllersTreeAndCursorControl)
     window.set_open(false);
     window.update();
     EXPECT_EQ(noted->m_updates.size(), 2u);
+}
+
+// What the controllers do in a frame (animations, key repeat) is seen by the
+// tree in the same frame.
+TEST_F(WindowTest, ControllersAreUpdatedBeforeTheControlTree)
+{
+    Window& window = open_window();
+    kq::user_interface::UserInterfaceContext& context = *window.user_interface_context();
+    Events order;
+    auto noted = std::make_shared<NotedControl>(&context);
+    noted->m_order = &order;
+    window.client_control()->add_child(noted);
+    auto controller = std::make_shared<NotedController>();
+    controller->m_order = &order;
+    context.controllers().push_back(controller);
+
+    window.update();
+    window.update();
+    EXPECT_EQ(order, (Events{"controller", "control", "controller", "control"}));
 }
 
 // The root takes the client size; the frame is laid out again for the
