@@ -8,9 +8,6 @@ BaseSound3D::BaseSound3D(BaseSoundDevice* device)
     : m_device(device)
     , m_streamed(false)
     , m_looped(false)
-    , m_volume(1.0f)
-    , m_min_distance(1.0f)
-    , m_max_distance(100.0f)
 {
 }
 
@@ -53,26 +50,92 @@ float BaseSound3D::duration()
 
 void BaseSound3D::set_volume(float volume)
 {
-    m_volume = volume;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stored.m_volume = volume;
+    }
     apply_volume();
 }
 
 void BaseSound3D::set_position(const mathematics::Vector3<float>& position)
 {
-    m_position = position;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stored.m_position = position;
+    }
     apply_position();
+}
+
+void BaseSound3D::set_velocity(const mathematics::Vector3<float>& velocity)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stored.m_velocity = velocity;
+    }
+    apply_velocity();
+}
+
+void BaseSound3D::set_cone(const SoundCone& cone)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stored.m_cone = cone;
+    }
+    apply_cone();
 }
 
 void BaseSound3D::set_min_distance(float distance)
 {
-    m_min_distance = distance;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stored.m_min_distance = distance;
+    }
     apply_min_distance();
 }
 
 void BaseSound3D::set_max_distance(float distance)
 {
-    m_max_distance = distance;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stored.m_max_distance = distance;
+    }
     apply_max_distance();
+}
+
+float BaseSound3D::volume() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stored.m_volume;
+}
+
+float BaseSound3D::min_distance() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stored.m_min_distance;
+}
+
+float BaseSound3D::max_distance() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stored.m_max_distance;
+}
+
+mathematics::Vector3<float> BaseSound3D::position() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stored.m_position;
+}
+
+mathematics::Vector3<float> BaseSound3D::velocity() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stored.m_velocity;
+}
+
+SoundCone BaseSound3D::cone() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stored.m_cone;
 }
 
 } // namespace kq::sound_system

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "kq/Exception.h"
+#include "kq/sound_system_dx8_pc/SoundBufferDescription.h"
+
 namespace kq::sound_system_dx8_pc {
 
 namespace {
@@ -20,6 +23,11 @@ MemoryBuffer::MemoryBuffer(std::shared_ptr<std::istream> stream)
 void MemoryBuffer::prepare()
 {
     m_data.clear();
+    // The mixer refuses a sound this large anyway; a header's claim (up to
+    // 4 GiB for an Ogg stream) must not be decoded first only to learn that.
+    if (m_total_bytes > sound_buffer_max_bytes) {
+        KQ_THROW_UNREACHABLE("CreateSoundBuffer or buffer too small");
+    }
     uint32_t delivered_total = 0;
     while (delivered_total < m_total_bytes) {
         const uint32_t piece = std::min(read_piece, m_total_bytes - delivered_total);

@@ -11,7 +11,8 @@ class MemoryBuffer : public BaseBuffer
 public:
     explicit MemoryBuffer(std::shared_ptr<std::istream> stream);
 
-    // Decodes the whole sound; what the loader delivers becomes the total.
+    // Decodes the whole sound; what the loader delivers becomes the total. A
+    // claimed size above what a mixer buffer holds is refused before decoding.
     void prepare() override;
     void release() override;
     void next_chunk() override;

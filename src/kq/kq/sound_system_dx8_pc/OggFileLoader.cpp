@@ -17,6 +17,7 @@ OggFileLoader::OggFileLoader(std::shared_ptr<std::istream> stream)
     : BaseLoader(std::move(stream))
     , m_file(std::make_shared<OggVorbis_File>())
     , m_open(false)
+    , m_decoder_errors(0)
 {
     std::memset(m_file.get(), 0, sizeof(OggVorbis_File));
 }
@@ -39,6 +40,7 @@ void OggFileLoader::open()
         KQ_THROW_UNREACHABLE("unknown sound stream format");
     }
     m_open = true;
+    m_decoder_errors = 0;
     const vorbis_info* info = ov_info(m_file.get(), -1);
     m_format = WaveFormat();
     if (info != nullptr && info->channels > 0 && info->rate > 0) {
@@ -79,10 +81,14 @@ void OggFileLoader::read(uint8_t* destination, uint32_t count, uint32_t& deliver
     if (!m_open) {
         return;
     }
+    // The decoder answers a room of less than one frame with an error: such
+    // a room ends the read instead.
+    const uint32_t frame = m_format.m_block_align;
     int errors = 0;
     int section = 0;
-    while (delivered < count) {
-        const uint32_t wanted = std::min<uint32_t>(count - delivered, INT_MAX);
+    while (count - delivered >= frame) {
+        const uint32_t room = std::min<uint32_t>(count - delivered, INT_MAX);
+        const uint32_t wanted = room - room % frame;
         const long result = ov_read(m_file.get(), reinterpret_cast<char*>(destination + delivered),
                                     static_cast<int>(wanted), 0, 2, 1, &section);
         if (result == 0) {
@@ -90,6 +96,7 @@ void OggFileLoader::read(uint8_t* destination, uint32_t count, uint32_t& deliver
         }
         if (result < 0) {
             // A hole in the data is skipped; an error that lasts ends the data.
+            ++m_decoder_errors;
             if (++errors >= max_decoder_errors) {
                 break;
             }

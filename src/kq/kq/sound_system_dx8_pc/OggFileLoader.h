@@ -26,9 +26,13 @@ public:
     // stream as ended: a lasting error would otherwise never end the read.
     static constexpr int max_decoder_errors = 32;
 
+    // Negative results of the decoder since open: holes and lasting errors.
+    uint32_t decoder_errors() const { return m_decoder_errors; }
+
 private:
     std::shared_ptr<OggVorbis_File> m_file;
     bool m_open;
+    uint32_t m_decoder_errors;
 };
 
 } // namespace kq::sound_system_dx8_pc

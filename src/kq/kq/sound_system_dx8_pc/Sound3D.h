@@ -1,7 +1,5 @@
 #pragma once
 
-#include <mutex>
-
 #include "kq/sound_system_dx/DXSound3D.h"
 #include "kq/sound_system_dx8_pc/SoundPlayback.h"
 
@@ -9,7 +7,8 @@ namespace kq::sound_system_dx8_pc {
 
 // A 3D sound on the mixer: mono, heard against the device's listener. The
 // stored 3D values reach the voice only through the apply operations. Every
-// operation holds the sound's own mutex.
+// operation holds the sound's own mutex, which the base class keeps with
+// the values it guards.
 class Sound3D : public sound_system_dx::DXSound3D
 {
 public:
@@ -40,7 +39,6 @@ protected:
     float do_duration() override;
 
 private:
-    std::mutex m_mutex;
     SoundPlayback m_playback;
 };
 

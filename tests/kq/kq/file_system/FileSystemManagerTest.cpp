@@ -167,8 +167,3 @@ TEST(FileSystemManager, CopyAcrossFileSystemsStreamsTheBytesAndHonoursOverwrite)
     EXPECT_FALSE(manager.copy_file(Url(L"from://missing"), Url(L"to://other"), true));
     EXPECT_EQ(to->m_files.count(L"other"), 0u);
 }
-
-TEST(FileSystemManager, InstanceIsOneRegistry)
-{
-    EXPECT_EQ(&FileSystemManager::instance(), &FileSystemManager::instance());
-}

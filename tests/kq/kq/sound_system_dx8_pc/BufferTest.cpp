@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "kq/kq/sound_system_dx8_pc/SoundTestData.h"
@@ -54,6 +55,47 @@ TEST(Buffer, MemoryBufferKeepsWhatTheWaveStreamReallyHolds)
     buffer.load();
     EXPECT_EQ(buffer.total_bytes(), samples.size());
     EXPECT_EQ(0, std::memcmp(buffer.data(), samples.data(), samples.size()));
+}
+
+TEST(Buffer, AMemoryBufferRefusesAClaimAboveTheMixersLimitBeforeDecoding)
+{
+    // Ten seconds over several pages, so the last page's granule position is
+    // what tells the length.
+    const std::string name = "music_22050_stereo.ogg";
+    ASSERT_EQ(ogg_claiming(name, 10 * 22050), generated_sound(name));
+    const std::vector<uint8_t> pcm = decode_ogg(generated_sound(name));
+    // A longer claim keeps the samples the real end would have cut.
+    const auto starts_with_pcm = [&pcm](std::vector<uint8_t> bytes) {
+        return bytes.size() >= pcm.size() && std::equal(pcm.begin(), pcm.end(), bytes.begin());
+    };
+
+    // Stereo frames of 4 bytes against the limit of 0x0FFFFFFF bytes; the
+    // last claims 4 GiB less one frame.
+    const struct
+    {
+        uint64_t frames;
+        bool refused;
+    } cases[] = {{0x03FFFFFF, false}, {0x04000000, true}, {0x3FFFFFFF, true}};
+    for (const auto& c : cases) {
+        MemoryBuffer buffer(stream_of(ogg_claiming(name, c.frames)));
+        if (!c.refused) {
+            // A claim the stream does not hold gives what it does hold.
+            buffer.load();
+            EXPECT_TRUE(starts_with_pcm(current_chunk(buffer))) << c.frames;
+            EXPECT_LT(buffer.total_bytes(), pcm.size() + 4096) << c.frames;
+            continue;
+        }
+        EXPECT_EQ(thrown_text([&] { buffer.load(); }), "CreateSoundBuffer or buffer too small") << c.frames;
+        ASSERT_TRUE(buffer.loader()) << c.frames;
+        EXPECT_EQ(buffer.loader()->data_size(), c.frames * 4) << c.frames;
+        EXPECT_EQ(buffer.decoded_bytes(), 0u) << c.frames;
+        // Nothing was decoded: the loader still stands at the first sample.
+        std::vector<uint8_t> rest(pcm.size() + 4096);
+        uint32_t delivered = 0;
+        buffer.loader()->read(rest.data(), static_cast<uint32_t>(rest.size()), delivered);
+        rest.resize(delivered);
+        EXPECT_TRUE(starts_with_pcm(rest)) << c.frames;
+    }
 }
 
 TEST(Buffer, StreamedChunksHoldThreeQuartersOfASecondInRotatingBuffers)

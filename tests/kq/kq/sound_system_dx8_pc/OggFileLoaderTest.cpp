@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "kq/kq/sound_system_dx8_pc/SoundTestData.h"
 #include "kq/sound_system_dx8_pc/OggFileLoader.h"
 
@@ -65,6 +69,32 @@ TEST(OggFileLoader, ReadsExactlyTheDataSizeAndTheSameBytesAfterARewind)
     EXPECT_EQ(nothing, 0u);
 }
 
+TEST(OggFileLoader, ARoomOfLessThanOneFrameEndsTheReadWithoutADecoderError)
+{
+    const std::string ogg = generated_sound("music_22050_stereo.ogg");
+    const std::vector<uint8_t> whole = decode_ogg(ogg);
+    OggFileLoader loader(stream_of(ogg));
+    loader.open();
+    ASSERT_EQ(loader.format().m_block_align, 4);
+    ASSERT_EQ(whole.size(), loader.data_size());
+
+    // Pieces that leave 1 to 3 bytes of room, or are smaller than a frame.
+    const uint32_t pieces[] = {1, 2, 3, 5, 4099, 65538, 777, 4};
+    std::vector<uint8_t> pcm(whole.size() + 64);
+    uint32_t total = 0;
+    for (size_t i = 0; total < whole.size() && i < 100000; ++i) {
+        const uint32_t piece = pieces[i % std::size(pieces)];
+        uint32_t delivered = 0;
+        loader.read(pcm.data() + total, piece, delivered);
+        EXPECT_EQ(delivered, std::min<uint32_t>(piece - piece % 4, static_cast<uint32_t>(whole.size()) - total))
+            << piece;
+        total += delivered;
+    }
+    pcm.resize(total);
+    EXPECT_EQ(pcm, whole);
+    EXPECT_EQ(loader.decoder_errors(), 0u);
+}
+
 TEST(OggFileLoader, AStreamTheDecoderRefusesIsAnUnknownFormat)
 {
     const std::string ogg = generated_sound("tone_22050_mono.ogg");
@@ -96,4 +126,26 @@ TEST(OggFileLoader, DamagedPagesEndTheDataInsteadOfLooping)
     uint32_t delivered = 0;
     loader.read(pcm.data(), static_cast<uint32_t>(pcm.size()), delivered);
     EXPECT_LT(delivered, pcm.size());
+}
+
+TEST(OggFileLoader, AMissingPageIsAHoleThatTheReadSkips)
+{
+    const std::vector<std::string> pages = ogg_pages(generated_sound("music_22050_stereo.ogg"));
+    ASSERT_GE(pages.size(), 6u);
+    std::string holed;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i != pages.size() / 2) {
+            holed += pages[i];
+        }
+    }
+    OggFileLoader loader(stream_of(holed));
+    loader.open();
+    std::vector<uint8_t> pcm(loader.data_size());
+    uint32_t delivered = 0;
+    loader.read(pcm.data(), static_cast<uint32_t>(pcm.size()), delivered);
+    // The data after the hole is still delivered.
+    EXPECT_GT(delivered, loader.data_size() / 2);
+    EXPECT_LT(delivered, loader.data_size());
+    EXPECT_GE(loader.decoder_errors(), 1u);
+    EXPECT_LT(loader.decoder_errors(), static_cast<uint32_t>(OggFileLoader::max_decoder_errors));
 }

@@ -241,6 +241,8 @@ TEST_F(Sound2DTest, ErrorsOfCreate)
         {"xWMA", std::string("RIFF\0\0\0\0XWMAfmt ", 16), true, 1, "unknown sound stream format"},
         {"one frame", riff_wave(format_chunk(WaveFields()) + riff_chunk("data", counting_samples(1))), false, 1,
          "CreateSoundBuffer or buffer too small"},
+        {"claims 4 GiB", ogg_claiming("music_22050_stereo.ogg", 0x3FFFFFFF), false, 1,
+         "CreateSoundBuffer or buffer too small"},
     };
     for (const auto& c : cases) {
         Sound2D sound(&m_device, c.voices);

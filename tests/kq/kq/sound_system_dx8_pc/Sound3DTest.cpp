@@ -96,10 +96,13 @@ TEST_F(Sound3DTest, ReverbIsNotImplemented)
     EXPECT_EQ(thrown_text([&] { sound->apply_reverb_mix(); }), "NOT_IMPLEMENTED_POINT_REACHED AT {0}({1}) ");
     EXPECT_EQ(thrown_text([&] { sound->apply_reverb_properties(); }), "NOT_IMPLEMENTED_POINT_REACHED AT {0}({1}) ");
     // The cone reaches the voice without complaint, odd angles included.
-    sound->cone().m_inside_angle = -5.0f;
-    sound->cone().m_outside_angle = 90.5f;
-    sound->apply_cone();
-    sound->apply_velocity();
+    kq::sound_system::SoundCone cone;
+    cone.m_inside_angle = -5.0f;
+    cone.m_outside_angle = 90.5f;
+    sound->set_cone(cone);
+    EXPECT_EQ(sound->cone().m_outside_angle, 90.5f);
+    sound->set_velocity(Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(sound->velocity().y, 2.0f);
 }
 
 TEST(Sound3DWithoutMixer, KeepsTheStoredValues)

@@ -108,6 +108,70 @@ inline std::string counting_samples(uint32_t count, int16_t first = 1)
     return out;
 }
 
+// The pages of an Ogg stream in order, each with its header; whatever
+// follows the last whole page is left out.
+inline std::vector<std::string> ogg_pages(const std::string& bytes)
+{
+    std::vector<std::string> pages;
+    size_t at = 0;
+    while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+        const size_t segments = static_cast<uint8_t>(bytes[at + 26]);
+        size_t size = 27 + segments;
+        if (at + size > bytes.size()) {
+            break;
+        }
+        for (size_t i = 0; i < segments; ++i) {
+            size += static_cast<uint8_t>(bytes[at + 27 + i]);
+        }
+        if (at + size > bytes.size()) {
+            break;
+        }
+        pages.push_back(bytes.substr(at, size));
+        at += size;
+    }
+    return pages;
+}
+
+// Sets a page's granule position (for Vorbis, the sample frames up to the
+// page's end) and makes its checksum right again.
+inline void set_ogg_granule_position(std::string& page, uint64_t granule)
+{
+    for (size_t i = 0; i < 8; ++i) {
+        page[6 + i] = static_cast<char>(granule >> (8 * i));
+    }
+    // Ogg's CRC-32 (polynomial 0x04C11DB7, not reflected, starting at 0) over
+    // the page with the checksum field zeroed.
+    for (size_t i = 0; i < 4; ++i) {
+        page[22 + i] = 0;
+    }
+    uint32_t crc = 0;
+    for (const char c : page) {
+        crc ^= static_cast<uint32_t>(static_cast<uint8_t>(c)) << 24;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        page[22 + i] = static_cast<char>(crc >> (8 * i));
+    }
+}
+
+// A generated Ogg Vorbis sound whose last page claims frames sample frames;
+// the data itself stays as it was.
+inline std::string ogg_claiming(const std::string& name, uint64_t frames)
+{
+    std::vector<std::string> pages = ogg_pages(generated_sound(name));
+    std::string out;
+    if (pages.empty()) {
+        return out;
+    }
+    set_ogg_granule_position(pages.back(), frames);
+    for (const std::string& page : pages) {
+        out += page;
+    }
+    return out;
+}
+
 // The text of the engine exception that fn throws; empty when it throws none.
 inline std::string thrown_text(const std::function<void()>& fn)
 {

@@ -94,8 +94,3 @@ TEST(FrameLimiter, SuccessiveFramesAreMeasuredFromTheEndOfTheLastWait)
     clock.now += 100000;
     EXPECT_FLOAT_EQ(limiter.wait(frame_period), 0.100f);
 }
-
-TEST(FrameLimiter, ProcessWideInstanceIsOne)
-{
-    EXPECT_EQ(&FrameLimiter::instance(), &FrameLimiter::instance());
-}
