@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const kq::Exception&) {
             continue;
         }
-        if (image.width() <= 0 || image.height() <= 0 || image.width() > Image::max_side
-            || image.height() > Image::max_side || image.bytes_per_pixel() != 4
+        if (image.width() <= 0 || image.height() <= 0
+            || !Image::fits_decoder_limits(uint64_t(image.width()), uint64_t(image.height()))
+            || image.bytes_per_pixel() != 4
             || image.pixels().size() != size_t(image.width()) * size_t(image.height()) * 4) {
             std::abort();
         }

@@ -160,6 +160,13 @@ void RecordingShader::activate()
     recorder().record("activate(" + m_name + ")");
 }
 
+void RecordingShader::constant_written(uint32_t index)
+{
+    const std::array<float, 4> value = constant(index);
+    recorder().record("set_constant(" + m_name + ", " + std::to_string(index) + ", " + number(value[0]) + ", "
+                      + number(value[1]) + ", " + number(value[2]) + ", " + number(value[3]) + ")");
+}
+
 // RecordingGraphicsDevice ---------------------------------------------------
 
 RecordingGraphicsDevice::RecordingGraphicsDevice()

@@ -61,6 +61,11 @@ public:
     const std::string& name() const { return m_name; }
     const graphics::ShaderFile& file() const { return m_file; }
 
+protected:
+    // Logged as "set_constant(pixel_shader#2, 3, x, y, z, w)", in order with
+    // the device's other calls.
+    void constant_written(uint32_t index) override;
+
 private:
     RecordingGraphicsDevice& recorder() const;
 

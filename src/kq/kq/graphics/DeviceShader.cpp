@@ -19,6 +19,7 @@ void DeviceShader::set_constant(uint32_t index, float x, float y, float z, float
     if (index > m_highest_register) {
         m_highest_register = index;
     }
+    constant_written(index);
 }
 
 void DeviceShader::set_declared_registers(uint32_t count)

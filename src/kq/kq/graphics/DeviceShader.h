@@ -42,6 +42,10 @@ public:
     const std::vector<std::array<float, 4>>& constants() const { return m_constants; }
 
 protected:
+    // Called after each accepted write of register `index`, for a device that
+    // forwards registers as they are written (or records them).
+    virtual void constant_written(uint32_t /*index*/) {}
+
     ShaderStage m_stage;
     std::vector<std::array<float, 4>> m_constants;
     uint32_t m_highest_register = 0;

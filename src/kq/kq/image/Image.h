@@ -18,6 +18,15 @@ class Image
 public:
     // Larger sides are refused, whatever a file header claims.
     static constexpr int32_t max_side = 8192;
+    // Decoders also refuse more pixels in all than a 4096 x 4096 texture,
+    // before anything is allocated for them.
+    static constexpr uint64_t max_pixels = uint64_t(1) << 24;
+
+    // Whether a decoder may allocate an image of this size.
+    static bool fits_decoder_limits(uint64_t width, uint64_t height)
+    {
+        return width <= uint64_t(max_side) && height <= uint64_t(max_side) && width * height <= max_pixels;
+    }
 
     Image() = default;
     // All bytes zero; bytes per pixel 1, 3 or 4.

@@ -94,7 +94,9 @@ bool read_header(ReadState& s, const uint8_t* data, size_t size)
     jpeg_create_decompress(&s.m_info);
     s.m_info.src = &s.m_source;
     jpeg_read_header(&s.m_info, TRUE);
-    if (s.m_info.image_width > JDIMENSION(Image::max_side) || s.m_info.image_height > JDIMENSION(Image::max_side)) {
+    // Checked before jpeg_start_decompress, which sizes its buffers (the
+    // whole image, for progressive files) by the header.
+    if (!Image::fits_decoder_limits(s.m_info.image_width, s.m_info.image_height)) {
         s.m_too_large = true;
         return false;
     }
@@ -148,8 +150,8 @@ RawPixels read_jpeg(std::istream& stream, DecodeMode mode, const std::string& na
     }
     const jpeg_decompress_struct& info = state.m_info;
     const uint32_t expected_channels = mode == dm_grey ? 1 : 0;
-    if (info.output_width == 0 || info.output_height == 0 || info.output_width > JDIMENSION(Image::max_side)
-        || info.output_height > JDIMENSION(Image::max_side)
+    if (info.output_width == 0 || info.output_height == 0
+        || !Image::fits_decoder_limits(info.output_width, info.output_height)
         || (info.output_components != 1 && info.output_components != 3)
         || (expected_channels != 0 && uint32_t(info.output_components) != expected_channels)) {
         fail(name, "unsupported layout");

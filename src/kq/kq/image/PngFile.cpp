@@ -243,9 +243,11 @@ RawPixels read_png(std::istream& stream, DecodeMode mode, const std::string& nam
         fail(name, state.m_error);
     }
 
+    if (!Image::fits_decoder_limits(state.m_width, state.m_height)) {
+        fail(name, "too large");
+    }
     const uint32_t expected_channels = mode == dm_grey ? 1 : 0;
-    if (state.m_width == 0 || state.m_height == 0 || state.m_width > uint32_t(Image::max_side)
-        || state.m_height > uint32_t(Image::max_side) || state.m_bit_depth != 8 || state.m_channels < 1
+    if (state.m_width == 0 || state.m_height == 0 || state.m_bit_depth != 8 || state.m_channels < 1
         || state.m_channels > 4 || (expected_channels != 0 && uint32_t(state.m_channels) != expected_channels)
         || state.m_row_bytes != size_t(state.m_width) * size_t(state.m_channels)) {
         fail(name, "unsupported layout");

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include <boost/serialization/nvp.hpp>
-#include <boost/serialization/vector.hpp>
 
 #include "kq/Exception.h"
 #include "kq/mathematics/KeyTrackRepeatType.h"
 #include "kq/mathematics/Matrix4x4.h"
+#include "kq/system_tools/ArchiveCollection.h"
 
 namespace kq::mathematics {
 
@@ -130,8 +130,10 @@ private:
     template <class Archive>
     void serialize(Archive& archive, const unsigned int /*version*/)
     {
-        // A stored full time is used as it is while m_valid is set.
-        archive& boost::serialization::make_nvp("m_keys", this->m_keys);
+        // A stored full time is used as it is while m_valid is set. The keys
+        // grow as they are read, never to the stored count.
+        system_tools::ArchiveCollection<typename KeyTrack::key_type> keys(this->m_keys);
+        archive& boost::serialization::make_nvp("m_keys", keys);
         archive& boost::serialization::make_nvp("m_repeat_type_front", this->m_repeat_type_front);
         archive& boost::serialization::make_nvp("m_repeat_type_back", this->m_repeat_type_back);
         archive& boost::serialization::make_nvp("m_full_time", this->m_full_time);

@@ -13,11 +13,11 @@
 
 #include "kq/TypeIdRegistry.h"
 #include "kq/graphics/ShaderState.h"
-#include "kq/render_system/ArchiveCollection.h"
 #include "kq/render_system/RenderPassId.h"
 #include "kq/render_system/Sampler.h"
 #include "kq/render_system/ShaderWithSemantics.h"
 #include "kq/resource_manager/BaseResource.h"
+#include "kq/system_tools/ArchiveCollection.h"
 
 namespace kq::render_system {
 
@@ -50,7 +50,7 @@ private:
     void save(Archive& archive, const unsigned int /*version*/) const
     {
         archive << boost::serialization::make_nvp("Base", boost::serialization::base_object<BaseResource>(*this));
-        save_collection(archive, "m_shader_states", m_shader_states);
+        system_tools::save_collection(archive, "m_shader_states", m_shader_states);
         const uint32_t shaders = uint32_t(m_shaders.size());
         archive << boost::serialization::make_nvp("shaders", shaders);
         for (const ShaderWithSemantics& shader : m_shaders) {
@@ -71,7 +71,7 @@ private:
     void load(Archive& archive, const unsigned int /*version*/)
     {
         archive >> boost::serialization::make_nvp("Base", boost::serialization::base_object<BaseResource>(*this));
-        load_collection(archive, "m_shader_states", m_shader_states);
+        system_tools::load_collection(archive, "m_shader_states", m_shader_states);
         uint32_t shaders = 0;
         archive >> boost::serialization::make_nvp("shaders", shaders);
         m_shaders.clear();

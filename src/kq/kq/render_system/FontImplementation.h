@@ -11,9 +11,9 @@
 
 #include "kq/TypeIdRegistry.h"
 #include "kq/mathematics/Vector2.h"
-#include "kq/render_system/ArchiveCollection.h"
 #include "kq/render_system/FontCharacterDescription.h"
 #include "kq/resource_manager/BaseResource.h"
+#include "kq/system_tools/ArchiveCollection.h"
 
 namespace kq::render_system {
 
@@ -44,7 +44,7 @@ private:
     void save(Archive& archive, const unsigned int /*version*/) const
     {
         archive << boost::serialization::make_nvp("Base", boost::serialization::base_object<BaseResource>(*this));
-        save_collection(archive, "m_characters", m_characters);
+        system_tools::save_collection(archive, "m_characters", m_characters);
         archive << boost::serialization::make_nvp("m_scale", m_scale);
         archive << boost::serialization::make_nvp("m_font_height", m_font_height);
     }
@@ -53,7 +53,7 @@ private:
     void load(Archive& archive, const unsigned int /*version*/)
     {
         archive >> boost::serialization::make_nvp("Base", boost::serialization::base_object<BaseResource>(*this));
-        load_collection(archive, "m_characters", m_characters);
+        system_tools::load_collection(archive, "m_characters", m_characters);
         archive >> boost::serialization::make_nvp("m_scale", m_scale);
         archive >> boost::serialization::make_nvp("m_font_height", m_font_height);
     }

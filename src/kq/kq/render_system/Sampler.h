@@ -7,7 +7,7 @@
 #include <boost/serialization/split_member.hpp>
 
 #include "kq/graphics/SamplerState.h"
-#include "kq/render_system/ArchiveCollection.h"
+#include "kq/system_tools/ArchiveCollection.h"
 
 namespace kq::render_system {
 
@@ -38,7 +38,7 @@ private:
     template <class Archive>
     void save(Archive& archive, const unsigned int /*version*/) const
     {
-        save_collection(archive, "m_states", m_states);
+        system_tools::save_collection(archive, "m_states", m_states);
         archive << boost::serialization::make_nvp("m_channel", m_channel);
         archive << boost::serialization::make_nvp("m_sampler_index", m_sampler_index);
     }
@@ -46,7 +46,7 @@ private:
     template <class Archive>
     void load(Archive& archive, const unsigned int /*version*/)
     {
-        load_collection(archive, "m_states", m_states);
+        system_tools::load_collection(archive, "m_states", m_states);
         archive >> boost::serialization::make_nvp("m_channel", m_channel);
         archive >> boost::serialization::make_nvp("m_sampler_index", m_sampler_index);
         check();

@@ -7,10 +7,10 @@
 #include <boost/serialization/split_member.hpp>
 
 #include "kq/graphics/DeviceShader.h"
-#include "kq/render_system/ArchiveCollection.h"
 #include "kq/render_system/SemanticWithConstantIndex.h"
 #include "kq/resource_manager/ResourceID.h"
 #include "kq/resource_manager/ResourceInputArchiveWrapper.h"
+#include "kq/system_tools/ArchiveCollection.h"
 
 namespace kq::render_system {
 
@@ -32,7 +32,7 @@ private:
     void save(Archive& archive, const unsigned int /*version*/) const
     {
         archive << boost::serialization::make_nvp("shader_id", shader_id());
-        save_collection(archive, "m_effect_semantics", m_effect_semantics);
+        system_tools::save_collection(archive, "m_effect_semantics", m_effect_semantics);
     }
 
     // The shader is loaded (or found cached) at once, on the archive's device.
@@ -42,7 +42,7 @@ private:
         resource_manager::ResourceID id(resource_manager::archive_device_index(archive));
         archive >> boost::serialization::make_nvp("shader_id", id);
         m_shader = find_shader(id);
-        load_collection(archive, "m_effect_semantics", m_effect_semantics);
+        system_tools::load_collection(archive, "m_effect_semantics", m_effect_semantics);
         check_registers();
     }
 

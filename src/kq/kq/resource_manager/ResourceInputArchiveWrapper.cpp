@@ -25,6 +25,9 @@ void ResourceInputArchiveWrapper<boost::archive::xml_iarchive>::finish()
     }
 }
 
+// Not for untrusted files: the library's binary reader sizes every string
+// (the header's signature first) by its stored length before reading it, and
+// only a separate archive class could change that. The data files are XML.
 template <>
 ResourceInputArchiveWrapper<boost::archive::binary_iarchive>::ResourceInputArchiveWrapper(std::istream& stream,
                                                                                           uint8_t device_index)

@@ -21,9 +21,6 @@ render_system::BaseFontsManager& fonts_manager()
     return *manager;
 }
 
-// Vertices of one text: indices are 16 bits wide.
-constexpr size_t vertex_limit = 0x10000;
-
 } // namespace
 
 SimpleTrueTypeFontPrimitive::SimpleTrueTypeFontPrimitive(const render_system::RenderContext& render_context,
@@ -70,7 +67,7 @@ void SimpleTrueTypeFontPrimitive::draw_text(render_system::RenderParameters& par
             return;
         }
         const render_system::TrueTypeGlyph& glyph = m_font->glyph(unit);
-        if (vertices.size() + 4 <= vertex_limit) {
+        if (vertices.size() / render_system::text_glyph_vertices < render_system::max_text_glyphs) {
             const float gx = std::ceil(x);
             const float gy = std::ceil(y);
             const float w = glyph.m_size_on_texture.width;

@@ -38,7 +38,8 @@ public:
 
     // Snaps each glyph's quad to whole pixels above the line the cells stand
     // on; the pen keeps its fraction. The space moves the pen without a quad.
-    // Quads past the 16-bit vertex range (16384 glyphs) are left out.
+    // Glyphs past render_system::max_text_glyphs get no quad, so the draw
+    // shows whole glyphs only.
     void draw_text(render_system::RenderParameters& parameters, const std::wstring& text, float width, float height,
                    uint32_t alignment);
 

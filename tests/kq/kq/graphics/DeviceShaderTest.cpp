@@ -29,6 +29,9 @@ TEST(DeviceShader, ConstantsRaiseTheHighestRegister)
     EXPECT_THROW(shader->set_constant(0xFFFFFFFFu, 1.0f, 1.0f, 1.0f, 1.0f), kq::Exception);
     EXPECT_EQ(shader->highest_register(), 255u);
     EXPECT_EQ(shader->constants().size(), 256u);
+    // Only the writes made reach the device's log.
+    EXPECT_EQ(device.calls_starting_with("set_constant(").size(), 4u);
+    EXPECT_EQ(device.calls().back(), "set_constant(pixel_shader#1, 255, 1, 1, 1, 1)");
 }
 
 TEST(DeviceShader, LoadsThroughTheShaderFileOfItsStage)

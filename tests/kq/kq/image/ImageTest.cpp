@@ -417,6 +417,70 @@ TEST(Image, LargestSideDecodes)
     EXPECT_EQ(image.pixels().size(), 8192u * 4);
 }
 
+// Decoders refuse more than 2^24 pixels on the header alone: a 4096 x 4096
+// texture loads, one row or column more is refused before any pixel is read.
+TEST(Image, PixelBudget)
+{
+    PngLayout png_layout;
+    png_layout.m_width = 4096;
+    png_layout.m_height = 4096;
+    png_layout.m_color_type = PNG_COLOR_TYPE_GRAY;
+    png_layout.m_rows.assign(4096, std::vector<uint8_t>(4096, 128));
+    const std::string small_png = encode_png(direct_case("grey", PNG_COLOR_TYPE_GRAY, 8, 1, 1).m_png_layout);
+    const std::string small_jpeg = encode_jpeg(8, 8, 1, std::vector<uint8_t>(64, 7));
+    const auto png_claiming = [&](uint32_t width, uint32_t height) {
+        std::string png = small_png;
+        put_big_endian_32(png, 16, width);
+        put_big_endian_32(png, 20, height);
+        fix_png_crc(png, 8);
+        return png;
+    };
+    const auto jpeg_claiming = [&](uint32_t width, uint32_t height) {
+        std::string jpeg = small_jpeg;
+        set_jpeg_size(jpeg, width, height);
+        return jpeg;
+    };
+
+    struct Case
+    {
+        std::string m_label;
+        kq::image::ImageType m_type;
+        std::string m_data;
+        bool m_loads;
+    };
+    const Case cases[] = {
+        {"png 4096x4096", kq::image::it_png, encode_png(png_layout), true},
+        {"jpeg 4096x4096", kq::image::it_jpeg, encode_jpeg(4096, 4096, 1, std::vector<uint8_t>(4096 * 4096, 128), 50),
+         true},
+        {"png 4097x4096", kq::image::it_png, png_claiming(4097, 4096), false},
+        {"png 4096x4097", kq::image::it_png, png_claiming(4096, 4097), false},
+        {"png 8192x2049", kq::image::it_png, png_claiming(8192, 2049), false},
+        {"png 8192x8192", kq::image::it_png, png_claiming(8192, 8192), false},
+        {"jpeg 4097x4096", kq::image::it_jpeg, jpeg_claiming(4097, 4096), false},
+        {"jpeg 4096x4097", kq::image::it_jpeg, jpeg_claiming(4096, 4097), false},
+        {"jpeg 8192x2049", kq::image::it_jpeg, jpeg_claiming(8192, 2049), false},
+        {"jpeg 8192x8192", kq::image::it_jpeg, jpeg_claiming(8192, 8192), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_label);
+        if (c.m_loads) {
+            const Image image = load(c.m_data, c.m_type);
+            EXPECT_EQ(image.width(), 4096);
+            EXPECT_EQ(image.height(), 4096);
+            ASSERT_EQ(image.pixels().size(), size_t(4096) * 4096 * 4);
+            EXPECT_EQ(image.pixels()[0], 128);
+            EXPECT_EQ(image.pixels().back(), 255);
+            continue;
+        }
+        try {
+            load(c.m_data, c.m_type);
+            ADD_FAILURE() << "decoded";
+        } catch (const kq::Exception& e) {
+            EXPECT_NE(message_of(e).find("too large"), std::string::npos) << message_of(e);
+        }
+    }
+}
+
 TEST(Image, AlphaMapSetsAlphaFromGrey)
 {
     const PngCase colour = direct_case("rgb", PNG_COLOR_TYPE_RGB, 8, 13, 5);

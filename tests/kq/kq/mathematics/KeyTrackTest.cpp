@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <boost/archive/archive_exception.hpp>
 
 #include "kq/Exception.h"
 #include "kq/image/Color4.h"
@@ -109,6 +117,49 @@ struct Values<VisibilityTrack>
     static T caller_value() { return true; }
     static T without_keys() { return false; }
 };
+
+// While alive, the process may map only `margin` bytes more than it has: an
+// allocation of what a damaged count claims fails instead of passing unseen.
+class AddressSpaceMargin
+{
+public:
+    explicit AddressSpaceMargin(uint64_t margin)
+    {
+        getrlimit(RLIMIT_AS, &m_saved);
+        uint64_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limited = m_saved;
+        limited.rlim_cur = std::min<uint64_t>(m_saved.rlim_cur, pages * uint64_t(sysconf(_SC_PAGESIZE)) + margin);
+        setrlimit(RLIMIT_AS, &limited);
+    }
+
+    ~AddressSpaceMargin() { setrlimit(RLIMIT_AS, &m_saved); }
+
+    AddressSpaceMargin(const AddressSpaceMargin&) = delete;
+    AddressSpaceMargin& operator=(const AddressSpaceMargin&) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
+// The archive of a one-key track claiming `count` keys. The count is where
+// the archives of no key and of one key first differ: a digit in text and
+// XML, eight little-endian bytes in binary.
+std::string with_claimed_count(const std::string& no_key, const std::string& one_key, ArchiveKind kind,
+                               uint64_t count)
+{
+    const size_t at = size_t(std::mismatch(no_key.begin(), no_key.end(), one_key.begin(), one_key.end()).first
+                             - no_key.begin());
+    std::string patched = one_key;
+    if (kind == ArchiveKind::binary) {
+        EXPECT_EQ(patched.at(at), '\1');
+        std::memcpy(&patched[at], &count, sizeof count);
+    } else {
+        EXPECT_EQ(patched.at(at), '1');
+        patched.replace(at, 1, std::to_string(count));
+    }
+    return patched;
+}
 
 template <class Track>
 class KeyTrackTyped : public ::testing::Test
@@ -342,6 +393,44 @@ TYPED_TEST(KeyTrackTyped, RoundTripsThroughEveryArchiveKind)
             EXPECT_EQ(loaded.repeat_type_front(), ping_pong);
             EXPECT_EQ(loaded.repeat_type_back(), loop);
             EXPECT_EQ(loaded.full_time(), 1.5f);
+        }
+    }
+}
+
+// A damaged key count fails when the keys run out; it never sizes an
+// allocation, whatever it claims.
+TYPED_TEST(KeyTrackTyped, StoredKeyCountIsNotTrusted)
+{
+    using V = typename TestFixture::V;
+    TypeParam no_key;
+    no_key.set_repeat_type_back(loop);
+    TypeParam one_key = no_key;
+    one_key.add_key(V::c(), 0.25f);
+    struct Case
+    {
+        uint64_t m_count;
+        bool m_loads;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {20000000, false}, {0x7FFFFFFF, false}};
+    for (ArchiveKind kind : kq_test::all_archive_kinds) {
+        const std::string none = kq_test::save_archive(no_key, kind);
+        const std::string one = kq_test::save_archive(one_key, kind);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kq_test::archive_kind_name(kind)) + ", " + std::to_string(c.m_count));
+            const std::string data = c.m_count == 0 ? none : with_claimed_count(none, one, kind, c.m_count);
+            TypeParam track;
+            track.add_key(V::a(), 5.0f);
+            const AddressSpaceMargin margin(64u << 20);
+            if (c.m_loads) {
+                kq_test::load_archive(data, kind, track);
+                ASSERT_EQ(track.keys().size(), c.m_count);
+                if (c.m_count == 1) {
+                    EXPECT_TRUE(values_equal(track.keys()[0].m_value, V::c()));
+                }
+                EXPECT_EQ(track.repeat_type_back(), loop);
+            } else {
+                EXPECT_THROW(kq_test::load_archive(data, kind, track), boost::archive::archive_exception);
+            }
         }
     }
 }

@@ -168,8 +168,10 @@ TEST_F(EffectSemanticsTest, RegisterLayouts)
         if (c.m_expected.empty()) {
             EXPECT_TRUE(shader.constants().empty());
         }
-        // A shader device gets no state from the semantics.
-        EXPECT_TRUE(m_device.calls_starting_with("set_").empty());
+        // A shader device gets no state from the semantics, only the shader's registers.
+        for (const std::string& call : m_device.calls_starting_with("set_")) {
+            EXPECT_EQ(call.rfind("set_constant(", 0), 0u) << call;
+        }
     }
 }
 

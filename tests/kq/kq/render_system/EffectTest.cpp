@@ -93,21 +93,30 @@ TEST_F(EffectTest, SavedEffectLoadsBackAndAppliesSamplersStatesSemanticsThenDraw
     m_device.clear_calls();
     pass.apply(parameters);
     const std::string atlas = std::dynamic_pointer_cast<RecordingTexture>(context->textures[0])->name();
+    const std::string vertex = name_of(vertex_shader());
+    const std::string pixel = name_of(pixel_shader());
+    // Each binding's semantics write its registers before its shader is
+    // activated: a device takes the registers along when it binds the shader.
     EXPECT_EQ(m_device.calls(), (std::vector<std::string>{
                                     "set_texture(" + atlas + ", 0)",
                                     "set_sampler_state(0, 0, 2)",
                                     "set_sampler_state(0, 1, 2)",
                                     "set_render_state(5, 1)",
                                     "set_render_state(6, 17)",
-                                    "activate(" + name_of(vertex_shader()) + ")",
-                                    "activate(" + name_of(pixel_shader()) + ")",
+                                    "set_constant(" + vertex + ", 0, 1, 0, 0, 0)",
+                                    "set_constant(" + vertex + ", 1, 0, 1, 0, 0)",
+                                    "set_constant(" + vertex + ", 2, 0, 0, 1, 0)",
+                                    "set_constant(" + vertex + ", 3, 0, 0, 0, 1)",
+                                    "set_constant(" + vertex + ", 4, 800, 600, 0.00125, 0.00166667)",
+                                    "activate(" + vertex + ")",
+                                    "set_constant(" + pixel + ", 0, 1, 1, 1, 1)",
+                                    "set_constant(" + pixel + ", 1, 1, 1, 1, 1)",
+                                    "set_constant(" + pixel + ", 2, 0, 0, 0, 0)",
+                                    "set_constant(" + pixel + ", 3, 0, 0, 0, 0)",
+                                    "activate(" + pixel + ")",
                                     "draw_indexed_user_primitives(0, 2, 4, indices, vertices, 0x821)",
                                 }));
-    // The semantics wrote their registers before the shaders were activated.
-    EXPECT_EQ(vertex_shader()->constant(0), (std::array<float, 4>{1, 0, 0, 0}));
-    EXPECT_EQ(vertex_shader()->constant(3), (std::array<float, 4>{0, 0, 0, 1}));
     EXPECT_EQ(vertex_shader()->constant(4), (std::array<float, 4>{800, 600, 1.0f / 800, 1.0f / 600}));
-    EXPECT_EQ(pixel_shader()->constant(0), (std::array<float, 4>{1, 1, 1, 1}));
     EXPECT_EQ(pixel_shader()->highest_register(), 3u);
 }
 

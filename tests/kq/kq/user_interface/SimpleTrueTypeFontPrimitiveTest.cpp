@@ -96,18 +96,35 @@ TEST_F(SimpleTrueTypeFontPrimitiveTest, PenFractionsAndRebuildEveryDraw)
     EXPECT_EQ(m_device.calls_starting_with("draw_user_primitives").size(), 2u);
 }
 
-// Indices are 16 bits: glyphs past 16384 get no quad rather than quads
-// whose indices wrap onto the first glyphs' vertices.
-TEST_F(SimpleTrueTypeFontPrimitiveTest, AtMost16384QuadsPerText)
+// A draw takes at most 65535 vertices: a text keeps to the 16383 whole
+// glyphs within them, so no glyph shows in part and no index wraps around.
+TEST_F(SimpleTrueTypeFontPrimitiveTest, LongTextsDrawWholeGlyphsOnly)
 {
     SimpleTrueTypeFontPrimitive primitive(m_render_context, "courier", 18, 2);
     auto parameters = this->parameters();
-    primitive.draw_text(parameters, std::wstring(16386, L'a'), 200, 50, 0x09);
-    EXPECT_EQ(primitive.text_vertices().vertices.size(), 65536u);
-    const auto& indices = primitive.text_vertices().indices;
-    ASSERT_EQ(indices.size(), 6u * 16384);
-    EXPECT_EQ(indices[indices.size() - 6], 65532);
-    EXPECT_EQ(indices.back(), 65535);
+    for (const size_t glyphs : {size_t(16383), size_t(16384), size_t(16386), size_t(40000)}) {
+        SCOPED_TRACE(glyphs);
+        primitive.draw_text(parameters, std::wstring(glyphs, L'a'), 200, 50, 0x09);
+        const auto& vertices = primitive.text_vertices().vertices;
+        const auto& indices = primitive.text_vertices().indices;
+        EXPECT_EQ(vertices.size(), 4u * 16383);
+        ASSERT_EQ(indices.size(), 6u * 16383);
+        EXPECT_EQ(indices[indices.size() - 6], 65528);
+        EXPECT_EQ(indices.back(), 65531);
+
+        const auto draws = m_device.indexed_draws();
+        ASSERT_FALSE(draws.empty());
+        const auto& draw = draws.back();
+        EXPECT_EQ(draw.m_vertex_count, 4u * 16383);
+        EXPECT_EQ(draw.m_primitive_count, 2u * 16383);
+        // Each glyph's two triangles, and nothing of a glyph after them.
+        ASSERT_EQ(draw.m_indices.size(), 3u * draw.m_primitive_count);
+        for (size_t glyph = 0; glyph < draw.m_indices.size() / 6; ++glyph) {
+            for (size_t k = 0; k < 6; ++k) {
+                ASSERT_EQ(draw.m_indices[glyph * 6 + k] / 4, glyph) << k;
+            }
+        }
+    }
 }
 
 TEST_F(SimpleTrueTypeFontPrimitiveTest, CloneSharesTheFontAndOwnsItsColours)

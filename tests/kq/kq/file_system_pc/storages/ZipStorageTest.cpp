@@ -258,6 +258,66 @@ TEST_F(ZipStorageTest, DataDescriptorEntriesKeepTheirSizes)
     EXPECT_EQ(contents(files), (std::vector<std::string> {"1", kq::test::pattern_bytes(500), "333"}));
 }
 
+// With flag bit 3 the local header's size is not the entry's: streamed
+// writers fill it before they know the size. The central record gives it, or
+// on the walk the descriptor after the data.
+TEST_F(ZipStorageTest, FlaggedEntriesTakeTheirSizeFromTheDescriptorOrTheCentralRecord)
+{
+    const std::string data = kq::test::pattern_bytes(500);
+    ZipWriter::Entry entry;
+    entry.name = L"streamed";
+    entry.data = data;
+    entry.data_descriptor = true;
+    entry.sizes_in_local_header = true;
+
+    // The archive with the local header of "streamed" claiming `local_size`.
+    auto archive = [&](bool walked, uint32_t local_size) {
+        ZipWriter writer;
+        writer.add_file(L"first", "1");
+        writer.add_entry(entry);
+        writer.add_file(L"last", "333");
+        if (walked) {
+            writer.set_comment("a comment moves the end record, so the records are walked");
+        }
+        std::string bytes = writer.bytes();
+        const std::string local_signature("\x50\x4b\x03\x04", 4);
+        std::size_t header = bytes.find(local_signature);
+        while (header != std::string::npos && bytes.compare(header + 30, 8, "streamed") != 0) {
+            header = bytes.find(local_signature, header + 1);
+        }
+        EXPECT_NE(header, std::string::npos);
+        for (int i = 0; i < 4; ++i) {
+            bytes[header + 22 + i] = char((local_size >> (8 * i)) & 0xFF);
+        }
+        return bytes;
+    };
+    const auto without_descriptor_signature = [](std::string bytes) {
+        bytes.erase(bytes.find(std::string("\x50\x4b\x07\x08", 4)), 4);
+        return bytes;
+    };
+
+    struct Case
+    {
+        std::string m_label;
+        std::string m_bytes;
+    };
+    std::vector<Case> cases;
+    for (const uint32_t local_size : {0u, 7u, 501u}) {
+        const std::string size = " claiming " + std::to_string(local_size);
+        cases.push_back({"central directory" + size, archive(false, local_size)});
+        cases.push_back({"walk" + size, archive(true, local_size)});
+        cases.push_back({"walk, unsigned descriptor" + size, without_descriptor_signature(archive(true, local_size))});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_label);
+        const auto files = load(c.m_bytes);
+        ASSERT_EQ(files.size(), 3u);
+        EXPECT_EQ(files[1].name, L"streamed");
+        EXPECT_EQ(files[1].size, 500u);
+        EXPECT_EQ(contents(files), (std::vector<std::string> {"1", data, "333"}));
+    }
+}
+
 TEST_F(ZipStorageTest, IndexFileIsUsedInsteadOfTheArchive)
 {
     ZipWriter writer = sample_writer();

@@ -12,7 +12,7 @@
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
 
-namespace kq::render_system {
+namespace kq::system_tools {
 
 // A vector in the serialisation library's collection form ("count",
 // "item_version", one "item" per element). Reading appends the items one by
@@ -79,13 +79,13 @@ void load_collection(Archive& archive, const char* name, std::vector<T>& items)
     archive >> boost::serialization::make_nvp(name, collection);
 }
 
-} // namespace kq::render_system
+} // namespace kq::system_tools
 
 namespace boost::serialization {
 
 // Temporaries at reused addresses: never tracked.
 template <class T>
-struct tracking_level<kq::render_system::ArchiveCollection<T>>
+struct tracking_level<kq::system_tools::ArchiveCollection<T>>
 {
     typedef mpl::integral_c_tag tag;
     typedef mpl::int_<track_never> type;
