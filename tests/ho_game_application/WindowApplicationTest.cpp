@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "support/TestDeviceHooks.h"
+#include "support/UnloadRecorder.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/application/BaseMessageBox.h"
@@ -52,28 +53,6 @@ public:
     void stop() override { m_log.push_back("sound device released"); }
 
 private:
-    Events& m_log;
-};
-
-// Notes the device indices its resources are unloaded for.
-class UnloadRecorder : public kq::resource_manager::BaseResourceContext
-{
-public:
-    UnloadRecorder(std::string type, Events& log)
-        : BaseResourceContext(nullptr)
-        , m_type(std::move(type))
-        , m_log(log)
-    {
-    }
-    std::shared_ptr<kq::resource_manager::BaseResource> on_create_resource(
-        const kq::resource_manager::ResourceID&) override
-    {
-        return nullptr;
-    }
-    void unload_device(uint8_t index) override { m_log.push_back("unload " + m_type + " " + std::to_string(index)); }
-
-private:
-    std::string m_type;
     Events& m_log;
 };
 
@@ -271,7 +250,7 @@ TEST_F(WindowApplicationTest, ShutdownUnloadsTheSoundResourcesBeforeTheSoundDevi
         ASSERT_TRUE(application.init());
         auto& contexts = kq::resource_manager::ResourceContextManager::current()->contexts();
         for (const char* type : sound_types) {
-            contexts[type] = std::make_shared<UnloadRecorder>(type, log);
+            contexts[type] = std::make_shared<kq::test::UnloadRecorder>(std::string("unload ") + type, log);
         }
         application.step();
         EXPECT_TRUE(log.empty());

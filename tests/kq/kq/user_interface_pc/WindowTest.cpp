@@ -8,6 +8,7 @@
 
 #include "kq/kq/input_system_pc/FakeKeyStateSource.h"
 #include "support/TestDeviceHooks.h"
+#include "support/UnloadRecorder.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
 #include "kq/low_level_logic/NamedId.h"
 #include "kq/resource_manager/ResourceContextManager.h"
@@ -73,28 +74,6 @@ protected:
     }
 
     std::unique_ptr<Window> m_window;
-};
-
-// Records the device indices its resources are unloaded for.
-class UnloadRecorder : public kq::resource_manager::BaseResourceContext
-{
-public:
-    UnloadRecorder(std::string type, Events& log)
-        : BaseResourceContext(nullptr)
-        , m_type(std::move(type))
-        , m_log(log)
-    {
-    }
-    std::shared_ptr<kq::resource_manager::BaseResource> on_create_resource(
-        const kq::resource_manager::ResourceID&) override
-    {
-        return nullptr;
-    }
-    void unload_device(uint8_t index) override { m_log.push_back(m_type + " " + std::to_string(index)); }
-
-private:
-    std::string m_type;
-    Events& m_log;
 };
 
 } // namespace
@@ -195,7 +174,8 @@ TEST_F(WindowTest, CloseHidesTheWindowWhichGoesOnlyAfterItsDevice)
     Events unloads;
     auto manager = std::make_shared<kq::resource_manager::ResourceContextManager>(nullptr);
     for (const char* type : {"rt_texture", "rt_vertex_shader", "rt_effect", "rt_pixel_shader", "rt_material"}) {
-        manager->contexts()[kq::low_level_logic::NamedId(type)] = std::make_shared<UnloadRecorder>(type, unloads);
+        manager->contexts()[kq::low_level_logic::NamedId(type)] =
+            std::make_shared<kq::test::UnloadRecorder>(type, unloads);
     }
     kq::resource_manager::ResourceContextManager::set_current(manager);
 
