@@ -8,6 +8,7 @@
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/base_game/FontsManager.h"
+#include "kq/base_game/MusicThemeManager.h"
 #include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -396,8 +397,9 @@ void WindowApplication::place_controls(const WindowLayout& layout)
 void WindowApplication::shutdown()
 {
     application::open_link_file();
-    // Every options set that was used is saved here, and the music themes
-    // stop (their thread joined), once the options and the music exist.
+    // Every options set that was used is saved here once the options exist.
+    // The music thread is joined before the sounds it drives are unloaded.
+    base_game::MusicThemeManager::stop_instance();
     if (const auto manager = resource_manager::ResourceContextManager::current()) {
         for (const char* type : sound_resource_types) {
             if (const auto context = manager->contexts().find(NamedId(type))) {

@@ -10,6 +10,7 @@
 #include "support/UnloadRecorder.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
+#include "kq/base_game/MusicThemeManager.h"
 #include "kq/application/BaseMessageBox.h"
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
@@ -54,6 +55,18 @@ public:
 
 private:
     Events& m_log;
+};
+
+// Notes at its unload whether the process's music thread still runs.
+class MusicCheckingUnload : public kq::test::UnloadRecorder
+{
+public:
+    using kq::test::UnloadRecorder::UnloadRecorder;
+    void unload_device(uint8_t index) override
+    {
+        m_log.push_back(kq::base_game::MusicThemeManager::instance().is_running() ? "music running" : "music ended");
+        kq::test::UnloadRecorder::unload_device(index);
+    }
 };
 
 // The game's application with the working test device; given a log, its
@@ -258,6 +271,25 @@ TEST_F(WindowApplicationTest, ShutdownUnloadsTheSoundResourcesBeforeTheSoundDevi
     EXPECT_EQ(log, (Events{"unload rt_sound_2d 0", "unload rt_streamed_sound_2d 0", "unload rt_sound_3d 0",
                            "unload rt_streamed_sound_3d 0", "unload rt_layered_animation 0",
                            "sound device released"}));
+}
+
+// The process's music manager: no other test of this program makes it, and
+// once stopped it stays stopped.
+TEST_F(WindowApplicationTest, ShutdownEndsTheMusicThreadBeforeTheSoundsAreUnloaded)
+{
+    Events log;
+    auto& music = kq::base_game::MusicThemeManager::instance();
+    ASSERT_TRUE(music.is_running()) << "the process's music was stopped before this test";
+    {
+        TestApplication application(1024, 768, m_message_box, &log);
+        ASSERT_TRUE(application.init());
+        kq::resource_manager::ResourceContextManager::current()->contexts()["rt_sound_2d"] =
+            std::make_shared<MusicCheckingUnload>("unload rt_sound_2d", log);
+        application.step();
+        EXPECT_TRUE(music.is_running());
+    }
+    EXPECT_FALSE(music.is_running());
+    EXPECT_EQ(log, (Events{"music ended", "unload rt_sound_2d 0", "sound device released"}));
 }
 
 TEST_F(WindowApplicationTest, LaysTheDesignAreaOutForFullScreenAndBack)

@@ -29,7 +29,7 @@ public:
 
     void unload_device(uint8_t index) override { m_log.push_back(m_label + " " + std::to_string(index)); }
 
-private:
+protected:
     std::string m_label;
     std::vector<std::string>& m_log;
 };

@@ -9,6 +9,8 @@ namespace kq::resource_manager {
 // the resources it refers to on the same thread. Hold it only for resource
 // work: code run under it (resource loading, progress callbacks) must never
 // wait for another thread or take a lock that such a thread may hold.
+// Lock order: this lock, the music-theme manager's mutex, a sound's own
+// mutex, ogg_decoder_mutex; each is taken only under those before it.
 class ResourceLock
 {
 public:

@@ -85,7 +85,9 @@ protected:
     virtual float do_duration() = 0;
 
     // The sound's own lock: every operation of the sound holds it, the music
-    // thread and the main thread may both drive one sound.
+    // thread and the main thread may both drive one sound. Lock order:
+    // ResourceLock, the music-theme manager's mutex, this one,
+    // ogg_decoder_mutex. The music mutex is never taken under it.
     std::mutex& mutex() const { return m_mutex; }
     // For an operation that holds the lock.
     const StoredValues& stored_values() const { return m_stored; }

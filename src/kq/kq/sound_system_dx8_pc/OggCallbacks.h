@@ -11,6 +11,8 @@ namespace kq::sound_system_dx8_pc {
 
 // Serialises every decoder call of the Ogg Vorbis loaders, whatever thread
 // they run on. Constant-initialised, so it exists before any sound loads.
+// Last in the lock order (ResourceLock, the music-theme manager's mutex, a
+// sound's own mutex, this one).
 extern std::mutex ogg_decoder_mutex;
 
 // vorbisfile's data-source callbacks over a std::istream. There is no close

@@ -33,6 +33,8 @@ protected:
     float do_duration() override;
 
 private:
+    // Lock order: ResourceLock, the music-theme manager's mutex, this one,
+    // ogg_decoder_mutex. The music mutex is never taken under it.
     std::mutex m_mutex;
     SoundPlayback m_playback;
 };

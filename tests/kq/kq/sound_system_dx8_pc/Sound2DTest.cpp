@@ -177,6 +177,26 @@ TEST_F(Sound2DTest, LoopedStreamedSoundsWrapWithoutAGap)
     }
 }
 
+// A music theme fading in plays its sound again, which may already play
+// under it: the music goes on where it is.
+TEST_F(Sound2DTest, PlayingAPlayingStreamedSoundAgainGoesOnWhereItIs)
+{
+    const std::string name = "music_22050_stereo.ogg";
+    const std::vector<int> data = samples_of(decode_ogg(generated_sound(name)), 2);
+    const auto sound = make<Sound2D>(name, true);
+    sound->play(true);
+    std::vector<int> heard = play_along(*sound, 3 * rate);
+    sound->play(true);
+    sound->play(true);
+    const std::vector<int> rest = play_along(*sound, 9 * rate);
+    heard.insert(heard.end(), rest.begin(), rest.end());
+    size_t mismatches = 0;
+    for (size_t i = 0; i < heard.size(); ++i) {
+        mismatches += heard[i] != data[i % data.size()] ? 1 : 0;
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
 TEST_F(Sound2DTest, AOneShotStreamedSoundEndsInSilenceIsStoppedAndPlaysAgainFromTheStart)
 {
     for (const char* name : {"tone_22050_mono.ogg", "click_22050_mono.ogg", "music_22050_stereo.ogg"}) {
