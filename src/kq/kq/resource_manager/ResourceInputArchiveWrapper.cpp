@@ -25,22 +25,19 @@ void ResourceInputArchiveWrapper<boost::archive::xml_iarchive>::finish()
     }
 }
 
-// Not for untrusted files: the library's binary reader sizes every string
-// (the header's signature first) by its stored length before reading it, and
-// only a separate archive class could change that. The data files are XML.
 template <>
-ResourceInputArchiveWrapper<boost::archive::binary_iarchive>::ResourceInputArchiveWrapper(std::istream& stream,
-                                                                                          uint8_t device_index)
-    : boost::archive::binary_iarchive(stream), m_device_index(device_index)
+ResourceInputArchiveWrapper<BinaryInputArchive>::ResourceInputArchiveWrapper(std::istream& stream,
+                                                                              uint8_t device_index)
+    : BinaryInputArchive(stream), m_device_index(device_index)
 {
 }
 
 template <>
-void ResourceInputArchiveWrapper<boost::archive::binary_iarchive>::finish()
+void ResourceInputArchiveWrapper<BinaryInputArchive>::finish()
 {
 }
 
 template class ResourceInputArchiveWrapper<boost::archive::xml_iarchive>;
-template class ResourceInputArchiveWrapper<boost::archive::binary_iarchive>;
+template class ResourceInputArchiveWrapper<BinaryInputArchive>;
 
 } // namespace kq::resource_manager

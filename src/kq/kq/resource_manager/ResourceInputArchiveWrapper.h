@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <istream>
 
-#include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/xml_iarchive.hpp>
+
+#include "kq/resource_manager/BinaryInputArchive.h"
 
 namespace kq::resource_manager {
 
@@ -33,13 +34,13 @@ ResourceInputArchiveWrapper<boost::archive::xml_iarchive>::ResourceInputArchiveW
 template <>
 void ResourceInputArchiveWrapper<boost::archive::xml_iarchive>::finish();
 template <>
-ResourceInputArchiveWrapper<boost::archive::binary_iarchive>::ResourceInputArchiveWrapper(std::istream& stream,
-                                                                                          uint8_t device_index);
+ResourceInputArchiveWrapper<BinaryInputArchive>::ResourceInputArchiveWrapper(std::istream& stream,
+                                                                              uint8_t device_index);
 template <>
-void ResourceInputArchiveWrapper<boost::archive::binary_iarchive>::finish();
+void ResourceInputArchiveWrapper<BinaryInputArchive>::finish();
 
 extern template class ResourceInputArchiveWrapper<boost::archive::xml_iarchive>;
-extern template class ResourceInputArchiveWrapper<boost::archive::binary_iarchive>;
+extern template class ResourceInputArchiveWrapper<BinaryInputArchive>;
 
 // The device index that ids read from this archive get: the wrapper's, or 0
 // (no device) for a plain archive.

@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 
 #include "FakeResourceStreamManager.h"
@@ -134,9 +133,9 @@ TEST(ResourceInputArchiveWrapper, BinaryArchiveCarriesTheDeviceIndex)
         archive << id;
     }
     std::istringstream in(out.str());
-    ResourceInputArchiveWrapper<boost::archive::binary_iarchive> archive(in, 9);
+    ResourceInputArchiveWrapper<BinaryInputArchive> archive(in, 9);
     EXPECT_EQ(archive.device_index(), 9);
-    boost::archive::binary_iarchive& plain = archive;
+    BinaryInputArchive& plain = archive;
     ResourceID id(archive_device_index(plain));
     plain >> id;
     archive.finish();
