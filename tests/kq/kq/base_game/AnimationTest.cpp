@@ -156,6 +156,22 @@ void expect_same_animation(const Animation& actual, const Animation& expected)
     }
 }
 
+// A track archived by value after another, which writes the descriptions of
+// the classes first: a child added to the second changes its count and adds
+// its item, nothing else.
+struct TrackAfterAnother
+{
+    Track m_first;
+    Track m_parent;
+
+    template <class Archive>
+    void serialize(Archive& archive, const unsigned int /*version*/)
+    {
+        archive& boost::serialization::make_nvp("m_first", m_first);
+        archive& boost::serialization::make_nvp("m_parent", m_parent);
+    }
+};
+
 // While alive, the process may map only `margin` bytes more than it has: an
 // allocation of what a damaged count claims fails instead of passing unseen.
 class AddressSpaceMargin
@@ -330,41 +346,63 @@ TEST(Animation, XmlFormRoundTripsThroughTheArchiveBody)
 }
 
 // A damaged count fails when its items run out; it never sizes an allocation.
-// (Strings still size theirs by their stored lengths, so the items run out
-// at the end of the file here rather than in bytes read as a string.)
+// Strings still size theirs by their stored lengths, so the items run out at
+// the end of the data here rather than in bytes read as a string. A track's
+// children are read from tracks archived by value: in a file, the library
+// drops a track whose body fails half-read without handing it to an owner.
 TEST(Animation, StoredCountsAreNotTrusted)
 {
     struct Case
     {
         const char* m_collection;
-        // Fills the collection with one item.
-        std::function<void(Animation&)> m_add_one;
+        std::string m_without; // every other collection empty, so the data differ in this one only
+        std::string m_with_one;
+        // Reads the data; with `check`, also that the one item was read.
+        std::function<void(const std::string&, bool)> m_read;
     };
-    const Case collections[] = {
-        {"tracks", [](Animation& a) { a.m_tracks.push_back(make_track("t", 1.0f)); }},
-        {"markers", [](Animation& a) { a.add_marker(1.0f, "m"); }},
-        {"delays", [](Animation& a) { a.m_delays.emplace_back(1.0f, 2.0f); }},
-        {"sounds", [](Animation& a) { a.m_sounds.emplace_back(1.0f, "s"); }},
-        {"children", [](Animation& a) { a.m_tracks.back()->add_child(make_track("c", 1.0f), 0.5f); }},
+    const auto file_case = [](const char* collection, const std::function<void(Animation&)>& add_one) {
+        auto animation = std::make_shared<Animation>();
+        animation->m_markers.clear();
+        const std::string without = kq::base_game::testing::binary_file(*animation);
+        add_one(*animation);
+        const std::string with_one = kq::base_game::testing::binary_file(*animation);
+        return Case{collection, without, with_one, [animation](const std::string& data, bool check) {
+                        Animation loaded;
+                        std::istringstream in(data, std::ios::binary);
+                        loaded.load(in);
+                        if (check) {
+                            expect_same_animation(loaded, *animation);
+                        }
+                    }};
     };
-    for (const Case& c : collections) {
-        // Every other collection empty, so the two files differ in this one
-        // only. A track before the parent writes the classes' descriptions.
-        Animation none;
-        none.m_markers.clear();
-        if (std::string(c.m_collection) == "children") {
-            none.m_tracks = {make_track("first"), make_track("parent")};
-        }
-        const std::string without = kq::base_game::testing::binary_file(none);
-        c.m_add_one(none);
-        const std::string with_one = kq::base_game::testing::binary_file(none);
-        // The count is where the files first differ: eight little-endian bytes.
+    TrackAfterAnother tracks;
+    const std::string childless = kq_test::save_archive(tracks, ArchiveKind::binary);
+    tracks.m_parent.add_child(make_track("c", 1.0f), 0.5f);
+    const Case cases[] = {
+        file_case("tracks", [](Animation& a) { a.m_tracks.push_back(make_track("t", 1.0f)); }),
+        file_case("markers", [](Animation& a) { a.add_marker(1.0f, "m"); }),
+        file_case("delays", [](Animation& a) { a.m_delays.emplace_back(1.0f, 2.0f); }),
+        file_case("sounds", [](Animation& a) { a.m_sounds.emplace_back(1.0f, "s"); }),
+        {"children", childless, kq_test::save_archive(tracks, ArchiveKind::binary),
+         [](const std::string& data, bool check) {
+             TrackAfterAnother loaded;
+             kq_test::load_archive(data, ArchiveKind::binary, loaded);
+             if (check) {
+                 ASSERT_EQ(loaded.m_parent.child_count(), 1u);
+                 EXPECT_EQ(loaded.m_parent.child(0)->m_name, "c");
+                 EXPECT_EQ(loaded.m_parent.child(0)->m_parent, &loaded.m_parent);
+                 EXPECT_EQ(loaded.m_parent.m_tracks[0].second, 0.5f);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        // The count is where the data first differ: eight little-endian bytes,
+        // then a four-byte item version and the items.
+        const std::string& without = c.m_without;
+        const std::string& with_one = c.m_with_one;
         const size_t at = size_t(
             std::mismatch(without.begin(), without.end(), with_one.begin(), with_one.end()).first - without.begin());
         ASSERT_EQ(with_one.at(at), '\1') << c.m_collection;
-
-        // The file cut right after that one item: the count, a four-byte item
-        // version, then the items.
         const size_t cut = with_one.size() - (without.size() - (at + 8 + 4));
         ASSERT_EQ(with_one.substr(cut), without.substr(at + 8 + 4)) << c.m_collection;
 
@@ -372,15 +410,12 @@ TEST(Animation, StoredCountsAreNotTrusted)
             SCOPED_TRACE(std::string(c.m_collection) + ", " + std::to_string(count));
             std::string damaged = with_one;
             std::memcpy(&damaged[at], &count, sizeof count);
-            Animation loaded;
             const AddressSpaceMargin margin(64u << 20);
             if (count == 1) {
-                std::istringstream in(damaged, std::ios::binary);
-                loaded.load(in);
-                expect_same_animation(loaded, none);
+                c.m_read(damaged, true);
             } else {
-                std::istringstream in(damaged.substr(0, cut), std::ios::binary);
-                EXPECT_THROW(loaded.load(in), boost::archive::archive_exception);
+                // Cut right after the one item that is there.
+                EXPECT_THROW(c.m_read(damaged.substr(0, cut), false), boost::archive::archive_exception);
             }
         }
     }
