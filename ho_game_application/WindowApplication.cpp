@@ -6,8 +6,10 @@
 #include "kq/Exception.h"
 #include "kq/application/LinkFile.h"
 #include "kq/application_pc/UserDataFolder.h"
+#include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/base_game/FontsManager.h"
+#include "kq/base_game/GameResourceTypes.h"
 #include "kq/base_game/MusicThemeManager.h"
 #include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/file_system/FileSystemManager.h"
@@ -179,8 +181,11 @@ void WindowApplication::register_resource_contexts()
     contexts[NamedId("rt_font_implementation")] = fonts;
 
     // Still to come, in this order: selection masks ("rt_selection_mask"), level
-    // descriptions ("rt_level_desc", "rt_png_level_desc"), animations
-    // ("rt_layered_animation", "rt_xml_layered_animation").
+    // descriptions ("rt_level_desc", "rt_png_level_desc").
+
+    const auto animations = std::make_shared<base_game::AnimationResourceContext>(m_stream_manager);
+    contexts[base_game::rt_layered_animation_id()] = animations;
+    contexts[base_game::rt_xml_layered_animation_id()] = animations;
 
     sound_system::register_sound_resource_context(*resource_manager::ResourceContextManager::current(),
                                                   m_stream_manager);

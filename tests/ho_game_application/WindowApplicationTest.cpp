@@ -9,10 +9,14 @@
 #include "support/TestDeviceHooks.h"
 #include "support/UnloadRecorder.h"
 #include "ho_game_application/WindowApplication.h"
+#include "kq/base_game/Animation.h"
+#include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/base_game/MusicThemeManager.h"
 #include "kq/application/BaseMessageBox.h"
 #include "kq/application_pc/UserDataFolder.h"
+#include "kq/file_system/FileSystemManager.h"
+#include "kq/file_system_pc/PCFileSystem.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
 #include "kq/kq/application_pc/PlatformTestSupport.h"
 #include "kq/low_level_logic/NamedId.h"
@@ -162,7 +166,8 @@ TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
         for (const char* type : {"rt_segment", "rt_pixel_shader", "rt_vertex_shader", "rt_texture", "rt_effect",
                                  "rt_material", "rt_true_type_font", "rt_font", "rt_font_implementation",
                                  "rt_cursor", "rt_logo", "rt_font_texture", "rt_sound_2d", "rt_streamed_sound_2d",
-                                 "rt_sound_3d", "rt_streamed_sound_3d"}) {
+                                 "rt_sound_3d", "rt_streamed_sound_3d", "rt_layered_animation",
+                                 "rt_xml_layered_animation"}) {
             EXPECT_TRUE(manager->contexts().find(kq::low_level_logic::NamedId(type))) << type;
         }
         // A sound device exists with or without sound hardware.
@@ -170,6 +175,8 @@ TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
         EXPECT_TRUE(application.sound_device()->mixer());
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_font")),
                   manager->contexts().find(kq::low_level_logic::NamedId("rt_font_implementation")));
+        EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_xml_layered_animation")),
+                  manager->contexts().find(kq::low_level_logic::NamedId("rt_layered_animation")));
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_logo")),
                   manager->contexts().find(kq::low_level_logic::NamedId("rt_texture")));
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_font_texture")),
@@ -290,6 +297,30 @@ TEST_F(WindowApplicationTest, ShutdownEndsTheMusicThreadBeforeTheSoundsAreUnload
     }
     EXPECT_FALSE(music.is_running());
     EXPECT_EQ(log, (Events{"music ended", "unload rt_sound_2d 0", "sound device released"}));
+}
+
+// Animations are the sound device's too: none stays cached, and none is kept
+// alive by the caches, once the application is gone.
+TEST_F(WindowApplicationTest, NoAnimationStaysCachedAfterTheApplication)
+{
+    // The disk file system, as the process's start-up registers it.
+    kq::file_system::FileSystemManager::instance().register_file_system(
+        L"file", std::make_shared<kq::file_system_pc::PCFileSystem>());
+    std::weak_ptr<kq::base_game::Animation> loaded;
+    const kq::resource_manager::ResourceID id("rt_layered_animation", "main_menu_on_mouse_over", 0);
+    {
+        TestApplication application(1024, 768, m_message_box);
+        ASSERT_TRUE(application.init());
+        const auto animation = kq::base_game::get_layered_animation("main_menu_on_mouse_over");
+        ASSERT_TRUE(animation);
+        EXPECT_TRUE(animation->find_track("control"));
+        loaded = animation;
+        EXPECT_TRUE(kq::resource_manager::ResourceContextManager::current()->contexts().find(id.type())->is_cached(id));
+    }
+    const auto context = kq::resource_manager::ResourceContextManager::current()->contexts().find(id.type());
+    ASSERT_TRUE(context);
+    EXPECT_FALSE(context->is_cached(id));
+    EXPECT_TRUE(loaded.expired());
 }
 
 TEST_F(WindowApplicationTest, LaysTheDesignAreaOutForFullScreenAndBack)

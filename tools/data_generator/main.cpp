@@ -3,6 +3,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include "AnimationData.h"
 #include "AtlasData.h"
 #include "CursorData.h"
 #include "DataSet.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_fonts(data);
         kq::data_generator::add_cursors(data);
         kq::data_generator::add_sounds(data);
+        kq::data_generator::add_animations(data);
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {

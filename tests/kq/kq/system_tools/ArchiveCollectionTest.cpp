@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include <boost/serialization/nvp.hpp>
+#include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
+#include <boost/serialization/utility.hpp>
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
@@ -59,6 +63,31 @@ struct WithCollection
     }
 };
 
+// Pairs, one of them holding shared objects: the library's vector against the collection.
+using SharedPair = std::pair<std::shared_ptr<Element>, float>;
+using TextPair = std::pair<float, std::string>;
+
+template <bool through_collection>
+struct Pairs
+{
+    std::vector<SharedPair> m_shared;
+    std::vector<TextPair> m_text;
+
+    template <class Archive>
+    void serialize(Archive& archive, const unsigned int /*version*/)
+    {
+        if constexpr (through_collection) {
+            kq::system_tools::ArchiveCollection<SharedPair> shared(m_shared);
+            archive& boost::serialization::make_nvp("m_shared", shared);
+            kq::system_tools::ArchiveCollection<TextPair> text(m_text);
+            archive& boost::serialization::make_nvp("m_text", text);
+        } else {
+            archive& boost::serialization::make_nvp("m_shared", m_shared);
+            archive& boost::serialization::make_nvp("m_text", m_text);
+        }
+    }
+};
+
 std::vector<Element> elements(size_t count)
 {
     std::vector<Element> result;
@@ -98,5 +127,33 @@ TEST(ArchiveCollection, SameBytesAsTheLibraryVectorInEveryArchiveKind)
             }
             EXPECT_EQ(loaded.m_after, 42);
         }
+    }
+}
+
+// Pairs load item by item too; an object shared by two items is written once
+// and read back as one.
+TEST(ArchiveCollection, PairsAndSharedObjectsInThemReadBackAsWritten)
+{
+    const auto shared = std::make_shared<Element>(Element{5, "five"});
+    Pairs<false> library;
+    library.m_shared = {{shared, 0.5f}, {std::make_shared<Element>(Element{6, "six"}), 1.5f}, {shared, 2.5f}};
+    library.m_text = {{0.25f, "a"}, {0.75f, ""}};
+    Pairs<true> collection;
+    collection.m_shared = library.m_shared;
+    collection.m_text = library.m_text;
+    for (ArchiveKind kind : kq_test::all_archive_kinds) {
+        SCOPED_TRACE(kq_test::archive_kind_name(kind));
+        const std::string written = kq_test::save_archive(library, kind);
+        EXPECT_EQ(kq_test::save_archive(collection, kind), written);
+
+        Pairs<true> loaded;
+        kq_test::load_archive(written, kind, loaded);
+        ASSERT_EQ(loaded.m_shared.size(), 3u);
+        EXPECT_EQ(loaded.m_shared[0].first, loaded.m_shared[2].first);
+        EXPECT_EQ(loaded.m_shared[0].first.use_count(), 2);
+        EXPECT_EQ(loaded.m_shared[0].first->m_text, "five");
+        EXPECT_EQ(loaded.m_shared[1].first->m_number, 6);
+        EXPECT_EQ(loaded.m_shared[2].second, 2.5f);
+        EXPECT_EQ(loaded.m_text, library.m_text);
     }
 }
