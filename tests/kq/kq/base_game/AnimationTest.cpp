@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -24,6 +20,7 @@
 #include "kq/base_game/GameResourceTypes.h"
 #include "kq/base_game/HierarchyAnimationTrack.h"
 #include "kq/kq/mathematics/ArchiveRoundTrip.h"
+#include "support/AddressSpaceMargin.h"
 
 using kq::base_game::Animation;
 using kq::base_game::get_layered_animation;
@@ -170,30 +167,6 @@ struct TrackAfterAnother
         archive& boost::serialization::make_nvp("m_first", m_first);
         archive& boost::serialization::make_nvp("m_parent", m_parent);
     }
-};
-
-// While alive, the process may map only `margin` bytes more than it has: an
-// allocation of what a damaged count claims fails instead of passing unseen.
-class AddressSpaceMargin
-{
-public:
-    explicit AddressSpaceMargin(uint64_t margin)
-    {
-        getrlimit(RLIMIT_AS, &m_saved);
-        uint64_t pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        rlimit limited = m_saved;
-        limited.rlim_cur = std::min<uint64_t>(m_saved.rlim_cur, pages * uint64_t(sysconf(_SC_PAGESIZE)) + margin);
-        setrlimit(RLIMIT_AS, &limited);
-    }
-
-    ~AddressSpaceMargin() { setrlimit(RLIMIT_AS, &m_saved); }
-
-    AddressSpaceMargin(const AddressSpaceMargin&) = delete;
-    AddressSpaceMargin& operator=(const AddressSpaceMargin&) = delete;
-
-private:
-    rlimit m_saved{};
 };
 
 } // namespace
@@ -409,7 +382,7 @@ TEST(Animation, StoredCountsAreNotTrusted)
             SCOPED_TRACE(std::string(c.m_collection) + ", " + std::to_string(count));
             std::string damaged = with_one;
             std::memcpy(&damaged[at], &count, sizeof count);
-            const AddressSpaceMargin margin(64u << 20);
+            const kq::test::AddressSpaceMargin margin(64u << 20);
             if (count == 1) {
                 c.m_read(damaged, true);
             } else {

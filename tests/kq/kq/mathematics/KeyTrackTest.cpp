@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <regex>
 #include <sstream>
@@ -23,6 +19,7 @@
 #include "kq/mathematics/Matrix4x4.h"
 
 #include "kq/kq/mathematics/ArchiveRoundTrip.h"
+#include "support/AddressSpaceMargin.h"
 
 using kq::image::Color4;
 using kq::mathematics::DiscreteInterpolator;
@@ -116,30 +113,6 @@ struct Values<VisibilityTrack>
     static T halfway_a_b() { return a(); }
     static T caller_value() { return true; }
     static T without_keys() { return false; }
-};
-
-// While alive, the process may map only `margin` bytes more than it has: an
-// allocation of what a damaged count claims fails instead of passing unseen.
-class AddressSpaceMargin
-{
-public:
-    explicit AddressSpaceMargin(uint64_t margin)
-    {
-        getrlimit(RLIMIT_AS, &m_saved);
-        uint64_t pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        rlimit limited = m_saved;
-        limited.rlim_cur = std::min<uint64_t>(m_saved.rlim_cur, pages * uint64_t(sysconf(_SC_PAGESIZE)) + margin);
-        setrlimit(RLIMIT_AS, &limited);
-    }
-
-    ~AddressSpaceMargin() { setrlimit(RLIMIT_AS, &m_saved); }
-
-    AddressSpaceMargin(const AddressSpaceMargin&) = delete;
-    AddressSpaceMargin& operator=(const AddressSpaceMargin&) = delete;
-
-private:
-    rlimit m_saved{};
 };
 
 // The archive of a one-key track claiming `count` keys. The count is where
@@ -420,7 +393,7 @@ TYPED_TEST(KeyTrackTyped, StoredKeyCountIsNotTrusted)
             const std::string data = c.m_count == 0 ? none : with_claimed_count(none, one, kind, c.m_count);
             TypeParam track;
             track.add_key(V::a(), 5.0f);
-            const AddressSpaceMargin margin(64u << 20);
+            const kq::test::AddressSpaceMargin margin(64u << 20);
             if (c.m_loads) {
                 kq_test::load_archive(data, kind, track);
                 ASSERT_EQ(track.keys().size(), c.m_count);
