@@ -30,7 +30,21 @@ BaseScreensManager::BaseScreensManager(const std::string& name, user_interface::
     push_screen(first_screen, sat_none, false);
 }
 
-BaseScreensManager::~BaseScreensManager() = default;
+BaseScreensManager::~BaseScreensManager()
+{
+    // Screens are shared with their owners and may outlive the manager: none
+    // keeps a link to it (a dialog would pop itself through it).
+    for (const ScreenEntry& entry : m_screens) {
+        if (entry.screen && entry.screen->m_manager == this) {
+            entry.screen->m_manager = nullptr;
+        }
+    }
+    for (const std::shared_ptr<BaseScreenControl>& screen : {m_outgoing, m_incoming}) {
+        if (screen && screen->m_manager == this) {
+            screen->m_manager = nullptr;
+        }
+    }
+}
 
 void BaseScreensManager::push_screen(const std::shared_ptr<BaseScreenControl>& screen, ScreenAnimationType type,
                                      bool bring_old_to_front)

@@ -330,3 +330,13 @@ TEST_F(ScreensManager, DeferredActionOfTheCoveredScreenRunsAfterThePopCompletes)
     m_manager->update_tree(0.0f);
     EXPECT_EQ(runs, 1);
 }
+
+TEST_F(ScreensManager, ScreensOutlivingTheManagerLoseTheirLink)
+{
+    m_manager->push_screen(m_b, sat_none, false);
+    m_manager->replace_screen(m_c, sat_fade, false);
+    m_manager.reset();
+    EXPECT_EQ(m_a->m_manager, nullptr);
+    EXPECT_EQ(m_b->m_manager, nullptr);
+    EXPECT_EQ(m_c->m_manager, nullptr);
+}
