@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the project into build/, or with KQ_SANITIZE=1
 # the sanitizer form (AddressSanitizer + UndefinedBehaviorSanitizer, no
-# benchmarks) into build-asan/.
+# benchmarks) into build-asan/, or with KQ_TSAN=1 the ThreadSanitizer form
+# (run by hand, not part of ./test.sh) into build-tsan/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -n "${KQ_SANITIZE:-}" ]; then
   build_dir=${KQ_BUILD_DIR:-build-asan}
   # -O1 with line tables: the sanitizers' usual form, and half the compile time of -O2.
   options=(-DKQ_SANITIZE=ON -DKQ_BUILD_BENCH=OFF
+           "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+elif [ -n "${KQ_TSAN:-}" ]; then
+  build_dir=${KQ_BUILD_DIR:-build-tsan}
+  options=(-DKQ_TSAN=ON -DKQ_BUILD_BENCH=OFF
            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 else
   build_dir=${KQ_BUILD_DIR:-build}
