@@ -46,9 +46,9 @@ void add_mask(DataSet& data, const std::string& name, base_game::SelectionMask& 
 void add_layouts(DataSet& data)
 {
     data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_back.png",
-                           png_file(64, 64, 3, [](int32_t x, int32_t y, uint8_t* p) {
-                               p[0] = uint8_t(40 + 2 * x);
-                               p[1] = uint8_t(60 + 2 * y);
+                           png_file(64, 64, 3, [](int32_t, int32_t, uint8_t* p) {
+                               p[0] = 40;
+                               p[1] = 60;
                                p[2] = 90;
                            }));
     data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_door.png",
