@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "kq/base_game/GameResourceGetters.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/LevelDescResourceContext.h"
@@ -10,11 +11,15 @@
 #include "kq/base_game/SelectionMask.h"
 #include "kq/base_game/SelectionMaskResourceContext.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
+#include "kq/graphics/DeviceTexture.h"
+#include "kq/graphics/TextureResourceContext.h"
+#include "kq/kq/file_system/TemporaryFolder.h"
 #include "kq/kq/user_interface/GeneratedUserInterfaceData.h"
 #include "kq/kq/user_interface/UserInterfaceTestSupport.h"
 #include "kq/render_system/RenderParameters.h"
 #include "kq/resource_manager/GameResourceStreamManager.h"
 #include "kq/user_interface/TexturedVertex.h"
+#include "kq/user_interface/UserInterfaceMaterial.h"
 
 using namespace kq::base_game;
 using kq::user_interface::BaseControl;
@@ -31,12 +36,21 @@ protected:
     {
         kq::resource_manager::ResourcePathManager paths;
         paths.add_default_folders(kq::file_system_pc::executable_folder(), L"/nonexistent-user-folder");
+        paths.folders()["rt_logo"] = kq::file_system::Url(L"file://" + m_logos.path());
         const auto streams = std::make_shared<kq::resource_manager::GameResourceStreamManager>(paths);
         auto& contexts = m_data.manager()->contexts();
         contexts["rt_selection_mask"] = std::make_shared<SelectionMaskResourceContext>(streams);
         contexts["rt_level_desc"] = std::make_shared<LevelDescResourceContext>(streams);
+        contexts["rt_logo"] = std::make_shared<kq::graphics::TextureResourceContext>(streams);
+        const auto atlas = streams->open_input(
+            kq::resource_manager::ResourceID("rt_texture", kq::user_interface::ui_atlas_name, 0));
+        if (atlas) {
+            m_logos.write(L"logo.png",
+                          std::string(std::istreambuf_iterator<char>(*atlas), std::istreambuf_iterator<char>()));
+        }
     }
 
+    kq::test::TemporaryFolder m_logos;
     kq::user_interface::testing::FakeCursorSystem m_cursors;
     UserInterfaceContext m_context{m_render_context, m_cursors};
 };
@@ -94,4 +108,13 @@ TEST_F(GeneratedLayout, LoadsBuildsDrawsAndHitTests)
         EXPECT_EQ(third.y, item->m_height) << item->m_name;
         EXPECT_GT(third.u, 1.0f) << item->m_name; // the last texel's far edge plus half a texel
     }
+}
+
+TEST_F(GeneratedLayout, LogosLoadThroughTheTextureContext)
+{
+    const auto logo = get_logo("logo.png");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->width(), 256u);
+    EXPECT_EQ(logo, get_logo("logo.png"));
+    EXPECT_FALSE(get_logo("missing.png"));
 }
