@@ -7,6 +7,8 @@
 #include "kq/application/LinkFile.h"
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/base_game/AnimationResourceContext.h"
+#include "kq/base_game/LevelDescResourceContext.h"
+#include "kq/base_game/SelectionMaskResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/base_game/FontsManager.h"
 #include "kq/base_game/GameResourceTypes.h"
@@ -180,8 +182,11 @@ void WindowApplication::register_resource_contexts()
     contexts[NamedId("rt_font")] = fonts;
     contexts[NamedId("rt_font_implementation")] = fonts;
 
-    // Still to come, in this order: selection masks ("rt_selection_mask"), level
-    // descriptions ("rt_level_desc", "rt_png_level_desc").
+    contexts[base_game::rt_selection_mask_id()] =
+        std::make_shared<base_game::SelectionMaskResourceContext>(m_stream_manager);
+    const auto level_descs = std::make_shared<base_game::LevelDescResourceContext>(m_stream_manager);
+    contexts[base_game::rt_level_desc_id()] = level_descs;
+    contexts[base_game::rt_png_level_desc_id()] = level_descs;
 
     const auto animations = std::make_shared<base_game::AnimationResourceContext>(m_stream_manager);
     contexts[base_game::rt_layered_animation_id()] = animations;

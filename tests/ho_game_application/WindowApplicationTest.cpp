@@ -167,7 +167,8 @@ TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
                                  "rt_material", "rt_true_type_font", "rt_font", "rt_font_implementation",
                                  "rt_cursor", "rt_logo", "rt_font_texture", "rt_sound_2d", "rt_streamed_sound_2d",
                                  "rt_sound_3d", "rt_streamed_sound_3d", "rt_layered_animation",
-                                 "rt_xml_layered_animation"}) {
+                                 "rt_xml_layered_animation", "rt_selection_mask", "rt_level_desc",
+                                 "rt_png_level_desc"}) {
             EXPECT_TRUE(manager->contexts().find(kq::low_level_logic::NamedId(type))) << type;
         }
         // A sound device exists with or without sound hardware.
@@ -177,6 +178,8 @@ TEST_F(WindowApplicationTest, InitBuildsTheServicesAndOpensTheWindow)
                   manager->contexts().find(kq::low_level_logic::NamedId("rt_font_implementation")));
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_xml_layered_animation")),
                   manager->contexts().find(kq::low_level_logic::NamedId("rt_layered_animation")));
+        EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_png_level_desc")),
+                  manager->contexts().find(kq::low_level_logic::NamedId("rt_level_desc")));
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_logo")),
                   manager->contexts().find(kq::low_level_logic::NamedId("rt_texture")));
         EXPECT_EQ(manager->contexts().find(kq::low_level_logic::NamedId("rt_font_texture")),

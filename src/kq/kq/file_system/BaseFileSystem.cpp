@@ -38,6 +38,11 @@ bool BaseFileSystem::copy_file(const std::wstring&, const std::wstring&, bool)
     return false;
 }
 
+bool BaseFileSystem::replace_file(const std::wstring&, const std::wstring&)
+{
+    return false;
+}
+
 std::string BaseFileSystem::string_for(const std::wstring&)
 {
     return std::string();

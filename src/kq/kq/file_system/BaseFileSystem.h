@@ -29,6 +29,9 @@ public:
     virtual bool remove_directory(const std::wstring& path) = 0;
     // overwrite: replace an existing target; without it an existing target makes the copy fail.
     virtual bool copy_file(const std::wstring& from, const std::wstring& to, bool overwrite);
+    // Puts from in the place of to in one step (an existing target is
+    // replaced, from is gone afterwards); false when this file system cannot.
+    virtual bool replace_file(const std::wstring& from, const std::wstring& to);
     virtual bool remove_file(const std::wstring& path) = 0;
     virtual std::string string_for(const std::wstring& path);
     virtual bool exists(const std::wstring& path);

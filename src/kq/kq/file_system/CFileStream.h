@@ -8,6 +8,7 @@
 
 #include <ext/stdio_filebuf.h>
 
+#include "kq/file_system/FileSync.h"
 #include "kq/system_tools/Utf8.h"
 
 namespace kq::file_system {
@@ -45,6 +46,24 @@ public:
     CFileStream& operator=(const CFileStream&) = delete;
 
     bool is_open() const { return m_file != nullptr && m_buffer.is_open(); }
+
+protected:
+    // Flushes, syncs and closes, checking each step; the destructor's close
+    // cannot report a failure, a save that must survive needs this.
+    bool close_durably()
+    {
+        if (m_file == nullptr) {
+            return false;
+        }
+        this->flush();
+        bool written = !this->fail() && m_buffer.is_open();
+        written = m_buffer.close() != nullptr && written;
+        written = sync_to_storage(m_file) && written;
+        written = std::fclose(m_file) == 0 && written;
+        m_file = nullptr;
+        this->setstate(std::ios_base::failbit);
+        return written;
+    }
 
 private:
     std::FILE* m_file;

@@ -90,4 +90,13 @@ bool FileSystemManager::copy_file(const Url& from, const Url& to, bool overwrite
     return !input->bad() && output->good();
 }
 
+bool FileSystemManager::replace_file(const Url& from, const Url& to) const
+{
+    const auto source = file_system_for(from.scheme());
+    if (!source || source != file_system_for(to.scheme())) {
+        return false;
+    }
+    return source->replace_file(from.path(), to.path());
+}
+
 } // namespace kq::file_system

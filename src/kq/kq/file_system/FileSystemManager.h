@@ -36,6 +36,8 @@ public:
     // Within one file system that file system copies; across two the bytes are
     // streamed. overwrite false: an existing target makes the copy fail.
     bool copy_file(const Url& from, const Url& to, bool overwrite) const;
+    // Only within one file system: a replace across two cannot be one step.
+    bool replace_file(const Url& from, const Url& to) const;
 
 private:
     std::map<std::wstring, std::shared_ptr<BaseFileSystem>> m_file_systems;

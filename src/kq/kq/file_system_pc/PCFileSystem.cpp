@@ -141,6 +141,13 @@ bool PCFileSystem::copy_file(const std::wstring& from, const std::wstring& to, b
     return true;
 }
 
+bool PCFileSystem::replace_file(const std::wstring& from, const std::wstring& to)
+{
+    boost::system::error_code error;
+    fs::rename(native(from), native(to), error);
+    return !error;
+}
+
 bool PCFileSystem::remove_file(const std::wstring& path)
 {
     const fs::path native_path = native(path);

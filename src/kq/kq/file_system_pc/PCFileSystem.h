@@ -21,6 +21,8 @@ public:
     bool create_directory(const std::wstring& path) override;
     bool remove_directory(const std::wstring& path) override;
     bool copy_file(const std::wstring& from, const std::wstring& to, bool overwrite) override;
+    // rename: atomic within one folder, so the target is the old or the new file.
+    bool replace_file(const std::wstring& from, const std::wstring& to) override;
     bool remove_file(const std::wstring& path) override;
     std::string string_for(const std::wstring& path) override;
     bool exists(const std::wstring& path) override;

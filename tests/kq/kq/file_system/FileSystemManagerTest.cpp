@@ -1,73 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
-
+#include "MemoryFileSystem.h"
 #include "kq/file_system/FileSystemManager.h"
 
 using kq::file_system::BaseFileSystem;
 using kq::file_system::FileSystemManager;
 using kq::file_system::Url;
 
-namespace {
-
-// Files in memory; output streams land in m_files when released.
-class MemoryFileSystem : public BaseFileSystem
-{
-public:
-    std::shared_ptr<std::istream> open_input(const std::wstring& path) override
-    {
-        m_calls.push_back(L"open_input " + path);
-        const auto found = m_files.find(path);
-        if (found == m_files.end()) {
-            return nullptr;
-        }
-        return std::make_shared<std::istringstream>(found->second);
-    }
-
-    std::shared_ptr<std::ostream> open_output(const std::wstring& path) override
-    {
-        m_calls.push_back(L"open_output " + path);
-        auto stream = new std::ostringstream;
-        return std::shared_ptr<std::ostream>(stream, [this, path](std::ostream* s) {
-            m_files[path] = static_cast<std::ostringstream*>(s)->str();
-            delete s;
-        });
-    }
-
-    bool create_directory(const std::wstring&) override { return false; }
-    bool remove_directory(const std::wstring&) override { return false; }
-
-    bool copy_file(const std::wstring& from, const std::wstring& to, bool overwrite) override
-    {
-        m_calls.push_back(L"copy_file " + from + L" " + to + (overwrite ? L" 1" : L" 0"));
-        return m_copy_answer;
-    }
-
-    bool remove_file(const std::wstring& path) override
-    {
-        m_calls.push_back(L"remove_file " + path);
-        return m_files.erase(path) > 0;
-    }
-
-    bool exists(const std::wstring& path) override { return m_files.count(path) > 0; }
-
-    bool last_write_time(const std::wstring& path, int64_t& time) override
-    {
-        m_calls.push_back(L"last_write_time " + path);
-        if (!m_files.count(path)) {
-            return false;
-        }
-        time = 1234;
-        return true;
-    }
-
-    std::map<std::wstring, std::string> m_files;
-    std::vector<std::wstring> m_calls;
-    bool m_copy_answer = true;
-};
-
-} // namespace
+using kq::test::MemoryFileSystem;
 
 TEST(FileSystemManager, DispatchesByExactSchemeWithThePath)
 {
@@ -166,4 +106,23 @@ TEST(FileSystemManager, CopyAcrossFileSystemsStreamsTheBytesAndHonoursOverwrite)
 
     EXPECT_FALSE(manager.copy_file(Url(L"from://missing"), Url(L"to://other"), true));
     EXPECT_EQ(to->m_files.count(L"other"), 0u);
+}
+
+TEST(FileSystemManager, ReplaceStaysWithinOneFileSystem)
+{
+    FileSystemManager manager;
+    auto first = std::make_shared<MemoryFileSystem>();
+    auto second = std::make_shared<MemoryFileSystem>();
+    manager.register_file_system(L"a", first);
+    manager.register_file_system(L"b", second);
+    first->m_files[L"new"] = "new";
+    first->m_files[L"old"] = "old";
+
+    EXPECT_FALSE(manager.replace_file(Url(L"a://new"), Url(L"b://old")));
+    EXPECT_FALSE(manager.replace_file(Url(L"a://new"), Url(L"none://old")));
+    EXPECT_TRUE(second->m_calls.empty());
+    EXPECT_TRUE(manager.replace_file(Url(L"a://new"), Url(L"a://old")));
+    EXPECT_EQ(first->m_calls.back(), L"replace_file new old");
+    EXPECT_EQ(first->m_files.count(L"new"), 0u);
+    EXPECT_EQ(first->m_files[L"old"], "new");
 }

@@ -7,6 +7,7 @@
 #include <boost/filesystem.hpp>
 
 #include "kq/kq/file_system/TemporaryFolder.h"
+#include "kq/file_system/UnicodeOFStream.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/file_system_pc/PCFileSystem.h"
 
@@ -203,4 +204,38 @@ TEST(ExecutableFolder, IsTheFolderOfTheRunningProgram)
     EXPECT_EQ(folder.front(), L'/');
     EXPECT_EQ(folder.back(), L'/');
     EXPECT_TRUE(boost::filesystem::exists(kq::system_tools::to_utf8(folder) + "test_file_system_pc"));
+}
+
+TEST_F(PCFileSystemTest, ReplacePutsTheFileInPlaceInOneStep)
+{
+    m_folder.write(L"new", "new");
+    m_folder.write(L"old", "old");
+    EXPECT_TRUE(m_disk.replace_file(m_folder.path(L"new"), m_folder.path(L"old")));
+    EXPECT_EQ(m_folder.read(L"old"), "new");
+    EXPECT_FALSE(m_disk.exists(m_folder.path(L"new")));
+
+    EXPECT_TRUE(m_disk.replace_file(m_folder.path(L"old"), m_folder.path(L"fresh")));
+    EXPECT_EQ(m_folder.read(L"fresh"), "new");
+    EXPECT_FALSE(m_disk.replace_file(m_folder.path(L"missing"), m_folder.path(L"fresh")));
+    EXPECT_EQ(m_folder.read(L"fresh"), "new");
+}
+
+TEST_F(PCFileSystemTest, CommitWritesOutAndReportsWhatTheCloseWouldHide)
+{
+    auto out = m_disk.open_output(m_folder.path(L"a.bin"));
+    ASSERT_TRUE(out);
+    *out << "saved";
+    auto* committable = dynamic_cast<kq::file_system::CommittableStream*>(out.get());
+    ASSERT_NE(committable, nullptr);
+    EXPECT_TRUE(committable->commit());
+    EXPECT_EQ(m_folder.read(L"a.bin"), "saved");
+    EXPECT_FALSE(committable->commit());
+
+    // A full device takes the open and fails only when the bytes go out.
+    if (boost::filesystem::exists("/dev/full")) {
+        kq::file_system::UnicodeOFStream full(L"/dev/full");
+        ASSERT_TRUE(full.is_open());
+        full << "lost";
+        EXPECT_FALSE(full.commit());
+    }
 }

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/filesystem.hpp>
+
+#include "kq/base_game/StoreThroughTemporaryFile.h"
+#include "kq/file_system/FileSystemManager.h"
+#include "kq/file_system_pc/PCFileSystem.h"
+#include "kq/kq/file_system/MemoryFileSystem.h"
+#include "kq/kq/file_system/TemporaryFolder.h"
+#include "kq/kq/resource_manager/TestResources.h"
+#include "kq/resource_manager/GameResourceStreamManager.h"
+
+using namespace kq::resource_manager;
+using kq::base_game::store_through_temporary_file;
+using kq::file_system::FileSystemManager;
+using kq::file_system::Url;
+using kq::resource_manager::testing::TestContext;
+using kq::resource_manager::testing::TextResource;
+
+namespace {
+
+// The way the options and profiles contexts store: cache, then save durably.
+class DurableContext : public TestContext<TextResource>
+{
+public:
+    using TestContext<TextResource>::TestContext;
+
+    bool store_resource(const std::shared_ptr<BaseResource>& resource) override
+    {
+        m_cache[resource->id()] = resource;
+        return store_through_temporary_file(*stream_manager(), *resource, "temp_text_file");
+    }
+};
+
+std::shared_ptr<TextResource> text_resource(const std::string& name, const std::string& text)
+{
+    auto resource = std::make_shared<TextResource>();
+    resource->set_id(ResourceID("rt_text", name, 0));
+    resource->m_text = text;
+    return resource;
+}
+
+std::shared_ptr<GameResourceStreamManager> streams_at(const std::wstring& folder)
+{
+    ResourcePathManager paths;
+    paths.folders()["rt_text"] = Url(folder);
+    return std::make_shared<GameResourceStreamManager>(paths);
+}
+
+// The store's files in memory, under a scheme of this test's own.
+class MemoryStore : public ::testing::Test
+{
+protected:
+    void SetUp() override { FileSystemManager::instance().register_file_system(L"store_memory", m_memory); }
+
+    std::shared_ptr<kq::test::MemoryFileSystem> m_memory = std::make_shared<kq::test::MemoryFileSystem>();
+    DurableContext m_context{streams_at(L"store_memory://user")};
+};
+
+class DiskStore : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemManager::instance().register_file_system(L"file", std::make_shared<kq::file_system_pc::PCFileSystem>());
+    }
+
+    bool exists(const std::wstring& name) const
+    {
+        return boost::filesystem::exists(kq::system_tools::to_utf8(m_folder.path(name)));
+    }
+
+    kq::test::TemporaryFolder m_folder;
+    DurableContext m_context{streams_at(L"file://" + m_folder.path())};
+};
+
+// One generation of a save: its number in front, then bytes that differ per
+// generation, always the same length, so a mix of two is told apart.
+std::string generation(unsigned number)
+{
+    std::string text = std::to_string(number) + "\n";
+    text.resize(256 * 1024, static_cast<char>('a' + number % 26));
+    return text;
+}
+
+bool is_one_whole_generation(const std::string& text)
+{
+    const std::size_t end = text.find('\n');
+    if (end == std::string::npos || end == 0) {
+        return false;
+    }
+    return text == generation(static_cast<unsigned>(std::stoul(text.substr(0, end))));
+}
+
+} // namespace
+
+TEST_F(MemoryStore, SavesThroughTheTemporaryFileAndLeavesNoneBehind)
+{
+    m_memory->m_files[L"user/a.txt"] = "old";
+    const auto resource = text_resource("a.txt", "new text");
+    EXPECT_TRUE(m_context.store_resource(resource));
+    EXPECT_EQ(m_memory->m_files[L"user/a.txt"], "new text");
+    EXPECT_EQ(m_memory->m_files.count(L"user/temp_text_file"), 0u);
+    EXPECT_EQ(resource->size(), 8u);
+    EXPECT_TRUE(m_context.is_cached(resource->id()));
+    EXPECT_NE(std::find(m_memory->m_calls.begin(), m_memory->m_calls.end(),
+                        L"replace_file user/temp_text_file user/a.txt"),
+              m_memory->m_calls.end());
+}
+
+TEST_F(MemoryStore, AFailingStreamKeepsTheOldFileAndReportsIt)
+{
+    for (const std::size_t limit : {std::size_t(0), std::size_t(3), std::size_t(7)}) {
+        SCOPED_TRACE(limit);
+        m_memory->m_files.clear();
+        m_memory->m_files[L"user/a.txt"] = "old";
+        m_memory->m_fail_output_after = limit;
+        EXPECT_FALSE(m_context.store_resource(text_resource("a.txt", "new text")));
+        EXPECT_EQ(m_memory->m_files[L"user/a.txt"], "old");
+        EXPECT_EQ(m_memory->m_files.count(L"user/temp_text_file"), 0u);
+    }
+}
+
+TEST_F(MemoryStore, WithoutATemporaryFileTheRealOneIsWrittenAndChecked)
+{
+    m_memory->m_refused_outputs[L"user/temp_text_file"] = true;
+    EXPECT_TRUE(m_context.store_resource(text_resource("a.txt", "direct")));
+    EXPECT_EQ(m_memory->m_files[L"user/a.txt"], "direct");
+
+    m_memory->m_fail_output_after = 2;
+    EXPECT_FALSE(m_context.store_resource(text_resource("a.txt", "direct again")));
+
+    m_memory->m_refused_outputs[L"user/a.txt"] = true;
+    EXPECT_FALSE(m_context.store_resource(text_resource("a.txt", "nowhere")));
+}
+
+TEST_F(MemoryStore, AThrowingSaveLeavesNoTemporaryFile)
+{
+    class ThrowingSave : public TextResource
+    {
+    public:
+        void save(std::ostream& stream) override
+        {
+            stream << "half";
+            throw std::runtime_error("save failed");
+        }
+    };
+    m_memory->m_files[L"user/a.txt"] = "old";
+    auto resource = std::make_shared<ThrowingSave>();
+    resource->set_id(ResourceID("rt_text", "a.txt", 0));
+    EXPECT_THROW(m_context.store_resource(resource), std::runtime_error);
+    EXPECT_EQ(m_memory->m_files[L"user/a.txt"], "old");
+    EXPECT_EQ(m_memory->m_files.count(L"user/temp_text_file"), 0u);
+}
+
+TEST_F(DiskStore, ReplacesTheFileAndLeavesNoTemporaryFile)
+{
+    m_folder.write(L"a.txt", "old");
+    EXPECT_TRUE(m_context.store_resource(text_resource("a.txt", "new")));
+    EXPECT_EQ(m_folder.read(L"a.txt"), "new");
+    EXPECT_FALSE(exists(L"temp_text_file"));
+
+    EXPECT_TRUE(m_context.store_resource(text_resource("b.txt", "first")));
+    EXPECT_EQ(m_folder.read(L"b.txt"), "first");
+}
+
+TEST_F(DiskStore, AFolderInTheTemporaryFilesPlaceGivesTheDirectWrite)
+{
+    boost::filesystem::create_directory(kq::system_tools::to_utf8(m_folder.path(L"temp_text_file")));
+    m_folder.write(L"a.txt", "old");
+    EXPECT_TRUE(m_context.store_resource(text_resource("a.txt", "direct")));
+    EXPECT_EQ(m_folder.read(L"a.txt"), "direct");
+    EXPECT_TRUE(boost::filesystem::is_directory(kq::system_tools::to_utf8(m_folder.path(L"temp_text_file"))));
+}
+
+TEST_F(DiskStore, AKilledSaverLeavesTheOldOrTheNewFileWhole)
+{
+    m_folder.write(L"profile", generation(0));
+    std::mt19937 random(19);
+    std::uniform_int_distribution<int> delay_us(0, 40000);
+    unsigned seen_newer = 0;
+    for (int kill = 0; kill < 50; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (unsigned number = 1;; ++number) {
+                store_through_temporary_file(*m_context.stream_manager(),
+                                             *text_resource("profile", generation(kill * 100000 + number)),
+                                             "temp_text_file");
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string saved = m_folder.read(L"profile");
+        ASSERT_TRUE(is_one_whole_generation(saved)) << "after kill " << kill << ": " << saved.size() << " bytes";
+        seen_newer += saved != generation(0);
+    }
+    // The moments were not all before the first save finished.
+    EXPECT_GT(seen_newer, 0u);
+}

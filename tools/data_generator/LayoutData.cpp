@@ -1,0 +1,102 @@
+#include "LayoutData.h"
+
+#include <sstream>
+
+#include "ResourceData.h"
+#include "TextureData.h"
+#include "kq/base_game/LevelDesc.h"
+#include "kq/base_game/SelectionMask.h"
+
+namespace kq::data_generator {
+
+namespace {
+
+const char* const layout_folder = "en_rd/level_descs/";
+const char* const texture_folder = "en_rd/textures/";
+
+bool in_door_disc(int32_t x, int32_t y)
+{
+    const int32_t dx = x - 32;
+    const int32_t dy = y - 32;
+    return dx * dx + dy * dy <= 24 * 24;
+}
+
+base_game::LevelDescItem layer(const std::string& name, int32_t x, int32_t y, int32_t width, int32_t height,
+                               int32_t texture_width, int32_t texture_height, const std::string& mask)
+{
+    base_game::LevelDescItem item;
+    item.m_name = name;
+    item.m_bounds = {{x, y}, {x + width, y + height}};
+    item.m_texture_bounds = {{0, 0}, {texture_width, texture_height}};
+    item.m_opacity = 255.0f;
+    item.m_texture_resource = resource_manager::ResourceID("rt_texture", name + ".png", 0);
+    item.m_mask_resource = resource_manager::ResourceID("rt_selection_mask", mask, 0);
+    return item;
+}
+
+void add_mask(DataSet& data, const std::string& name, base_game::SelectionMask& mask)
+{
+    std::ostringstream out;
+    mask.save(out);
+    data.add_archive_entry(main_archive, texture_folder + name, out.str());
+}
+
+} // namespace
+
+void add_layouts(DataSet& data)
+{
+    data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_back.png",
+                           png_file(64, 64, 3, [](int32_t, int32_t, uint8_t* p) {
+                               p[0] = 40;
+                               p[1] = 60;
+                               p[2] = 90;
+                           }));
+    data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_door.png",
+                           png_file(64, 64, 4, [](int32_t x, int32_t y, uint8_t* p) {
+                               const bool inside = in_door_disc(x, y);
+                               p[0] = 200;
+                               p[1] = 120;
+                               p[2] = 40;
+                               p[3] = inside ? 255 : 0;
+                           }));
+    data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_lamp.png",
+                           png_file(32, 32, 4, [](int32_t, int32_t, uint8_t* p) {
+                               p[0] = 255;
+                               p[1] = 240;
+                               p[2] = 160;
+                               p[3] = 255;
+                           }));
+    data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_note.png",
+                           png_file(32, 16, 3, [](int32_t, int32_t, uint8_t* p) {
+                               p[0] = 250;
+                               p[1] = 250;
+                               p[2] = 250;
+                           }));
+
+    base_game::SelectionMask door_mask(64, 64, false);
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            door_mask.set(x, y, in_door_disc(x, y));
+        }
+    }
+    add_mask(data, "demo_door.mask", door_mask);
+    base_game::SelectionMask lamp_mask(32, 32, true);
+    add_mask(data, "demo_lamp.mask", lamp_mask);
+
+    base_game::LevelDesc layout;
+    layout.m_original_width = 320;
+    layout.m_original_height = 200;
+    layout.m_items.push_back(layer("demo_back", 0, 0, 320, 200, 64, 64, ""));
+    layout.m_items.push_back(layer("demo_door", 40, 60, 64, 64, 64, 64, "demo_door.mask"));
+    base_game::LevelDescItem lamp = layer("demo_lamp", 200, 40, 32, 32, 32, 32, "demo_lamp.mask");
+    lamp.m_opacity = 127.5f;
+    layout.m_items.push_back(lamp);
+    base_game::LevelDescItem note = layer("demo_note", 260, 150, 32, 16, 32, 16, "");
+    note.m_hidden = true;
+    layout.m_items.push_back(note);
+    std::ostringstream out;
+    layout.save(out);
+    data.add_archive_entry(main_archive, std::string(layout_folder) + "demo_layout", out.str());
+}
+
+} // namespace kq::data_generator
