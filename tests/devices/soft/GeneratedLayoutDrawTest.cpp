@@ -1,10 +1,9 @@
-#include <dlfcn.h>
-
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "LoadedSoftDevice.h"
 #include "SoftDeviceFixture.h"
 #include "support/GeneratedRenderData.h"
 #include "kq/base_game/LayeredControls.h"
@@ -58,20 +57,9 @@ TEST(GeneratedLayoutDraw, TheDemoLayoutDrawsAndHitTestsAsGenerated)
         std::make_shared<kq::base_game::SelectionMaskResourceContext>(streams);
     data.manager()->contexts()["rt_level_desc"] = std::make_shared<kq::base_game::LevelDescResourceContext>(streams);
 
-    void* library = dlopen(KQ_SOFT_DEVICE_PATH, RTLD_NOW | RTLD_NODELETE);
-    ASSERT_NE(library, nullptr) << dlerror();
-    const auto create = reinterpret_cast<CreateGraphicsDeviceFunction>(dlsym(library, create_graphics_device_entry));
-    ASSERT_NE(create, nullptr);
-    auto registry = std::make_shared<GraphicsDeviceContext>();
-    std::shared_ptr<GraphicsDevice> device(create(registry.get()));
-    auto* soft = dynamic_cast<kq::graphics_soft_pc::SoftGraphicsDevice*>(device.get());
-    ASSERT_NE(soft, nullptr);
-    GraphicsDeviceSettings settings;
-    settings.m_width = int32_t(frame_width);
-    settings.m_height = int32_t(frame_height);
-    ASSERT_TRUE(device->initialize(settings));
-    registry->add_device(device.get());
-    GraphicsDeviceContext::set_current(registry);
+    const kq::test_support::LoadedSoftDevice loaded(frame_width, frame_height);
+    const std::shared_ptr<GraphicsDevice>& device = loaded.device();
+    kq::graphics_soft_pc::SoftGraphicsDevice* soft = &loaded.soft();
 
     {
         const auto desc = kq::base_game::get_level_desc("demo_layout");
@@ -121,8 +109,4 @@ TEST(GeneratedLayoutDraw, TheDemoLayoutDrawsAndHitTestsAsGenerated)
         EXPECT_TRUE(door->hit_test(72.0f - 40.0f, 92.0f - 60.0f));
         EXPECT_FALSE(door->hit_test(42.0f - 40.0f, 62.0f - 60.0f));
     }
-
-    GraphicsDeviceContext::set_current(nullptr);
-    registry->remove_device(device.get());
-    device->release();
 }

@@ -1,10 +1,9 @@
-#include <dlfcn.h>
-
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "LoadedSoftDevice.h"
 #include "SoftDeviceFixture.h"
 #include "support/GeneratedRenderData.h"
 #include "kq/graphics/DynamicPrimitive.h"
@@ -58,20 +57,9 @@ uint32_t blended(uint32_t source, uint32_t destination)
 TEST(GeneratedMaterialDraw, UserInterfaceMaterialGivesTheExpectedPixels)
 {
     kq::test_support::GeneratedRenderData data;
-    void* library = dlopen(KQ_SOFT_DEVICE_PATH, RTLD_NOW | RTLD_NODELETE);
-    ASSERT_NE(library, nullptr) << dlerror();
-    const auto create = reinterpret_cast<CreateGraphicsDeviceFunction>(dlsym(library, create_graphics_device_entry));
-    ASSERT_NE(create, nullptr);
-    auto registry = std::make_shared<GraphicsDeviceContext>();
-    std::shared_ptr<GraphicsDevice> device(create(registry.get()));
-    auto* soft = dynamic_cast<kq::graphics_soft_pc::SoftGraphicsDevice*>(device.get());
-    ASSERT_NE(soft, nullptr);
-    GraphicsDeviceSettings settings;
-    settings.m_width = int32_t(frame_width);
-    settings.m_height = int32_t(frame_height);
-    ASSERT_TRUE(device->initialize(settings));
-    registry->add_device(device.get());
-    GraphicsDeviceContext::set_current(registry);
+    const kq::test_support::LoadedSoftDevice loaded(frame_width, frame_height);
+    const std::shared_ptr<GraphicsDevice>& device = loaded.device();
+    kq::graphics_soft_pc::SoftGraphicsDevice* soft = &loaded.soft();
 
     const uint8_t device_index = device->m_registry_index;
     kq::render_system::MaterialInstance instance(kq::render_system::get_material("ui_textured_2d.rm", device_index));
@@ -114,9 +102,4 @@ TEST(GeneratedMaterialDraw, UserInterfaceMaterialGivesTheExpectedPixels)
         }
     }
     EXPECT_EQ(first_difference(drawn, expected), "");
-
-    GraphicsDeviceContext::set_current(nullptr);
-    registry->remove_device(device.get());
-    instance = kq::render_system::MaterialInstance();
-    device->release();
 }

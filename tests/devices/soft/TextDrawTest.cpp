@@ -1,11 +1,10 @@
-#include <dlfcn.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "LoadedSoftDevice.h"
 #include "SoftDeviceFixture.h"
 #include "support/GeneratedRenderData.h"
 #include "kq/base_game/FontsManager.h"
@@ -47,46 +46,6 @@ uint32_t blended(uint32_t source, uint32_t destination)
     }
     return result;
 }
-
-// The software device loaded by path as the program loads it, in slot 0.
-class SoftDevice
-{
-public:
-    SoftDevice()
-    {
-        void* library = dlopen(KQ_SOFT_DEVICE_PATH, RTLD_NOW | RTLD_NODELETE);
-        EXPECT_NE(library, nullptr) << dlerror();
-        const auto create =
-            reinterpret_cast<CreateGraphicsDeviceFunction>(dlsym(library, create_graphics_device_entry));
-        m_device.reset(create(m_registry.get()));
-        GraphicsDeviceSettings settings;
-        settings.m_width = int32_t(frame_width);
-        settings.m_height = int32_t(frame_height);
-        EXPECT_TRUE(m_device->initialize(settings));
-        m_registry->add_device(m_device.get());
-        GraphicsDeviceContext::set_current(m_registry);
-    }
-
-    ~SoftDevice()
-    {
-        GraphicsDeviceContext::set_current(nullptr);
-        m_registry->remove_device(m_device.get());
-        m_device->release();
-    }
-
-    SoftDevice(const SoftDevice&) = delete;
-    SoftDevice& operator=(const SoftDevice&) = delete;
-
-    const std::shared_ptr<GraphicsDevice>& device() const { return m_device; }
-    kq::graphics_soft_pc::SoftGraphicsDevice& soft() const
-    {
-        return dynamic_cast<kq::graphics_soft_pc::SoftGraphicsDevice&>(*m_device);
-    }
-
-private:
-    std::shared_ptr<GraphicsDeviceContext> m_registry = std::make_shared<GraphicsDeviceContext>();
-    std::shared_ptr<GraphicsDevice> m_device;
-};
 
 // The font texture as the generator wrote it, and the expected look of one
 // line laid over a picture from its texels: every glyph's cell 1:1, snapped
@@ -164,7 +123,7 @@ TEST(TextDraw, LabelsOfTheGeneratedFontsGiveTheExpectedPixels)
         std::make_shared<kq::base_game::FontsManager>(std::make_shared<kq::base_game_pc::FreeTypeFontRasterizer>()));
 
     {
-        SoftDevice soft;
+        kq::test_support::LoadedSoftDevice soft(frame_width, frame_height);
         auto render_context = std::make_shared<kq::render_system::RenderContext>(soft.device());
         kq::user_interface::testing::FakeCursorSystem cursors;
         kq::user_interface::UserInterfaceContext context(render_context, cursors);

@@ -1,5 +1,3 @@
-#include <dlfcn.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -7,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LoadedSoftDevice.h"
 #include "SoftDeviceFixture.h"
 #include "support/GeneratedRenderData.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
@@ -160,20 +159,9 @@ Axis straight(float length, float origin)
 TEST(UserInterfaceFrame, ASmallTreeDrawsAsLaidOutFromTheAtlas)
 {
     kq::test_support::GeneratedRenderData data;
-    void* library = dlopen(KQ_SOFT_DEVICE_PATH, RTLD_NOW | RTLD_NODELETE);
-    ASSERT_NE(library, nullptr) << dlerror();
-    const auto create = reinterpret_cast<CreateGraphicsDeviceFunction>(dlsym(library, create_graphics_device_entry));
-    ASSERT_NE(create, nullptr);
-    auto registry = std::make_shared<GraphicsDeviceContext>();
-    std::shared_ptr<GraphicsDevice> device(create(registry.get()));
-    auto* soft = dynamic_cast<kq::graphics_soft_pc::SoftGraphicsDevice*>(device.get());
-    ASSERT_NE(soft, nullptr);
-    GraphicsDeviceSettings settings;
-    settings.m_width = int32_t(frame_width);
-    settings.m_height = int32_t(frame_height);
-    ASSERT_TRUE(device->initialize(settings));
-    registry->add_device(device.get());
-    GraphicsDeviceContext::set_current(registry);
+    const kq::test_support::LoadedSoftDevice loaded(frame_width, frame_height);
+    const std::shared_ptr<GraphicsDevice>& device = loaded.device();
+    kq::graphics_soft_pc::SoftGraphicsDevice* soft = &loaded.soft();
     const Atlas atlas(*data.manager());
 
     {
@@ -233,8 +221,4 @@ TEST(UserInterfaceFrame, ASmallTreeDrawsAsLaidOutFromTheAtlas)
         lay(expected, atlas, 84, 38, straight(32, 190), straight(32, 57), Clip{92, 44, 116, 64});
         EXPECT_EQ(first_difference(drawn, expected), "");
     }
-
-    GraphicsDeviceContext::set_current(nullptr);
-    registry->remove_device(device.get());
-    device->release();
 }
