@@ -117,6 +117,12 @@ bool Dictionary::contains(const std::string& key) const
     return m_entries.count(key) != 0;
 }
 
+std::map<std::string, DictionaryEntry> Dictionary::entries() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_entries;
+}
+
 void Dictionary::clear()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);

@@ -26,6 +26,7 @@ public:
     std::wstring lookup(const std::string& key, uint32_t count) const;
 
     bool contains(const std::string& key) const;
+    std::map<std::string, DictionaryEntry> entries() const;
     void clear();
 
     static constexpr size_t max_line_length = 1023;

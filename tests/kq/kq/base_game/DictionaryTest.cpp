@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "kq/base_game/Dictionary.h"
 #include "kq/base_game/DictionarySourceResourceContext.h"
 #include "kq/file_system/FileSystemManager.h"
+#include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/file_system_pc/PCFileSystem.h"
 #include "kq/kq/file_system/TemporaryFolder.h"
 #include "kq/resource_manager/GameResourceStreamManager.h"
@@ -180,4 +183,38 @@ TEST_F(DictionaryTest, TheSourceIsReadAsUcs2OnEveryRequest)
     // A missing source adds nothing.
     kq::base_game::load_dictionary_source("missing.dictionary");
     ResourceContextManager::set_current(nullptr);
+}
+
+// The generated source beside the test programs, read the way the program reads it.
+TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
+{
+    const std::wstring exe = kq::file_system_pc::executable_folder();
+    FileSystemManager::instance().register_file_system(L"file", std::make_shared<kq::file_system_pc::PCFileSystem>());
+    kq::test::TemporaryFolder user;
+    ResourcePathManager paths;
+    paths.add_default_folders(exe, user.path() + L"user");
+    auto streams = std::make_shared<GameResourceStreamManager>(paths);
+    auto manager = std::make_shared<ResourceContextManager>(streams);
+    manager->contexts()["rt_dictionary_source"] = std::make_shared<DictionarySourceResourceContext>(streams);
+    ResourceContextManager::set_current(manager);
+    kq::base_game::load_dictionary_source("resources.dictionary");
+    ResourceContextManager::set_current(nullptr);
+
+    EXPECT_EQ(Dictionary::instance().entries().size(), 4u);
+    EXPECT_EQ(lookup("piece", 1), L"piece");
+    EXPECT_EQ(lookup("piece", 3), L"pieces");
+    EXPECT_EQ(lookup("piece", 7), L"pieces");
+    EXPECT_EQ(lookup("DEMO_DOOR", 2), L"doors");
+    for (const auto& entry : Dictionary::instance().entries()) {
+        EXPECT_EQ(entry.second.m_kind, 2) << entry.first;
+        EXPECT_EQ(entry.second.m_form1.find(L'\r'), std::wstring::npos) << entry.first;
+        EXPECT_EQ(entry.second.m_form3.find(L'\r'), std::wstring::npos) << entry.first;
+    }
+    // The end line carries no line end of its own.
+    std::ifstream file(kq::system_tools::to_utf8(exe + L"data/en_rd/resources/resources.dictionary"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string end_line("<\0r\0e\0s\0o\0u\0r\0c\0e\0_\0e\0n\0d\0>\0", 28);
+    ASSERT_GE(bytes.size(), end_line.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - end_line.size()), end_line);
+    EXPECT_EQ(bytes.substr(bytes.size() - end_line.size() - 4, 4), std::string("\r\0\n\0", 4));
 }
