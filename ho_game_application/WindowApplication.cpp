@@ -10,6 +10,14 @@
 #include "kq/base_game/LevelDescResourceContext.h"
 #include "kq/base_game/SelectionMaskResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
+#include "kq/base_game/DictionarySourceResourceContext.h"
+#include "kq/base_game/EffectSounds.h"
+#include "kq/base_game/OptionsBoolParameter.h"
+#include "kq/base_game/OptionsCache.h"
+#include "kq/base_game/OptionsFile.h"
+#include "kq/base_game/OptionsFloatParameter.h"
+#include "kq/base_game/OptionsResourceContext.h"
+#include "kq/base_game/OptionsStringParameter.h"
 #include "kq/base_game/FontsManager.h"
 #include "kq/base_game/GameResourceTypes.h"
 #include "kq/base_game/MusicThemeManager.h"
@@ -70,6 +78,11 @@ void set_scale(BaseControl& control, float scale)
 // shutdown once the music thread has stopped.
 const char* const sound_resource_types[] = {"rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d",
                                             "rt_streamed_sound_3d", "rt_layered_animation"};
+
+std::shared_ptr<base_game::OptionsFile> config_options()
+{
+    return base_game::options_file(base_game::options_cache(), "config");
+}
 
 } // namespace
 
@@ -195,9 +208,11 @@ void WindowApplication::register_resource_contexts()
     sound_system::register_sound_resource_context(*resource_manager::ResourceContextManager::current(),
                                                   m_stream_manager);
 
-    // Still to come, in this order: profiles ("rt_profile",
-    // "rt_profiles_manager"), options ("rt_options"), the dictionary source
-    // ("rt_dictionary_source").
+    // Still to come here, before the options: profiles ("rt_profile",
+    // "rt_profiles_manager").
+    contexts[base_game::rt_options_id()] = std::make_shared<base_game::OptionsResourceContext>(m_stream_manager);
+    contexts[base_game::rt_dictionary_source_id()] =
+        std::make_shared<base_game::DictionarySourceResourceContext>(m_stream_manager);
 
     contexts[NamedId("rt_cursor")] = std::make_shared<resource_manager::DummyResourceContext>(m_stream_manager);
 
@@ -208,9 +223,9 @@ void WindowApplication::register_resource_contexts()
 
 void WindowApplication::load_dictionary()
 {
-    // The dictionary source named by the option "locale.dictionary" of the
-    // set "config" (default "resources.dictionary"), with the options and the
-    // dictionary.
+    const std::string source =
+        config_options()->string_parameter("locale.dictionary", base_game::default_dictionary_source)->m_value;
+    base_game::load_dictionary_source(base_game::dictionary_source_name(source));
 }
 
 bool WindowApplication::open_window()
@@ -266,9 +281,8 @@ std::shared_ptr<sound_system_dx8_pc::DX8SoundDevice> WindowApplication::make_sou
 
 void WindowApplication::apply_cursor_mode()
 {
-    // The option "system.custom_cursors" (default true) switches the
-    // user-interface context to the game's own cursors. Until the options and
-    // the cursors exist, the system cursor shows.
+    m_window->user_interface_context()->set_custom_cursors(
+        config_options()->bool_parameter("system.custom_cursors", true)->m_value);
 }
 
 void WindowApplication::create_scaled_root()
@@ -314,16 +328,17 @@ void WindowApplication::create_screens_manager()
 
 void WindowApplication::apply_fullscreen_option()
 {
-    // The option "graphics.fullscreen" (default true) calls apply_layout(true).
-    // Until the options exist the game starts windowed: nothing is called and
-    // the window keeps the size it was created with.
+    // Windowed, the window keeps the size and style it was created with.
+    if (config_options()->bool_parameter("graphics.fullscreen", true)->m_value) {
+        apply_layout(true);
+    }
 }
 
 void WindowApplication::apply_volumes()
 {
-    // The options "sound.music_volume" to the music-theme manager and
-    // "sound.sfx_volume" to the effect sounds (both default 1.0), with the
-    // sound system.
+    const auto config = config_options();
+    base_game::MusicThemeManager::instance().set_volume(config->float_parameter("sound.music_volume", 1.0f)->m_value);
+    base_game::effects_volume() = config->float_parameter("sound.sfx_volume", 1.0f)->m_value;
 }
 
 void WindowApplication::step()
@@ -407,7 +422,7 @@ void WindowApplication::place_controls(const WindowLayout& layout)
 void WindowApplication::shutdown()
 {
     application::open_link_file();
-    // Every options set that was used is saved here once the options exist.
+    base_game::save_all_options(base_game::options_cache());
     // The music thread is joined before the sounds it drives are unloaded.
     base_game::MusicThemeManager::stop_instance();
     if (const auto manager = resource_manager::ResourceContextManager::current()) {

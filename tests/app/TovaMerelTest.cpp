@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -50,6 +51,10 @@ public:
             fs::create_symlink(built_folder() + library, m_folder + library);
         }
         fs::copy(built_folder() + "data", m_folder + "data", fs::copy_options::recursive);
+        // The default options, so a copy starts windowed as the built program does.
+        for (const char* options : {"config.dat", "game.dat", "developer.dat"}) {
+            fs::copy_file(built_folder() + options, m_folder + options);
+        }
     }
 
     std::string program() const { return m_folder + "tova_merel"; }
@@ -221,6 +226,29 @@ TEST(TovaMerel, RunsHeadlessAndEndsCleanlyOnATerminationSignal)
         EXPECT_EQ(program.errors(), "");
         EXPECT_FALSE(boost::filesystem::exists(program.work_folder() + "/minidump.dmp"));
     }
+}
+
+// The player's options are read from the per-user folder and written back
+// there at the end, the ones the program does not know kept as they were.
+TEST(TovaMerel, ItKeepsItsOptionsInThePerUserFolder)
+{
+    const kq::test::ScratchFolder folder;
+    const std::string user_folder = folder.path() + "/data/Olvarex/TovaMerel_QuorinVault_RD_1_0_0";
+    boost::filesystem::create_directories(user_folder);
+    kq::test::write_file(user_folder + "/config.dat",
+                         "graphics.fullscreen=false\nplayer.note=kept\nsound.music_volume=0.5\n");
+    const std::time_t default_time = boost::filesystem::last_write_time(built_folder() + "config.dat");
+    boost::filesystem::last_write_time(user_folder + "/config.dat", default_time + 60);
+
+    RunningProgram program(folder);
+    ASSERT_TRUE(program.wait_until_initialising()) << program.errors();
+    std::this_thread::sleep_for(500ms);
+    program.send(SIGTERM);
+    EXPECT_EQ(program.wait_for_exit(5000ms), 0) << program.errors();
+    EXPECT_EQ(kq::test::read_file(user_folder + "/config.dat"),
+              "graphics.fullscreen=false\nlocale.dictionary=resources.dictionary\nplayer.note=kept\n"
+              "sound.music_volume=0.5\nsound.sfx_volume=1\nsystem.custom_cursors=true\n");
+    EXPECT_FALSE(boost::filesystem::exists(user_folder + "/temp_options_file"));
 }
 
 TEST(TovaMerel, ASecondStartSaysTheGameIsAlreadyRunning)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,17 +15,23 @@
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
+#include "kq/base_game/Dictionary.h"
+#include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/MusicThemeManager.h"
+#include "kq/base_game/OptionsCache.h"
 #include "kq/application/BaseMessageBox.h"
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/file_system/FileSystemManager.h"
+#include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/file_system_pc/PCFileSystem.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
 #include "kq/kq/application_pc/PlatformTestSupport.h"
 #include "kq/low_level_logic/NamedId.h"
 #include "kq/render_system/BaseFontsManager.h"
 #include "kq/render_system/TrueTypeFont.h"
+#include "kq/user_interface/CursorManager.h"
 #include "kq/user_interface/TrueTypeFontRenderable.h"
+#include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
 #include "kq/resource_manager/BaseResourceContext.h"
 #include "kq/resource_manager/ResourceContextManager.h"
@@ -107,10 +116,19 @@ private:
 class WindowApplicationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { TestDeviceHooks::reset(); }
+    // The options cache is the process's: it outlives each application.
+    // The disk is registered by the program's start-up, before the application.
+    void SetUp() override
+    {
+        TestDeviceHooks::reset();
+        kq::base_game::reset_options_cache();
+        kq::file_system::FileSystemManager::instance().register_file_system(
+            L"file", std::make_shared<kq::file_system_pc::PCFileSystem>());
+    }
     void TearDown() override
     {
         TestDeviceHooks::reset();
+        kq::base_game::reset_options_cache();
         kq::resource_manager::ResourceContextManager::set_current(nullptr);
     }
 
@@ -507,4 +525,80 @@ TEST_F(WindowApplicationTest, PlacesTheLetterboxAsTheLayoutComputesIt)
     for (const auto& border : application.border_controls()) {
         expect_placed(*border, {0, 0, 0, 0});
     }
+}
+
+namespace {
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Puts the game's global volumes back for the tests that follow.
+class VolumeRestorer
+{
+public:
+    ~VolumeRestorer()
+    {
+        kq::base_game::MusicThemeManager::instance().set_volume(1.0f);
+        kq::base_game::effects_volume() = 1.0f;
+    }
+};
+
+} // namespace
+
+// A first run starts from the default copies beside the executable: windowed,
+// the game's cursors, the dictionary loaded; the options are written back to
+// the per-user folder at shutdown.
+TEST_F(WindowApplicationTest, AFirstRunStartsFromTheDefaultOptions)
+{
+    kq::base_game::Dictionary::instance().clear();
+    const std::string user_folder = m_home.path() + "/Olvarex/TovaMerel_QuorinVault_RD_1_0_0";
+    {
+        TestApplication application(800, 600, m_message_box);
+        ASSERT_TRUE(application.init());
+        EXPECT_FALSE(application.get_window()->graphics_device()->m_fullscreen);
+        EXPECT_FALSE(application.get_window()->user_interface_context()->cursor_manager()->uses_system_cursors());
+        EXPECT_EQ(kq::base_game::Dictionary::instance().lookup("piece", 3), L"pieces");
+        EXPECT_EQ(read_file(user_folder + "/config.dat"),
+                  read_file(kq::system_tools::to_utf8(kq::file_system_pc::executable_folder()) + "config.dat"));
+        boost::filesystem::remove(user_folder + "/config.dat");
+        application.shutdown();
+    }
+    const std::string saved = read_file(user_folder + "/config.dat");
+    EXPECT_NE(saved.find("graphics.fullscreen=false\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("sound.music_volume=1\n"), std::string::npos) << saved;
+    EXPECT_FALSE(boost::filesystem::exists(user_folder + "/temp_options_file"));
+    kq::base_game::Dictionary::instance().clear();
+}
+
+// A player's own "config.dat", newer than the default copy, decides the
+// layout, the cursors and both volumes; a dictionary option that names a path
+// loads the default source.
+TEST_F(WindowApplicationTest, TheOptionsOfThePerUserFolderAreApplied)
+{
+    VolumeRestorer restorer;
+    kq::base_game::Dictionary::instance().clear();
+    const std::string user_folder = m_home.path() + "/Olvarex/TovaMerel_QuorinVault_RD_1_0_0";
+    boost::filesystem::create_directories(user_folder);
+    {
+        std::ofstream out(user_folder + "/config.dat", std::ios::binary);
+        out << "graphics.fullscreen=true\nlocale.dictionary=../config.dat\nsound.music_volume=0.25\n"
+               "sound.sfx_volume=0.5\nsystem.custom_cursors=false\n";
+    }
+    const std::time_t default_time = boost::filesystem::last_write_time(
+        kq::system_tools::to_utf8(kq::file_system_pc::executable_folder()) + "config.dat");
+    boost::filesystem::last_write_time(user_folder + "/config.dat", default_time + 60);
+    TestDeviceHooks::set_display_size(1280, 800);
+
+    TestApplication application(800, 600, m_message_box);
+    ASSERT_TRUE(application.init());
+    EXPECT_TRUE(application.get_window()->graphics_device()->m_fullscreen);
+    EXPECT_FLOAT_EQ(application.layout().scale, 1.0f);
+    EXPECT_TRUE(application.get_window()->user_interface_context()->cursor_manager()->uses_system_cursors());
+    EXPECT_FLOAT_EQ(kq::base_game::MusicThemeManager::instance().volume(), 0.25f);
+    EXPECT_FLOAT_EQ(kq::base_game::effects_volume(), 0.5f);
+    EXPECT_EQ(kq::base_game::Dictionary::instance().lookup("piece", 3), L"pieces");
+    kq::base_game::Dictionary::instance().clear();
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ResourceData.h"
+#include "Ucs2.h"
 #include "kq/base_game/FontRasterization.h"
 #include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/render_system/FontStyle.h"
@@ -29,20 +30,6 @@ const FontRequest game_fonts[] = {
     {"courier", 18, render_system::fs_bold},      {"book antiqua", 20, render_system::fs_bold},
     {"book antiqua", 26, render_system::fs_regular}, {"book antiqua", 30, render_system::fs_bold},
 };
-
-std::string ucs2(const std::wstring& text)
-{
-    std::string bytes;
-    for (const wchar_t character : text) {
-        const uint32_t unit = uint32_t(character);
-        if (unit > 0xFFFF) {
-            throw std::runtime_error("the glyph list holds only 16-bit characters");
-        }
-        bytes.push_back(char(unit & 0xFF));
-        bytes.push_back(char(unit >> 8));
-    }
-    return bytes;
-}
 
 } // namespace
 

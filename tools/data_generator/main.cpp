@@ -6,6 +6,7 @@
 #include "AnimationData.h"
 #include "AtlasData.h"
 #include "CursorData.h"
+#include "DictionaryData.h"
 #include "DataSet.h"
 #include "EffectData.h"
 #include "FontData.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_user_interface_atlas(data);
         kq::data_generator::add_effects(data);
         kq::data_generator::add_fonts(data);
+        kq::data_generator::add_dictionary(data);
         kq::data_generator::add_cursors(data);
         kq::data_generator::add_sounds(data);
         kq::data_generator::add_animations(data);

@@ -1,0 +1,36 @@
+#include "DictionaryData.h"
+
+#include "Ucs2.h"
+
+namespace kq::data_generator {
+
+namespace {
+
+struct DictionaryText
+{
+    const wchar_t* key;
+    const wchar_t* one;
+    const wchar_t* many;
+};
+
+// The puzzles count their pieces; the demo layout's hidden things.
+const DictionaryText texts[] = {
+    {L"piece", L"piece", L"pieces"},
+    {L"demo_door", L"door", L"doors"},
+    {L"demo_lamp", L"lamp", L"lamps"},
+    {L"demo_note", L"note", L"notes"},
+};
+
+} // namespace
+
+void add_dictionary(DataSet& data)
+{
+    std::wstring text;
+    for (const DictionaryText& entry : texts) {
+        text += std::wstring(L"<") + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
+    }
+    text += L"<resource_end>";
+    data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));
+}
+
+} // namespace kq::data_generator
