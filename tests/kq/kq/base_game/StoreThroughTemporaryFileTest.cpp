@@ -188,23 +188,37 @@ TEST_F(DiskStore, AKilledSaverLeavesTheOldOrTheNewFileWhole)
     std::uniform_int_distribution<int> delay_us(0, 40000);
     unsigned seen_newer = 0;
     for (int kill = 0; kill < 50; ++kill) {
+        // The saver tells each finished save through a pipe.
+        int saved_signal[2];
+        ASSERT_EQ(pipe(saved_signal), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(saved_signal[0]);
             for (unsigned number = 1;; ++number) {
                 store_through_temporary_file(*m_context.stream_manager(),
                                              *text_resource("profile", generation(kill * 100000 + number)),
                                              "temp_text_file");
+                const char done = 's';
+                if (write(saved_signal[1], &done, 1) != 1) {
+                    _exit(1);
+                }
             }
+        }
+        close(saved_signal[1]);
+        // Every fifth moment falls after a finished save, however slow the machine.
+        if (kill % 5 == 0) {
+            char done = 0;
+            EXPECT_EQ(read(saved_signal[0], &done, 1), 1);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(saved_signal[0]);
         const std::string saved = m_folder.read(L"profile");
         ASSERT_TRUE(is_one_whole_generation(saved)) << "after kill " << kill << ": " << saved.size() << " bytes";
         seen_newer += saved != generation(0);
     }
-    // The moments were not all before the first save finished.
-    EXPECT_GT(seen_newer, 0u);
+    EXPECT_GE(seen_newer, 10u);
 }
