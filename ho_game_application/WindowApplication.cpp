@@ -8,6 +8,7 @@
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/LevelDescResourceContext.h"
+#include "kq/base_game/ProfilesResourceContext.h"
 #include "kq/base_game/SelectionMaskResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/base_game/FontsManager.h"
@@ -195,9 +196,12 @@ void WindowApplication::register_resource_contexts()
     sound_system::register_sound_resource_context(*resource_manager::ResourceContextManager::current(),
                                                   m_stream_manager);
 
-    // Still to come, in this order: profiles ("rt_profile",
-    // "rt_profiles_manager"), options ("rt_options"), the dictionary source
-    // ("rt_dictionary_source").
+    const auto profiles = std::make_shared<base_game::ProfilesResourceContext>(m_stream_manager);
+    contexts[base_game::rt_profile_id()] = profiles;
+    contexts[base_game::rt_profiles_manager_id()] = profiles;
+
+    // Still to come, in this order: options ("rt_options"), the dictionary
+    // source ("rt_dictionary_source").
 
     contexts[NamedId("rt_cursor")] = std::make_shared<resource_manager::DummyResourceContext>(m_stream_manager);
 
@@ -296,8 +300,8 @@ void WindowApplication::set_close_handler()
 
 void WindowApplication::load_profiles()
 {
-    // The profiles manager installed for the game screen, then "default.pm"
-    // and the current player's profile, with the profiles.
+    // install_profiles_manager for the game screen, then
+    // load_profiles_manager, with the game screen.
 }
 
 void WindowApplication::bind_game_screen_callbacks()

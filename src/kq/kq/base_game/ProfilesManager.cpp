@@ -1,0 +1,223 @@
+#include "kq/base_game/ProfilesManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <set>
+#include <stdexcept>
+
+#include <boost/archive/xml_iarchive.hpp>
+#include <boost/archive/xml_oarchive.hpp>
+
+#include "kq/Exception.h"
+#include "kq/base_game/BaseGameScreen.h"
+#include "kq/base_game/GameResourceTypes.h"
+#include "kq/base_game/Profile.h"
+#include "kq/base_game/ProfilesResourceContext.h"
+#include "kq/resource_manager/ResourceArchive.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/resource_manager/StreamLength.h"
+
+namespace kq::base_game {
+
+KQ_TYPE_ID_DEFINE(ProfilesManager)
+
+namespace {
+
+const char* const file_prefix = "profile_";
+const char* const file_suffix = ".profile";
+
+std::shared_ptr<resource_manager::BaseResourceContext> profiles_context()
+{
+    const auto manager = resource_manager::ResourceContextManager::current();
+    return manager ? manager->context_for(resource_manager::ResourceID(rt_profile_id(), "", 0)) : nullptr;
+}
+
+void drop_cached_profiles()
+{
+    if (const auto context = profiles_context()) {
+        context->unload_device(0);
+    }
+}
+
+// Whether a file of that name is in the per-user folder already.
+bool file_exists(const std::string& name)
+{
+    const auto context = profiles_context();
+    if (!context) {
+        return false;
+    }
+    int64_t time = 0;
+    return context->stream_manager()->last_write_time(resource_manager::ResourceID(rt_profile_id(), name, 0), time);
+}
+
+} // namespace
+
+ProfilesManager::ProfilesManager(BaseGameScreen* owner)
+    : m_profile_file_index(0)
+    , m_owner(owner)
+    , m_unreadable(false)
+{
+}
+
+ProfilesManager::~ProfilesManager() = default;
+
+bool ProfilesManager::is_profile_file_name(const std::string& name)
+{
+    const std::string prefix = file_prefix;
+    const std::string suffix = file_suffix;
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
+        || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return digits.size() <= 10
+        && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void ProfilesManager::check_count(int32_t count)
+{
+    if (count < 0 || static_cast<size_t>(count) > max_profiles) {
+        throw std::length_error("profiles list too long");
+    }
+}
+
+void ProfilesManager::check_limits() const
+{
+    if (m_profile_files.size() > max_profiles) {
+        throw std::length_error("too many profile files");
+    }
+    for (const auto& entry : m_profile_files) {
+        if (entry.first.size() > Profile::max_name_length || entry.second.size() > 64) {
+            throw std::length_error("profile entry too long");
+        }
+    }
+    for (const std::wstring& name : m_profile_names) {
+        if (name.size() > Profile::max_name_length) {
+            throw std::length_error("profile name too long");
+        }
+    }
+}
+
+void ProfilesManager::load(std::istream& stream)
+{
+    m_unreadable = false;
+    ProfilesManager read(nullptr);
+    // A user-editable file: every way it can fail to read is a corrupt file,
+    // the engine's own exceptions (not std::exceptions) included.
+    try {
+        if (resource_manager::stream_length(stream) > max_file_size) {
+            throw std::length_error("profiles list too large");
+        }
+        read.set_id(id());
+        resource_manager::read_this<boost::archive::xml_iarchive>(read, stream);
+        read.check_limits();
+    } catch (const std::exception&) {
+        m_unreadable = true;
+    } catch (const Throwable&) {
+        m_unreadable = true;
+    }
+    if (m_unreadable) {
+        if (m_owner) {
+            m_owner->reset();
+        }
+        return;
+    }
+    m_profile_names = std::move(read.m_profile_names);
+    m_profile_files = std::move(read.m_profile_files);
+    m_profile_file_index = read.m_profile_file_index;
+    if (!m_profile_names.empty()) {
+        load_current_profile();
+    }
+}
+
+void ProfilesManager::save(std::ostream& stream)
+{
+    resource_manager::write_this<boost::archive::xml_oarchive>(*this, stream);
+}
+
+void ProfilesManager::add_profile(const std::wstring& name)
+{
+    if (name.size() > Profile::max_name_length || m_profile_names.size() >= max_profiles
+        || (m_profile_files.size() >= max_profiles && m_profile_files.count(name) == 0)) {
+        KQ_THROW_UNREACHABLE("ProfilesManager::add_profile: the list is full or the name too long");
+    }
+    if (m_owner) {
+        m_owner->reset();
+    }
+    m_profile_names.insert(m_profile_names.begin(), name);
+    create_current_profile();
+}
+
+void ProfilesManager::select_profile(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_profile_names.size()) {
+        KQ_THROW_UNREACHABLE("ProfilesManager::select_profile: index " + std::to_string(index) + " out of range");
+    }
+    if (index != 0) {
+        std::swap(m_profile_names[0], m_profile_names[static_cast<size_t>(index)]);
+    }
+    if (m_owner) {
+        m_owner->reset();
+    }
+    drop_cached_profiles();
+    load_current_profile();
+}
+
+std::wstring ProfilesManager::profile_name(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_profile_names.size()) {
+        KQ_THROW_UNREACHABLE("ProfilesManager::profile_name: index " + std::to_string(index) + " out of range");
+    }
+    return m_profile_names[static_cast<size_t>(index)];
+}
+
+// The new player's profile is current before its file is asked for, so a
+// missing file leaves a fresh profile of this player current, never the
+// previous player's.
+void ProfilesManager::load_current_profile()
+{
+    const std::shared_ptr<Profile> profile = create_current_profile();
+    get_profile(profile->id().m_name);
+}
+
+std::shared_ptr<Profile> ProfilesManager::create_current_profile()
+{
+    if (m_profile_names.empty()) {
+        KQ_THROW_UNREACHABLE("ProfilesManager::create_current_profile: no player");
+    }
+    const std::wstring& name = m_profile_names.front();
+    std::string& file = m_profile_files[name];
+    if (!is_profile_file_name(file)) {
+        file = allocate_file_name();
+    }
+    auto profile = std::make_shared<Profile>(name, m_owner);
+    profile->set_id(resource_manager::ResourceID(rt_profile_id(), file, 0));
+    m_current_profile = profile;
+    return profile;
+}
+
+// Past every number the list uses and every file already in the folder: a
+// missing or edited list must not hand a new player an earlier player's file.
+std::string ProfilesManager::allocate_file_name()
+{
+    std::set<std::string> used;
+    for (const auto& entry : m_profile_files) {
+        used.insert(entry.second);
+    }
+    if (m_profile_file_index < 0) {
+        m_profile_file_index = 0;
+    }
+    for (;;) {
+        const std::string name = file_prefix + std::to_string(m_profile_file_index) + file_suffix;
+        if (m_profile_file_index == std::numeric_limits<int32_t>::max()) {
+            KQ_THROW_UNREACHABLE("ProfilesManager: no profile file number left");
+        }
+        ++m_profile_file_index;
+        if (used.count(name) == 0 && !file_exists(name)) {
+            return name;
+        }
+    }
+}
+
+} // namespace kq::base_game
