@@ -309,3 +309,29 @@ TEST_F(DialogScreens, TheBackShadeStretchesItsPatch)
     EXPECT_EQ(vertices[15], (Corner{99.5f, 49.5f, 242, 57}));
     EXPECT_TRUE(std::dynamic_pointer_cast<BackShadeRenderable>(shade.make_clone()->renderable()));
 }
+
+// The generated dialog layouts build through the real dialogs, with the
+// generated click sound.
+TEST_F(DialogScreens, TheGeneratedDialogLayoutsWork)
+{
+    const auto& streams = m_data.manager()->stream_manager();
+    auto& contexts = m_data.manager()->contexts();
+    contexts["rt_level_desc"] = std::make_shared<LevelDescResourceContext>(streams);
+    contexts["rt_selection_mask"] = std::make_shared<SelectionMaskResourceContext>(streams);
+    contexts["rt_sound_2d"] = std::make_shared<kq::test::FakeSoundContext>(streams, m_sounds);
+
+    auto three_way = std::make_shared<YesNoCancelDialogScreen>(&m_context, "dialog_yes_no_cancel", 320.0f, 200.0f);
+    EXPECT_FALSE(child(*three_way, "frame").m_enabled);
+    EXPECT_TRUE(static_cast<MaskedControl&>(child(*three_way, "yes")).m_animation);
+    EXPECT_FALSE(static_cast<MaskedControl&>(child(*three_way, "cancel -b")).m_animation);
+    auto two_way = std::make_shared<YesNoDialogScreen>(&m_context, "dialog_yes_no", 320.0f, 200.0f);
+    EXPECT_TRUE(static_cast<MaskedControl&>(child(*two_way, "no -r")).m_animation);
+    auto click = std::make_shared<ClickDialogScreen>(&m_context, "dialog_click", 320.0f, 200.0f);
+    EXPECT_EQ(click->layered_controls()->items().size(), 1u);
+
+    auto ok = std::make_shared<OkDialogScreen>(&m_context, "dialog_ok", 320.0f, 200.0f);
+    show(ok);
+    static_cast<kq::user_interface::BaseButtonControl&>(child(*ok, "ok -n")).click();
+    EXPECT_TRUE(played());
+    EXPECT_FALSE(on_stack(*ok));
+}
