@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/collection_size_type.hpp>
+#include <boost/serialization/item_version_type.hpp>
+#include <boost/serialization/split_member.hpp>
 
 #include "kq/Exception.h"
 #include "kq/base_game/BaseGameScreen.h"
@@ -51,7 +57,129 @@ bool file_exists(const std::string& name)
     return context->stream_manager()->last_write_time(resource_manager::ResourceID(rt_profile_id(), name, 0), time);
 }
 
+// Boost's XML reader checks an end tag by reading the expected name at the
+// index of the tag's length, past a short name's end. Every name this reader
+// expects lives in a zero-padded buffer, and longer tags are refused before
+// parsing, so that read stays inside the buffer.
+constexpr size_t tag_buffer = 64;
+using Tag = char[tag_buffer];
+const Tag base_tag = "Base";
+const Tag profiles_tag = "profiles";
+const Tag file_index_tag = "m_profile_file_index";
+const Tag files_tag = "m_profile_files";
+const Tag name_tag = "profile_name";
+const Tag count_tag = "count";
+const Tag item_version_tag = "item_version";
+const Tag item_tag = "item";
+const Tag first_tag = "first";
+const Tag second_tag = "second";
+
+bool has_long_tag(const std::string& text)
+{
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        size_t begin = at + 1;
+        if (begin < text.size() && text[begin] == '/') {
+            ++begin;
+        }
+        size_t end = begin;
+        while (end < text.size() && std::string(" \t\r\n/>").find(text[end]) == std::string::npos) {
+            ++end;
+        }
+        if (end - begin >= tag_buffer) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One entry of the map of files, in the archive's standard form of a map item.
+struct FileEntry
+{
+    std::wstring name;
+    std::string file;
+
+    template <class Archive>
+    void serialize(Archive& archive, const unsigned int /*version*/)
+    {
+        archive& boost::serialization::make_nvp(first_tag, name);
+        archive& boost::serialization::make_nvp(second_tag, file);
+    }
+};
+
+// The map in the archive's standard form, read and written through the padded names.
+struct FileMap
+{
+    std::map<std::wstring, std::string>* files;
+
+    template <class Archive>
+    void save(Archive& archive, const unsigned int /*version*/) const
+    {
+        const boost::serialization::collection_size_type count(files->size());
+        archive << boost::serialization::make_nvp(count_tag, count);
+        const boost::serialization::item_version_type item_version(0);
+        archive << boost::serialization::make_nvp(item_version_tag, item_version);
+        for (const auto& entry : *files) {
+            const FileEntry item{entry.first, entry.second};
+            archive << boost::serialization::make_nvp(item_tag, item);
+        }
+    }
+
+    template <class Archive>
+    void load(Archive& archive, const unsigned int /*version*/)
+    {
+        boost::serialization::collection_size_type count(0);
+        archive >> boost::serialization::make_nvp(count_tag, count);
+        if (count > ProfilesManager::max_profiles) {
+            throw std::length_error("too many profile files");
+        }
+        boost::serialization::item_version_type item_version(0);
+        if (archive.get_library_version() > boost::archive::library_version_type(3)) {
+            archive >> boost::serialization::make_nvp(item_version_tag, item_version);
+        }
+        files->clear();
+        for (size_t i = 0; i < count; ++i) {
+            FileEntry item;
+            archive >> boost::serialization::make_nvp(item_tag, item);
+            (*files)[item.name] = item.file;
+        }
+    }
+
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+};
+
 } // namespace
+
+template <class Archive>
+void ProfilesManager::save(Archive& archive, const unsigned int /*version*/) const
+{
+    archive << boost::serialization::make_nvp(base_tag, boost::serialization::base_object<BaseResource>(*this));
+    const int32_t count = static_cast<int32_t>(m_profile_names.size());
+    archive << boost::serialization::make_nvp(profiles_tag, count);
+    archive << boost::serialization::make_nvp(file_index_tag, m_profile_file_index);
+    const FileMap files{const_cast<std::map<std::wstring, std::string>*>(&m_profile_files)};
+    archive << boost::serialization::make_nvp(files_tag, files);
+    for (const std::wstring& name : m_profile_names) {
+        archive << boost::serialization::make_nvp(name_tag, name);
+    }
+}
+
+template <class Archive>
+void ProfilesManager::load(Archive& archive, const unsigned int /*version*/)
+{
+    archive >> boost::serialization::make_nvp(base_tag, boost::serialization::base_object<BaseResource>(*this));
+    int32_t count = 0;
+    archive >> boost::serialization::make_nvp(profiles_tag, count);
+    check_count(count);
+    archive >> boost::serialization::make_nvp(file_index_tag, m_profile_file_index);
+    FileMap files{&m_profile_files};
+    archive >> boost::serialization::make_nvp(files_tag, files);
+    m_profile_names.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        std::wstring name;
+        archive >> boost::serialization::make_nvp(name_tag, name);
+        m_profile_names.push_back(std::move(name));
+    }
+}
 
 ProfilesManager::ProfilesManager(BaseGameScreen* owner)
     : m_profile_file_index(0)
@@ -109,8 +237,13 @@ void ProfilesManager::load(std::istream& stream)
         if (resource_manager::stream_length(stream) > max_file_size) {
             throw std::length_error("profiles list too large");
         }
+        const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        if (has_long_tag(text)) {
+            throw std::length_error("profiles list tag too long");
+        }
+        std::istringstream parsed(text);
         read.set_id(id());
-        resource_manager::read_this<boost::archive::xml_iarchive>(read, stream);
+        resource_manager::read_this<boost::archive::xml_iarchive>(read, parsed);
         read.check_limits();
     } catch (const std::exception&) {
         m_unreadable = true;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <boost/serialization/base_object.hpp>
-#include <boost/serialization/map.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/string.hpp>
@@ -70,35 +69,11 @@ public:
 private:
     friend class boost::serialization::access;
 
+    // Defined beside load and save, the only users: the XML form only.
     template <class Archive>
-    void save(Archive& archive, const unsigned int /*version*/) const
-    {
-        archive << boost::serialization::make_nvp("Base", boost::serialization::base_object<BaseResource>(*this));
-        const int32_t count = static_cast<int32_t>(m_profile_names.size());
-        archive << boost::serialization::make_nvp("profiles", count);
-        archive << boost::serialization::make_nvp("m_profile_file_index", m_profile_file_index);
-        archive << boost::serialization::make_nvp("m_profile_files", m_profile_files);
-        for (const std::wstring& name : m_profile_names) {
-            archive << boost::serialization::make_nvp("profile_name", name);
-        }
-    }
-
+    void save(Archive& archive, const unsigned int version) const;
     template <class Archive>
-    void load(Archive& archive, const unsigned int /*version*/)
-    {
-        archive >> boost::serialization::make_nvp("Base", boost::serialization::base_object<BaseResource>(*this));
-        int32_t count = 0;
-        archive >> boost::serialization::make_nvp("profiles", count);
-        check_count(count);
-        archive >> boost::serialization::make_nvp("m_profile_file_index", m_profile_file_index);
-        archive >> boost::serialization::make_nvp("m_profile_files", m_profile_files);
-        m_profile_names.clear();
-        for (int32_t i = 0; i < count; ++i) {
-            std::wstring name;
-            archive >> boost::serialization::make_nvp("profile_name", name);
-            m_profile_names.push_back(std::move(name));
-        }
-    }
+    void load(Archive& archive, const unsigned int version);
 
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 

@@ -391,6 +391,17 @@ TEST_F(Profiles, AListThatFailsToReadIsTakenWholeOrNotAtAllAndKeptAside)
              return text;
          }()},
         {"not XML", "profiles"},
+        // The reader would check these against shorter expected names.
+        {"an end tag longer than expected", [&] {
+             std::string text = list;
+             text.replace(text.find("</profiles>"), 11, "</profiles_and_then_some>");
+             return text;
+         }()},
+        {"a tag of 64 characters", [&] {
+             std::string text = list;
+             text.replace(text.find("</profiles>"), 11, "</" + std::string(64, 'p') + ">");
+             return text;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
