@@ -92,6 +92,50 @@ bool has_long_tag(const std::string& text)
     return false;
 }
 
+// Boost's XML reader turns a text into a wide string with mbrtowc and never
+// advances past a zero byte or an unfinished sequence at the text's end, so
+// such a list would loop for ever: the whole file must be complete UTF-8
+// without zero bytes.
+bool is_clean_utf8(const std::string& text)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        size_t length;
+        if (lead == 0) {
+            return false;
+        } else if (lead < 0x80) {
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+        } else {
+            return false;
+        }
+        if (at + length > text.size()) {
+            return false;
+        }
+        for (size_t i = 1; i < length; ++i) {
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        if (length > 1) {
+            const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+            // Overlong forms, surrogates and values past U+10FFFF.
+            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)
+                || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
+                return false;
+            }
+        }
+        at += length;
+    }
+    return true;
+}
+
 // One entry of the map of files, in the archive's standard form of a map item.
 struct FileEntry
 {
@@ -238,6 +282,9 @@ void ProfilesManager::load(std::istream& stream)
             throw std::length_error("profiles list too large");
         }
         const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        if (!is_clean_utf8(text)) {
+            throw std::runtime_error("profiles list is not UTF-8 text");
+        }
         if (has_long_tag(text)) {
             throw std::length_error("profiles list tag too long");
         }

@@ -397,6 +397,13 @@ TEST_F(Profiles, AListThatFailsToReadIsTakenWholeOrNotAtAllAndKeptAside)
              text.replace(text.find("</profiles>"), 11, "</profiles_and_then_some>");
              return text;
          }()},
+        // The reader would loop for ever on either inside a name.
+        {"a zero byte", [&] {
+             std::string text = list;
+             text.insert(text.find("Ann<"), 1, '\0');
+             return text;
+         }()},
+        {"an unfinished UTF-8 sequence", list + "\xC3"},
         {"a tag of 64 characters", [&] {
              std::string text = list;
              text.replace(text.find("</profiles>"), 11, "</" + std::string(64, 'p') + ">");
