@@ -8,6 +8,7 @@
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/LevelDescResourceContext.h"
+#include "kq/base_game/ProfilesResourceContext.h"
 #include "kq/base_game/SelectionMaskResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
 #include "kq/base_game/DictionarySourceResourceContext.h"
@@ -208,8 +209,10 @@ void WindowApplication::register_resource_contexts()
     sound_system::register_sound_resource_context(*resource_manager::ResourceContextManager::current(),
                                                   m_stream_manager);
 
-    // Still to come here, before the options: profiles ("rt_profile",
-    // "rt_profiles_manager").
+    const auto profiles = std::make_shared<base_game::ProfilesResourceContext>(m_stream_manager);
+    contexts[base_game::rt_profile_id()] = profiles;
+    contexts[base_game::rt_profiles_manager_id()] = profiles;
+
     contexts[base_game::rt_options_id()] = std::make_shared<base_game::OptionsResourceContext>(m_stream_manager);
     contexts[base_game::rt_dictionary_source_id()] =
         std::make_shared<base_game::DictionarySourceResourceContext>(m_stream_manager);
@@ -310,8 +313,8 @@ void WindowApplication::set_close_handler()
 
 void WindowApplication::load_profiles()
 {
-    // The profiles manager installed for the game screen, then "default.pm"
-    // and the current player's profile, with the profiles.
+    // install_profiles_manager for the game screen, then
+    // load_profiles_manager, with the game screen.
 }
 
 void WindowApplication::bind_game_screen_callbacks()

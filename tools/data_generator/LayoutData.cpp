@@ -1,6 +1,8 @@
 #include "LayoutData.h"
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ResourceData.h"
 #include "TextureData.h"
@@ -41,10 +43,64 @@ void add_mask(DataSet& data, const std::string& name, base_game::SelectionMask& 
     data.add_archive_entry(main_archive, texture_folder + name, out.str());
 }
 
+// A dialog layer over one of the two dialog textures.
+base_game::LevelDescItem dialog_layer(const std::string& name, const std::string& texture, int32_t x, int32_t y,
+                                      int32_t width, int32_t height, const std::string& mask)
+{
+    base_game::LevelDescItem item = layer(name, x, y, width, height, width, height, mask);
+    item.m_texture_resource = resource_manager::ResourceID("rt_texture", texture, 0);
+    return item;
+}
+
+void add_dialog_layout(DataSet& data, const std::string& name, const std::vector<std::string>& buttons)
+{
+    base_game::LevelDesc layout;
+    layout.m_original_width = 320;
+    layout.m_original_height = 200;
+    layout.m_items.push_back(dialog_layer("frame", "dialog_frame.png", 60, 40, 200, 120, ""));
+    int32_t x = 80;
+    for (const std::string& button : buttons) {
+        layout.m_items.push_back(dialog_layer(button, "dialog_button.png", x, 120, 48, 24, "dialog_button.mask"));
+        x += 56;
+    }
+    std::ostringstream out;
+    layout.save(out);
+    data.add_archive_entry(main_archive, std::string(layout_folder) + name, out.str());
+}
+
+// The dialogs' layouts: "-b" buttons highlight the layer named before the
+// blank, "-n" buttons their " -r" twin; the click dialog has no buttons.
+void add_dialog_layouts(DataSet& data)
+{
+    data.add_archive_entry(main_archive, std::string(texture_folder) + "dialog_frame.png",
+                           png_file(200, 120, 4, [](int32_t, int32_t, uint8_t* p) {
+                               p[0] = 30;
+                               p[1] = 30;
+                               p[2] = 50;
+                               p[3] = 230;
+                           }));
+    data.add_archive_entry(main_archive, std::string(texture_folder) + "dialog_button.png",
+                           png_file(48, 24, 4, [](int32_t, int32_t, uint8_t* p) {
+                               p[0] = 180;
+                               p[1] = 160;
+                               p[2] = 90;
+                               p[3] = 255;
+                           }));
+    base_game::SelectionMask button_mask(48, 24, true);
+    add_mask(data, "dialog_button.mask", button_mask);
+
+    add_dialog_layout(data, "dialog_yes_no_cancel", {"yes", "yes -b", "no", "no -b", "cancel", "cancel -b"});
+    add_dialog_layout(data, "dialog_yes_no", {"yes -n", "yes -r", "no -n", "no -r"});
+    add_dialog_layout(data, "dialog_ok", {"ok -n", "ok -r"});
+    add_dialog_layout(data, "dialog_click", {});
+}
+
 } // namespace
 
 void add_layouts(DataSet& data)
 {
+    add_dialog_layouts(data);
+
     data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_back.png",
                            png_file(64, 64, 3, [](int32_t, int32_t, uint8_t* p) {
                                p[0] = 40;

@@ -49,6 +49,8 @@ const std::vector<ToneLayout>& sound_tones()
         {"click_22050_mono.ogg", 22050, 1, 16, 0.25, 880.0},
         // Music: ten seconds of stereo, streamed through many refills.
         {"music_22050_stereo.ogg", 22050, 2, 16, 10.0, 330.0},
+        // The click of every button and dialog answer.
+        {"button_0.ogg", 22050, 1, 16, 0.1, 660.0},
         {"tone_22050_mono.wav", 22050, 1, 16, 1.0, 440.0},
         {"tone_11025_stereo_8bit.wav", 11025, 2, 8, 0.5, 550.0},
         // A valid header with no samples.

@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/filesystem.hpp>
+#include <boost/iostreams/filtering_stream.hpp>
+
+#include "kq/Exception.h"
+#include "kq/base_game/BaseGameScreen.h"
+#include "kq/base_game/GameResourceTypes.h"
+#include "kq/base_game/Profile.h"
+#include "kq/base_game/ProfilesManager.h"
+#include "kq/base_game/ProfilesManagerProvider.h"
+#include "kq/base_game/ProfilesResourceContext.h"
+#include "kq/file_system/FileSystemManager.h"
+#include "kq/file_system_pc/PCFileSystem.h"
+#include "kq/input_output/ProfileKey.h"
+#include "kq/input_output/XORWriteStreamFilter.h"
+#include "kq/kq/file_system/TemporaryFolder.h"
+#include "kq/resource_manager/BinaryInputArchive.h"
+#include "kq/resource_manager/GameResourceStreamManager.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+
+using namespace kq::base_game;
+using kq::resource_manager::ResourceID;
+
+namespace {
+
+// Stands in for the game screen: a few fields in the profile, resets counted,
+// and a hook that can make its load fail.
+class TestOwner : public BaseGameScreen
+{
+public:
+    TestOwner() : BaseGameScreen("game screen", nullptr) {}
+
+    void save_binary(boost::archive::binary_oarchive& archive, unsigned int /*version*/) override
+    {
+        archive << boost::serialization::make_nvp("score", m_score);
+        archive << boost::serialization::make_nvp("level", m_level);
+    }
+
+    void load_binary(kq::resource_manager::BinaryInputArchive& archive, unsigned int /*version*/) override
+    {
+        archive >> boost::serialization::make_nvp("score", m_score);
+        if (m_on_load) {
+            m_on_load();
+        }
+        archive >> boost::serialization::make_nvp("level", m_level);
+    }
+
+    void reset() override
+    {
+        ++m_resets;
+        m_score = 0;
+        m_level.clear();
+    }
+
+    int32_t m_score = 0;
+    std::string m_level;
+    int m_resets = 0;
+    std::function<void()> m_on_load;
+};
+
+// Every test has its own per-user folder, with the profiles context over it.
+class Profiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kq::file_system::FileSystemManager::instance().register_file_system(
+            L"file", std::make_shared<kq::file_system_pc::PCFileSystem>());
+        kq::resource_manager::ResourcePathManager paths;
+        paths.folders()[rt_profile_id()] = kq::file_system::Url(L"file://" + m_folder.path());
+        paths.folders()[rt_profiles_manager_id()] = kq::file_system::Url(L"file://" + m_folder.path());
+        const auto streams = std::make_shared<kq::resource_manager::GameResourceStreamManager>(paths);
+        m_resources = std::make_shared<kq::resource_manager::ResourceContextManager>(streams);
+        m_context = std::make_shared<ProfilesResourceContext>(streams);
+        m_resources->contexts()[rt_profile_id()] = m_context;
+        m_resources->contexts()[rt_profiles_manager_id()] = m_context;
+        kq::resource_manager::ResourceContextManager::set_current(m_resources);
+        start();
+    }
+
+    void TearDown() override
+    {
+        ProfilesManagerProvider::set_current(nullptr);
+        kq::resource_manager::ResourceContextManager::set_current(nullptr);
+    }
+
+    // A fresh run over the same folder: a new owner, provider and cache.
+    void start()
+    {
+        m_context->unload_device(0);
+        m_owner = std::make_unique<TestOwner>();
+        install_profiles_manager(m_owner.get());
+        load_profiles_manager();
+    }
+
+    ProfilesManager& manager() { return *ProfilesManagerProvider::current()->manager(); }
+    bool save() { return save_profiles(*ProfilesManagerProvider::current()); }
+
+    bool exists(const std::string& name) const
+    {
+        return boost::filesystem::exists(kq::system_tools::to_utf8(m_folder.path(kq::system_tools::from_utf8(name))));
+    }
+    std::string read(const std::string& name) const { return m_folder.read(kq::system_tools::from_utf8(name)); }
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        m_folder.write(kq::system_tools::from_utf8(name), bytes);
+    }
+    // Edits "default.pm" as a player might.
+    void edit_list(const std::string& from, const std::string& to) const
+    {
+        std::string text = read("default.pm");
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        write("default.pm", text);
+    }
+
+    kq::test::TemporaryFolder m_folder;
+    std::shared_ptr<kq::resource_manager::ResourceContextManager> m_resources;
+    std::shared_ptr<ProfilesResourceContext> m_context;
+    std::unique_ptr<TestOwner> m_owner;
+};
+
+std::string scrambled(const std::string& plain, const std::string& key)
+{
+    std::ostringstream out;
+    {
+        boost::iostreams::filtering_ostream filter;
+        filter.push(kq::input_output::XORWriteStreamFilter(out, key));
+        filter.write(plain.data(), static_cast<std::streamsize>(plain.size()));
+    }
+    return out.str();
+}
+
+} // namespace
+
+TEST_F(Profiles, AddingGivesEachNewPlayerTheNextFileAndAReAddedPlayerHerOldOne)
+{
+    manager().add_profile(L"Ann");
+    manager().add_profile(L"Bob");
+    EXPECT_EQ(manager().m_profile_names, (std::vector<std::wstring>{L"Bob", L"Ann"}));
+    EXPECT_EQ(manager().m_profile_files.at(L"Ann"), "profile_0.profile");
+    EXPECT_EQ(manager().m_profile_files.at(L"Bob"), "profile_1.profile");
+    EXPECT_EQ(manager().m_profile_file_index, 2);
+    EXPECT_EQ(manager().current_profile()->id().m_name, "profile_1.profile");
+    EXPECT_EQ(m_owner->m_resets, 2);
+
+    // The profiles screen deletes by erasing the name.
+    manager().m_profile_names.erase(manager().m_profile_names.begin() + 1);
+    manager().add_profile(L"Ann");
+    EXPECT_EQ(manager().m_profile_files.at(L"Ann"), "profile_0.profile");
+    EXPECT_EQ(manager().m_profile_file_index, 2);
+    EXPECT_EQ(manager().current_profile()->m_name, L"Ann");
+}
+
+TEST_F(Profiles, SelectingExchangesWithTheFirstAndIndexesOutOfRangeRaise)
+{
+    for (const wchar_t* name : {L"A", L"B", L"C"}) {
+        manager().add_profile(name);
+    }
+    std::reverse(manager().m_profile_names.begin(), manager().m_profile_names.end());
+    manager().select_profile(2);
+    EXPECT_EQ(manager().m_profile_names, (std::vector<std::wstring>{L"C", L"B", L"A"}));
+    EXPECT_EQ(manager().current_profile()->m_name, L"C");
+    EXPECT_EQ(manager().profile_name(1), L"B");
+
+    EXPECT_THROW(manager().select_profile(3), kq::Exception);
+    EXPECT_THROW(manager().select_profile(-1), kq::Exception);
+    EXPECT_THROW(manager().profile_name(3), kq::Exception);
+    EXPECT_THROW(manager().profile_name(-1), kq::Exception);
+    EXPECT_EQ(manager().m_profile_names, (std::vector<std::wstring>{L"C", L"B", L"A"}));
+}
+
+TEST(ProfileTag, AcceptsSevenOrMoreCharactersContainingTheKey)
+{
+    const std::string key = kq::input_output::profile_key();
+    const struct {
+        std::string tag;
+        bool accepted;
+    } cases[] = {
+        {key, true},
+        {"xx" + key + "yy", true},
+        {key + key, true},
+        {key.substr(0, 6), false},
+        {"", false},
+        {"ABCDEFGH", key == "ABCDEFG"},
+        {key.substr(1) + "x", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Profile::accepts_tag(c.tag), c.accepted) << c.tag;
+    }
+}
+
+TEST_F(Profiles, AFreshRunReadsBackPlayersFilesAndTheOwnersState)
+{
+    manager().add_profile(L"Ann");
+    m_owner->m_score = 7;
+    m_owner->m_level = "harbour";
+    ASSERT_TRUE(save());
+    manager().add_profile(L"Zoë");
+    m_owner->m_score = 42;
+    m_owner->m_level = "attic";
+    ASSERT_TRUE(save());
+    for (const char* temporary : {"temp_profile_file", "temp_profile_manager_file"}) {
+        EXPECT_FALSE(exists(temporary)) << temporary;
+    }
+
+    start();
+    EXPECT_EQ(manager().m_profile_names, (std::vector<std::wstring>{L"Zoë", L"Ann"}));
+    EXPECT_EQ(manager().m_profile_files.at(L"Zoë"), "profile_1.profile");
+    EXPECT_EQ(manager().m_profile_file_index, 2);
+    EXPECT_EQ(manager().current_profile()->m_name, L"Zoë");
+    EXPECT_EQ(m_owner->m_score, 42);
+    EXPECT_EQ(m_owner->m_level, "attic");
+
+    manager().select_profile(1);
+    EXPECT_EQ(m_owner->m_score, 7);
+    EXPECT_EQ(m_owner->m_level, "harbour");
+    EXPECT_EQ(manager().current_profile()->id().m_name, "profile_0.profile");
+}
+
+TEST_F(Profiles, UnreadableProfilesResetTheOwnerAndAreKeptAsideAtTheNextSave)
+{
+    manager().add_profile(L"Ann");
+    m_owner->m_score = 5;
+    m_owner->m_level = "harbour";
+    ASSERT_TRUE(save());
+    const std::string good = read("profile_0.profile");
+    // The plain bytes under the scrambling, to rescramble with another key.
+    std::string plain = good;
+    const std::string& key = kq::input_output::profile_key();
+    for (size_t i = 0; i < plain.size(); ++i) {
+        plain[i] = static_cast<char>(plain[i] ^ key[i % key.size()]);
+    }
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() - 3)},
+        {"header only", good.substr(0, 20)},
+        {"empty", ""},
+        {"another key", scrambled(plain, "Zyxwvut")},
+        {"not scrambled", plain},
+        {"too large", good + std::string(Profile::max_file_size, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("profile_0.profile", c.bytes);
+        boost::filesystem::remove(kq::system_tools::to_utf8(m_folder.path(L"profile_0.profile.bad")));
+        start();
+        EXPECT_EQ(m_owner->m_resets, 1);
+        EXPECT_EQ(m_owner->m_score, 0);
+        ASSERT_TRUE(manager().current_profile());
+        EXPECT_TRUE(manager().current_profile()->is_unreadable());
+
+        m_owner->m_score = 9;
+        ASSERT_TRUE(save());
+        EXPECT_EQ(read("profile_0.profile.bad"), c.bytes);
+        start();
+        EXPECT_EQ(m_owner->m_score, 9);
+        EXPECT_EQ(m_owner->m_resets, 0);
+    }
+}
+
+TEST_F(Profiles, EveryKindOfExceptionFromTheOwnersLoadIsACorruptFile)
+{
+    manager().add_profile(L"Ann");
+    m_owner->m_score = 5;
+    ASSERT_TRUE(save());
+    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        {"bad_alloc", [] { throw std::bad_alloc(); }},
+        {"length_error", [] { throw std::length_error("long"); }},
+        {"archive_exception",
+         [] { throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error); }},
+        {"engine exception", [] { KQ_THROW_UNREACHABLE("owner"); }},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.first);
+        m_owner->m_on_load = fault.second;
+        m_owner->m_resets = 0;
+        m_context->unload_device(0);
+        EXPECT_NO_THROW(manager().select_profile(0));
+        // One reset for the select, one for the failed load.
+        EXPECT_EQ(m_owner->m_resets, 2);
+        EXPECT_TRUE(manager().current_profile()->is_unreadable());
+    }
+}
+
+TEST_F(Profiles, ListFileNamesOtherThanProfileFilesAreTreatedAsMissing)
+{
+    manager().add_profile(L"Ann");
+    m_owner->m_score = 3;
+    ASSERT_TRUE(save());
+    for (const std::string name : {"default.pm", "config.dat", "", "../profile_0.profile", "profile_x.profile",
+                                   "profile_0.profile.bad", "profile_.profile"}) {
+        SCOPED_TRACE(name);
+        write("config.dat", "options");
+        edit_list("<second>" + manager().m_profile_files.at(L"Ann") + "</second>", "<second>" + name + "</second>");
+        start();
+        EXPECT_EQ(m_owner->m_score, 0);
+        const std::string file = manager().current_profile()->id().m_name;
+        EXPECT_TRUE(ProfilesManager::is_profile_file_name(file)) << file;
+        EXPECT_FALSE(exists(file)) << file;
+        m_owner->m_score = 3;
+        ASSERT_TRUE(save());
+        EXPECT_EQ(read("config.dat"), "options");
+        EXPECT_EQ(manager().m_profile_files.at(L"Ann"), file);
+        start();
+        EXPECT_EQ(m_owner->m_score, 3);
+    }
+}
+
+TEST_F(Profiles, ACurrentPlayerWithoutAFileGetsOneAtTheNextSave)
+{
+    manager().add_profile(L"Ann");
+    manager().add_profile(L"Bob");
+    m_owner->m_score = 11;
+    ASSERT_TRUE(save());
+    boost::filesystem::remove(kq::system_tools::to_utf8(m_folder.path(L"profile_1.profile")));
+
+    start();
+    ASSERT_TRUE(manager().current_profile());
+    EXPECT_EQ(manager().current_profile()->m_name, L"Bob");
+    m_owner->m_score = 12;
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(exists("profile_1.profile"));
+    start();
+    EXPECT_EQ(m_owner->m_score, 12);
+}
+
+TEST_F(Profiles, SelectingAPlayerWithoutAFileLeavesThePreviousPlayersFileAlone)
+{
+    manager().add_profile(L"Ann");
+    m_owner->m_score = 1;
+    ASSERT_TRUE(save());
+    manager().add_profile(L"Bob");
+    m_owner->m_score = 2;
+    ASSERT_TRUE(save());
+    boost::filesystem::remove(kq::system_tools::to_utf8(m_folder.path(L"profile_0.profile")));
+    const std::string bob = read("profile_1.profile");
+
+    manager().select_profile(1);
+    EXPECT_EQ(manager().current_profile()->m_name, L"Ann");
+    EXPECT_EQ(m_owner->m_score, 0);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(read("profile_1.profile"), bob);
+    EXPECT_TRUE(exists("profile_0.profile"));
+}
+
+TEST_F(Profiles, NewFileNumbersSkipFilesAlreadyInTheFolder)
+{
+    write("profile_0.profile", "an earlier player");
+    start();
+    manager().add_profile(L"Ann");
+    EXPECT_EQ(manager().m_profile_files.at(L"Ann"), "profile_1.profile");
+    ASSERT_TRUE(save());
+    EXPECT_EQ(read("profile_0.profile"), "an earlier player");
+}
+
+TEST_F(Profiles, AListThatFailsToReadIsTakenWholeOrNotAtAllAndKeptAside)
+{
+    manager().add_profile(L"Ann");
+    manager().add_profile(L"Bob");
+    ASSERT_TRUE(save());
+    const std::string list = read("default.pm");
+    const std::string bob = read("profile_1.profile");
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"truncated", list.substr(0, list.size() - 40)},
+        {"one name too long", [&] {
+             std::string text = list;
+             text.replace(text.find("<profile_name>Ann"), 17, "<profile_name>" + std::string(65, 'a'));
+             return text;
+         }()},
+        {"too many names", [&] {
+             std::string text = list;
+             text.replace(text.find("<profiles>2"), 11, "<profiles>5000");
+             return text;
+         }()},
+        {"not XML", "profiles"},
+        // The reader would check these against shorter expected names.
+        {"an end tag longer than expected", [&] {
+             std::string text = list;
+             text.replace(text.find("</profiles>"), 11, "</profiles_and_then_some>");
+             return text;
+         }()},
+        // The reader would loop for ever on either inside a name.
+        {"a zero byte", [&] {
+             std::string text = list;
+             text.insert(text.find("Ann<"), 1, '\0');
+             return text;
+         }()},
+        {"an unfinished UTF-8 sequence", list + "\xC3"},
+        {"a tag of 64 characters", [&] {
+             std::string text = list;
+             text.replace(text.find("</profiles>"), 11, "</" + std::string(64, 'p') + ">");
+             return text;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("default.pm", c.bytes);
+        start();
+        EXPECT_TRUE(manager().m_profile_names.empty());
+        EXPECT_TRUE(manager().m_profile_files.empty());
+        EXPECT_EQ(m_owner->m_resets, 1);
+        EXPECT_TRUE(manager().is_unreadable());
+        // The new player never gets Bob's file, which the list no longer names.
+        manager().add_profile(L"Cy");
+        const std::string file = manager().m_profile_files.at(L"Cy");
+        EXPECT_FALSE(exists(file)) << file;
+        ASSERT_TRUE(save());
+        EXPECT_EQ(read("default.pm.bad"), c.bytes);
+        EXPECT_EQ(read("profile_1.profile"), bob);
+    }
+}
+
+TEST_F(Profiles, TheContextServesOnlyItsTwoTypes)
+{
+    try {
+        m_context->on_create_resource(ResourceID(rt_options_id(), "config.dat", 0));
+        FAIL() << "no exception";
+    } catch (const kq::Exception& failure) {
+        EXPECT_NE(failure.message().format().find("ProfilesResourceContext::on_create_resource"), std::string::npos);
+    }
+    EXPECT_FALSE(get_profile("profile_9.profile"));
+    EXPECT_FALSE(m_context->is_cached(ResourceID(rt_profile_id(), "profile_9.profile", 0)));
+}
