@@ -156,6 +156,18 @@ public:
     std::string work_folder() const { return m_folder + "/work"; }
 
     // The per-user folder is made once the instance guard is held.
+    // The instance lock is taken early in start-up, before the window.
+    bool wait_until_locked()
+    {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            if (boost::filesystem::exists(m_folder + "/runtime/tova_merel.lock")) {
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
     bool wait_until_initialising()
     {
         for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -241,8 +253,9 @@ TEST(TovaMerel, ItKeepsItsOptionsInThePerUserFolder)
     boost::filesystem::last_write_time(user_folder + "/config.dat", default_time + 60);
 
     RunningProgram program(folder);
-    ASSERT_TRUE(program.wait_until_initialising()) << program.errors();
-    std::this_thread::sleep_for(500ms);
+    // The per-user folder exists already: wait for the lock, then for the window.
+    ASSERT_TRUE(program.wait_until_locked()) << program.errors();
+    std::this_thread::sleep_for(3000ms);
     program.send(SIGTERM);
     EXPECT_EQ(program.wait_for_exit(5000ms), 0) << program.errors();
     EXPECT_EQ(kq::test::read_file(user_folder + "/config.dat"),

@@ -6,11 +6,14 @@
 #include <sstream>
 #include <string>
 
+#include <boost/archive/archive_exception.hpp>
+
 #include "kq/base_game/Parameter.h"
 #include "kq/base_game/ParameterCursor.h"
 #include "kq/base_game/ParameterScope.h"
 #include "kq/kq/mathematics/ArchiveRoundTrip.h"
 #include "kq/resource_manager/BinaryInputArchive.h"
+#include "support/AddressSpaceMargin.h"
 
 using kq::base_game::Parameter;
 using kq::base_game::ParameterCursor;
@@ -232,16 +235,22 @@ TEST(ParameterTest, DamagedChildCountFailsWhenTheDataRunsOut)
 {
     auto root = std::make_shared<Parameter>("root", "VALUE");
     root->m_parameters.push_back(std::make_shared<Parameter>("c", 1));
-    std::string data = kq_test::save_archive(root, kq_test::ArchiveKind::binary);
+    std::string data = kq_test::save_archive(*root, kq_test::ArchiveKind::binary);
     // The root's child count is the first 64-bit 1 after its value text.
     const std::string one("\x01\0\0\0\0\0\0\0", 8);
     const size_t at = data.find(one, data.find("VALUE"));
     ASSERT_NE(at, std::string::npos);
-    data.replace(at, 8, std::string("\xff\xff\xff\xff\xff\xff\x00\x00", 8));
+    // 20,000,000 children: reserved up front they would take 320 MB.
+    data.replace(at, 8, std::string("\x00\x2d\x31\x01\x00\x00\x00\x00", 8));
     std::istringstream stream(data, std::ios::binary);
-    std::shared_ptr<Parameter> loaded;
-    EXPECT_ANY_THROW({
-        kq::resource_manager::BinaryInputArchive archive(stream);
-        archive >> boost::serialization::make_nvp("_this", loaded);
-    });
+    // Read by value: the serialisation library never frees an object whose
+    // body fails half-read through a pointer.
+    Parameter loaded;
+    const kq::test::AddressSpaceMargin margin(64u << 20);
+    EXPECT_THROW(
+        {
+            kq::resource_manager::BinaryInputArchive archive(stream);
+            archive >> boost::serialization::make_nvp("_this", loaded);
+        },
+        boost::archive::archive_exception);
 }
