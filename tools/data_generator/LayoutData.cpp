@@ -1,5 +1,7 @@
 #include "LayoutData.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,14 @@ namespace {
 
 const char* const layout_folder = "en_rd/level_descs/";
 const char* const texture_folder = "en_rd/textures/";
+
+// A texture of one colour; as many channels as the colour has (3 or 4).
+std::string flat_png(int32_t width, int32_t height, const std::vector<uint8_t>& colour)
+{
+    return png_file(width, height, uint8_t(colour.size()), [&colour](int32_t, int32_t, uint8_t* p) {
+        std::copy(colour.begin(), colour.end(), p);
+    });
+}
 
 bool in_door_disc(int32_t x, int32_t y)
 {
@@ -73,19 +83,9 @@ void add_dialog_layout(DataSet& data, const std::string& name, const std::vector
 void add_dialog_layouts(DataSet& data)
 {
     data.add_archive_entry(main_archive, std::string(texture_folder) + "dialog_frame.png",
-                           png_file(200, 120, 4, [](int32_t, int32_t, uint8_t* p) {
-                               p[0] = 30;
-                               p[1] = 30;
-                               p[2] = 50;
-                               p[3] = 230;
-                           }));
+                           flat_png(200, 120, {30, 30, 50, 230}));
     data.add_archive_entry(main_archive, std::string(texture_folder) + "dialog_button.png",
-                           png_file(48, 24, 4, [](int32_t, int32_t, uint8_t* p) {
-                               p[0] = 180;
-                               p[1] = 160;
-                               p[2] = 90;
-                               p[3] = 255;
-                           }));
+                           flat_png(48, 24, {180, 160, 90, 255}));
     base_game::SelectionMask button_mask(48, 24, true);
     add_mask(data, "dialog_button.mask", button_mask);
 
@@ -102,11 +102,7 @@ void add_layouts(DataSet& data)
     add_dialog_layouts(data);
 
     data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_back.png",
-                           png_file(64, 64, 3, [](int32_t, int32_t, uint8_t* p) {
-                               p[0] = 40;
-                               p[1] = 60;
-                               p[2] = 90;
-                           }));
+                           flat_png(64, 64, {40, 60, 90}));
     data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_door.png",
                            png_file(64, 64, 4, [](int32_t x, int32_t y, uint8_t* p) {
                                const bool inside = in_door_disc(x, y);
@@ -116,18 +112,9 @@ void add_layouts(DataSet& data)
                                p[3] = inside ? 255 : 0;
                            }));
     data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_lamp.png",
-                           png_file(32, 32, 4, [](int32_t, int32_t, uint8_t* p) {
-                               p[0] = 255;
-                               p[1] = 240;
-                               p[2] = 160;
-                               p[3] = 255;
-                           }));
+                           flat_png(32, 32, {255, 240, 160, 255}));
     data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_note.png",
-                           png_file(32, 16, 3, [](int32_t, int32_t, uint8_t* p) {
-                               p[0] = 250;
-                               p[1] = 250;
-                               p[2] = 250;
-                           }));
+                           flat_png(32, 16, {250, 250, 250}));
 
     base_game::SelectionMask door_mask(64, 64, false);
     for (int32_t y = 0; y < 64; ++y) {

@@ -303,7 +303,7 @@ TEST(RandomIndex, PicksEveryIndexBelowN)
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
 
-    // The formula on the thread's generator: (rand() % 10000 / 10000) * n.
+    // The formula on the thread's generator: (crand() % 10000 / 10000) * n.
     kq::csrand(42);
     const int r = kq::crand() % 10000;
     kq::csrand(42);
