@@ -18,6 +18,9 @@ public:
 
     // The last screen of the level is done.
     void finish_level(const std::string& level_name);
+
+    // Set while the window is in the background; the pause screen waits for it to clear.
+    bool m_is_window_inactive = false;
 };
 
 } // namespace kq::ho_game
