@@ -16,8 +16,9 @@ public:
     GameScreen(user_interface::UserInterfaceContext* context, float width, float height);
     ~GameScreen() override;
 
-    // The last screen of the level is done.
-    void finish_level(const std::string& level_name);
+    // The last screen of the level is done. Virtual so that tests can watch
+    // what the level screens report.
+    virtual void finish_level(const std::string& level_name);
 };
 
 } // namespace kq::ho_game
