@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ho_game/GameScreen.h"
+#include "ho_game/ScreensManager.h"
 #include "kq/Exception.h"
 #include "kq/application/LinkFile.h"
 #include "kq/application_pc/UserDataFolder.h"
@@ -99,9 +101,10 @@ WindowApplication::WindowApplication(const std::wstring& title, int width, int h
 
 WindowApplication::~WindowApplication()
 {
-    // The game screen (which waits for its loading job) and the screens
-    // manager are dropped here first once the game provides them. Only the
+    // The game screen first: it waits for its loading job. Only the
     // references go: the control tree itself goes with the window.
+    m_game_screen.reset();
+    m_screens_manager.reset();
     m_scaled_root.reset();
     for (auto& border : m_border_controls) {
         border.reset();
@@ -301,7 +304,8 @@ void WindowApplication::create_scaled_root()
 
 void WindowApplication::create_game_screen()
 {
-    // The game screen of 1024 x 768, with the game.
+    m_game_screen = std::make_shared<ho_game::GameScreen>(m_window->user_interface_context().get(),
+                                                          m_scaled_root->m_width, m_scaled_root->m_height);
 }
 
 void WindowApplication::set_close_handler()
@@ -323,10 +327,15 @@ void WindowApplication::bind_game_screen_callbacks()
     // callback to quit, with the game screen.
 }
 
+// The manager joins "scaled" before its transitions are built: their
+// control goes beside it, beneath it.
 void WindowApplication::create_screens_manager()
 {
-    // The game's screens manager over the game screen, sized as "scaled",
-    // with its transitions, last child of "scaled", with the game.
+    m_screens_manager =
+        std::make_shared<ho_game::ScreensManager>("", m_window->user_interface_context().get(), m_game_screen);
+    m_screens_manager->set_size(m_scaled_root->m_width, m_scaled_root->m_height);
+    m_scaled_root->add_child(m_screens_manager);
+    m_screens_manager->init_transitions();
 }
 
 void WindowApplication::apply_fullscreen_option()

@@ -13,6 +13,11 @@
 #include "kq/user_interface/BaseControl.h"
 #include "kq/user_interface_pc/Window.h"
 
+namespace kq::ho_game {
+class GameScreen;
+class ScreensManager;
+} // namespace kq::ho_game
+
 namespace kq::ho_game_application {
 
 // The game's application object: builds every service in one fixed order,
@@ -63,6 +68,10 @@ public:
     const BorderControls& border_controls() const { return m_border_controls; }
     // "scaled", the parent of the whole game in the 1024 x 768 design area.
     const std::shared_ptr<user_interface::BaseControl>& scaled_root() const { return m_scaled_root; }
+    // The controller of the play-through, the screens manager's first screen; empty before init.
+    const std::shared_ptr<ho_game::GameScreen>& game_screen() const { return m_game_screen; }
+    // The game's screen stack, last child of "scaled"; empty before init.
+    const std::shared_ptr<ho_game::ScreensManager>& screens_manager() const { return m_screens_manager; }
 
 protected:
     // The window of the initialisation, not yet initialised.
@@ -101,6 +110,8 @@ private:
     int m_height;
     std::shared_ptr<user_interface::BaseControl> m_scaled_root;
     resource_manager::ResourcePathManager m_path_manager;
+    std::shared_ptr<ho_game::GameScreen> m_game_screen;
+    std::shared_ptr<ho_game::ScreensManager> m_screens_manager;
     std::shared_ptr<resource_manager::GameResourceStreamManager> m_stream_manager;
     application::BaseMessageBox& m_message_box;
     application::WindowLayout m_layout;

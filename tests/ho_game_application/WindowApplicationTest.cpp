@@ -11,7 +11,10 @@
 
 #include "support/TestDeviceHooks.h"
 #include "support/UnloadRecorder.h"
+#include "ho_game/GameScreen.h"
+#include "ho_game/ScreensManager.h"
 #include "ho_game_application/WindowApplication.h"
+#include "kq/base_game/CallbackAction.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
@@ -475,6 +478,41 @@ TEST_F(WindowApplicationTest, InitBuildsTheScaledRootAndTheLetterboxBars)
 
     // Frames draw the tree; the references go before the window.
     application.step();
+}
+
+// The game screen is the screens manager's first and only screen; the
+// manager, the size of "scaled", is its last child, and the frames reach the
+// game screen through it.
+TEST_F(WindowApplicationTest, InitBuildsTheGameScreenUnderTheScreensManager)
+{
+    TestApplication application(800, 600, m_message_box);
+    EXPECT_FALSE(application.game_screen());
+    EXPECT_FALSE(application.screens_manager());
+    ASSERT_TRUE(application.init());
+    const auto& game_screen = application.game_screen();
+    const auto& manager = application.screens_manager();
+    ASSERT_TRUE(game_screen);
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(game_screen->m_name, "game screen");
+    EXPECT_FLOAT_EQ(game_screen->m_width, 1024.0f);
+    EXPECT_FLOAT_EQ(game_screen->m_height, 768.0f);
+    EXPECT_EQ(manager->m_name, "");
+    EXPECT_FLOAT_EQ(manager->m_width, 1024.0f);
+    EXPECT_FLOAT_EQ(manager->m_height, 768.0f);
+    ASSERT_EQ(manager->screens().size(), 1u);
+    EXPECT_EQ(manager->screens().front().screen, game_screen);
+    EXPECT_EQ(manager->screens().front().type, kq::base_game::sat_none);
+    EXPECT_EQ(game_screen->m_manager, manager.get());
+    EXPECT_TRUE(game_screen->m_is_active);
+    EXPECT_TRUE(game_screen->m_enabled);
+    EXPECT_EQ(game_screen->parent(), manager.get());
+    EXPECT_EQ(application.scaled_root()->children().back(), manager);
+    EXPECT_FALSE(manager->is_changing());
+
+    int runs = 0;
+    game_screen->add_action(std::make_shared<kq::base_game::CallbackAction>([&runs] { ++runs; }), 0.0f);
+    application.step();
+    EXPECT_EQ(runs, 1);
 }
 
 // Full screen at the display size the device picks: "scaled" takes the
