@@ -14,6 +14,7 @@
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "TextureData.h"
+#include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/system_tools/Locale.h"
 #include "kq/system_tools/Utf8.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_sounds(data);
         kq::data_generator::add_animations(data);
         kq::data_generator::add_layouts(data);
+        kq::data_generator::add_transitions(data);
         // Last: the "default" segment counts every entry made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
