@@ -16,8 +16,9 @@ public:
     GameScreen(user_interface::UserInterfaceContext* context, float width, float height);
     ~GameScreen() override;
 
-    // The last screen of the level is done.
-    void finish_level(const std::string& level_name);
+    // The last screen of the level is done. Virtual so that tests can watch
+    // what the level screens report.
+    virtual void finish_level(const std::string& level_name);
 
     // Set while the window is in the background; the pause screen waits for it to clear.
     bool m_is_window_inactive = false;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "LoadingScreenData.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/GameResourceTypes.h"
 #include "kq/base_game/HierarchyAnimationTrack.h"
@@ -52,6 +53,29 @@ std::shared_ptr<Animation> fade_animation(const Fade& fade)
     return animation;
 }
 
+// The loading bar over one second: block i appears at (i + 1) / 10 and
+// stays, so a pose at progress p shows floor(10 p) blocks. Each track holds
+// its block where the layout puts it.
+std::shared_ptr<Animation> loading_animation()
+{
+    namespace ls = loading_screen;
+    auto animation = std::make_shared<Animation>();
+    for (int32_t i = 0; i < ls::block_count; ++i) {
+        auto track = std::make_shared<HierarchyAnimationTrack>();
+        track->m_name = ls::block_name(i);
+        HierarchyAnimationTrack::Matrix place(1.0f);
+        place.e41 = float(ls::block_left(i));
+        place.e42 = float(ls::block_top);
+        track->m_transformation.add_key(place, 0.0f);
+        track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, 1), 0.0f);
+        track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, 1), 1.0f);
+        track->m_visibility.add_key(false, 0.0f);
+        track->m_visibility.add_key(true, float(i + 1) / float(ls::block_count));
+        animation->m_tracks.push_back(track);
+    }
+    return animation;
+}
+
 void add_animation(DataSet& data, const std::string& name, Animation& animation)
 {
     animation.set_id(resource_manager::ResourceID(base_game::rt_layered_animation_id(), name, 0));
@@ -67,6 +91,7 @@ void add_animations(DataSet& data)
     for (const Fade& fade : fades) {
         add_animation(data, fade.m_animation, *fade_animation(fade));
     }
+    add_animation(data, "loading_screen", *loading_animation());
 }
 
 } // namespace kq::data_generator

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LoadingScreenData.h"
 #include "ResourceData.h"
 #include "TextureData.h"
 #include "kq/base_game/LevelDesc.h"
@@ -95,11 +96,35 @@ void add_dialog_layouts(DataSet& data)
     add_dialog_layout(data, "dialog_click", {});
 }
 
+// The loading screen's panel and its bar; the animation of the same name
+// shows the blocks one after another.
+void add_loading_screen_layout(DataSet& data)
+{
+    namespace ls = loading_screen;
+    base_game::LevelDesc layout;
+    layout.m_original_width = ls::width;
+    layout.m_original_height = ls::height;
+    data.add_archive_entry(main_archive, std::string(texture_folder) + "loading_back.png",
+                           flat_png(32, 32, {24, 28, 48}));
+    layout.m_items.push_back(layer("loading_back", 0, 0, ls::width, ls::height, 32, 32, ""));
+    for (int32_t i = 0; i < ls::block_count; ++i) {
+        const std::string name = ls::block_name(i);
+        data.add_archive_entry(main_archive, texture_folder + name + ".png",
+                               flat_png(8, 8, {uint8_t(40 + 20 * i), uint8_t(200 - 10 * i), uint8_t(240 - 20 * i)}));
+        layout.m_items.push_back(
+            layer(name, ls::block_left(i), ls::block_top, ls::block_width, ls::block_height, 8, 8, ""));
+    }
+    std::ostringstream out;
+    layout.save(out);
+    data.add_archive_entry(main_archive, std::string(layout_folder) + "loading_screen", out.str());
+}
+
 } // namespace
 
 void add_layouts(DataSet& data)
 {
     add_dialog_layouts(data);
+    add_loading_screen_layout(data);
 
     data.add_archive_entry(main_archive, std::string(texture_folder) + "demo_back.png",
                            flat_png(64, 64, {40, 60, 90}));

@@ -14,6 +14,7 @@ namespace kq::data_generator {
 //   demo_lamp  (200, 40)-(232, 72) 32x32 texture of (255, 240, 160), an
 //              all-set mask, layer opacity 127.5
 //   demo_note  (260, 150)-(292, 166) hidden, 32x16 white, no mask
+// Also the dialogs' layouts and "loading_screen" (LoadingScreenData.h).
 void add_layouts(DataSet& data);
 
 } // namespace kq::data_generator
