@@ -5,6 +5,7 @@
 
 #include "ho_game/GameScreen.h"
 #include "ho_game/ScreensManager.h"
+#include "ho_game/ThreadJobRunner.h"
 #include "kq/Exception.h"
 #include "kq/application/LinkFile.h"
 #include "kq/application_pc/UserDataFolder.h"
@@ -104,6 +105,7 @@ WindowApplication::~WindowApplication()
     // The game screen first: it waits for its loading job. Only the
     // references go: the control tree itself goes with the window.
     m_game_screen.reset();
+    m_job_runner.reset();
     m_screens_manager.reset();
     m_scaled_root.reset();
     for (auto& border : m_border_controls) {
@@ -304,8 +306,14 @@ void WindowApplication::create_scaled_root()
 
 void WindowApplication::create_game_screen()
 {
+    m_job_runner = make_job_runner();
     m_game_screen = std::make_shared<ho_game::GameScreen>(m_window->user_interface_context().get(),
                                                           m_scaled_root->m_width, m_scaled_root->m_height);
+}
+
+std::shared_ptr<ho_game::BaseJobRunner> WindowApplication::make_job_runner()
+{
+    return std::make_shared<ho_game::ThreadJobRunner>();
 }
 
 void WindowApplication::set_close_handler()

@@ -14,6 +14,7 @@
 #include "kq/user_interface_pc/Window.h"
 
 namespace kq::ho_game {
+class BaseJobRunner;
 class GameScreen;
 class ScreensManager;
 } // namespace kq::ho_game
@@ -72,12 +73,17 @@ public:
     const std::shared_ptr<ho_game::GameScreen>& game_screen() const { return m_game_screen; }
     // The game's screen stack, last child of "scaled"; empty before init.
     const std::shared_ptr<ho_game::ScreensManager>& screens_manager() const { return m_screens_manager; }
+    // Where the game screen runs its loading jobs; empty before init.
+    const std::shared_ptr<ho_game::BaseJobRunner>& job_runner() const { return m_job_runner; }
 
 protected:
     // The window of the initialisation, not yet initialised.
     virtual std::shared_ptr<user_interface_pc::Window> make_window(const std::wstring& title);
     // The sound device for the open window, with 3D sound.
     virtual std::shared_ptr<sound_system_dx8_pc::DX8SoundDevice> make_sound_device(void* native_window);
+    // The runner of the game screen's loading jobs, made before the game
+    // screen: a thread per job.
+    virtual std::shared_ptr<ho_game::BaseJobRunner> make_job_runner();
 
 private:
     void mount_archives();
@@ -110,6 +116,7 @@ private:
     int m_height;
     std::shared_ptr<user_interface::BaseControl> m_scaled_root;
     resource_manager::ResourcePathManager m_path_manager;
+    std::shared_ptr<ho_game::BaseJobRunner> m_job_runner;
     std::shared_ptr<ho_game::GameScreen> m_game_screen;
     std::shared_ptr<ho_game::ScreensManager> m_screens_manager;
     std::shared_ptr<resource_manager::GameResourceStreamManager> m_stream_manager;

@@ -13,6 +13,7 @@
 #include "support/UnloadRecorder.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/ScreensManager.h"
+#include "ho_game/ThreadJobRunner.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/CallbackAction.h"
 #include "kq/base_game/Animation.h"
@@ -513,6 +514,47 @@ TEST_F(WindowApplicationTest, InitBuildsTheGameScreenUnderTheScreensManager)
     game_screen->add_action(std::make_shared<kq::base_game::CallbackAction>([&runs] { ++runs; }), 0.0f);
     application.step();
     EXPECT_EQ(runs, 1);
+}
+
+namespace {
+
+// Notes whether the game screen existed when its runner was asked for.
+class RunnerChoosingApplication : public TestApplication
+{
+public:
+    using TestApplication::TestApplication;
+
+    std::shared_ptr<kq::ho_game::BaseJobRunner> m_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
+    std::vector<bool> m_game_screen_at_call;
+
+protected:
+    std::shared_ptr<kq::ho_game::BaseJobRunner> make_job_runner() override
+    {
+        m_game_screen_at_call.push_back(game_screen() != nullptr);
+        return m_runner;
+    }
+};
+
+} // namespace
+
+// Loading jobs run on a thread each unless a subclass chooses otherwise; the
+// runner is asked for once, before the game screen, and goes with the application.
+TEST_F(WindowApplicationTest, TheJobRunnerIsChosenOnceBeforeTheGameScreen)
+{
+    std::weak_ptr<kq::ho_game::BaseJobRunner> default_runner;
+    {
+        TestApplication application(1024, 768, m_message_box);
+        EXPECT_FALSE(application.job_runner());
+        ASSERT_TRUE(application.init());
+        EXPECT_TRUE(std::dynamic_pointer_cast<kq::ho_game::ThreadJobRunner>(application.job_runner()));
+        default_runner = application.job_runner();
+    }
+    EXPECT_TRUE(default_runner.expired());
+
+    RunnerChoosingApplication application(1024, 768, m_message_box);
+    ASSERT_TRUE(application.init());
+    EXPECT_EQ(application.job_runner(), application.m_runner);
+    EXPECT_EQ(application.m_game_screen_at_call, std::vector<bool>{false});
 }
 
 // Full screen at the display size the device picks: "scaled" takes the

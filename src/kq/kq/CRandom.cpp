@@ -17,4 +17,9 @@ void csrand(uint32_t seed)
     t_state = seed;
 }
 
+uint32_t crand_state()
+{
+    return t_state;
+}
+
 } // namespace kq

@@ -55,3 +55,15 @@ TEST(CRandom, ThreadsDoNotDisturbEachOther)
     other.join();
     EXPECT_EQ(mine, expected);
 }
+
+TEST(CRandom, TheSavedStateContinuesTheSequence)
+{
+    kq::csrand(4242);
+    draw(7);
+    const uint32_t saved = kq::crand_state();
+    const std::vector<int> expected = draw(10);
+    kq::csrand(1);
+    draw(3);
+    kq::csrand(saved);
+    EXPECT_EQ(draw(10), expected);
+}

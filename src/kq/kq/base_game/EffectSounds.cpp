@@ -1,5 +1,7 @@
 #include "kq/base_game/EffectSounds.h"
 
+#include <utility>
+
 #include "kq/resource_manager/BaseResourceContext.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/sound_system/BaseSound2D.h"
@@ -29,6 +31,12 @@ std::shared_ptr<sound_system::BaseSound2D> find_sound(const low_level_logic::Nam
     return std::dynamic_pointer_cast<sound_system::BaseSound2D>(manager->get_resource(id));
 }
 
+PlaySoundObserver& play_sound_observer()
+{
+    static PlaySoundObserver observer;
+    return observer;
+}
+
 } // namespace
 
 float& effects_volume()
@@ -40,12 +48,20 @@ float& effects_volume()
 std::shared_ptr<sound_system::BaseSound2D> play_sound(float volume, const std::string& name)
 {
     std::shared_ptr<sound_system::BaseSound2D> sound = find_sound_2d(name);
+    if (play_sound_observer()) {
+        play_sound_observer()(name, volume, sound != nullptr);
+    }
     if (sound) {
         sound->set_volume(volume);
         sound->stop();
         sound->play(false);
     }
     return sound;
+}
+
+void set_play_sound_observer(PlaySoundObserver observer)
+{
+    play_sound_observer() = std::move(observer);
 }
 
 std::shared_ptr<sound_system::BaseSound2D> find_sound_2d(const std::string& name)

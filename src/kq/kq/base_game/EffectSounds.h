@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,11 @@ float& effects_volume();
 // stopped, rewound and played again, so two quick calls restart it rather
 // than play two voices. Empty when the data has no such sound.
 std::shared_ptr<sound_system::BaseSound2D> play_sound(float volume, const std::string& name);
+
+// Tests: told of every play_sound call, with whether the sound was found,
+// before it plays. Main thread only; an empty observer ends the reports.
+using PlaySoundObserver = std::function<void(const std::string& name, float volume, bool found)>;
+void set_play_sound_observer(PlaySoundObserver observer);
 
 // The effect sound ("rt_sound_2d") or music ("rt_streamed_sound_2d") of that
 // name on device 0, or empty when its file is missing: a missing sound is a

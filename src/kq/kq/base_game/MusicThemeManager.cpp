@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kq/Exception.h"
 #include "kq/sound_system/BaseSound2D.h"
 
 namespace kq::base_game {
@@ -13,6 +14,8 @@ constexpr int64_t pass_interval_microseconds = 50000;
 constexpr float silent_level = 0.0001f;
 
 std::atomic<MusicThemeManager*> process_manager{nullptr};
+// Set by tests before the process's manager exists: it is made on this clock, without a worker.
+std::atomic<system_tools::BaseClock*> manual_clock{nullptr};
 
 bool contains(const BaseMusicTheme::Sounds& sounds, const std::shared_ptr<sound_system::BaseSound2D>& sound)
 {
@@ -42,12 +45,26 @@ MusicThemeManager::~MusicThemeManager()
 MusicThemeManager& MusicThemeManager::instance()
 {
     // The clock is made first, so it outlives the manager at exit.
-    static MusicThemeManager manager(system_tools::system_clock());
+    static MusicThemeManager manager(manual_clock.load() != nullptr ? *manual_clock.load()
+                                                                   : system_tools::system_clock());
     if (process_manager.load() == nullptr) {
-        manager.start();
+        if (manual_clock.load() == nullptr) {
+            manager.start();
+        }
         process_manager = &manager;
     }
     return manager;
+}
+
+void MusicThemeManager::use_manual_instance(system_tools::BaseClock& clock)
+{
+    if (manual_clock.load() == &clock) {
+        return;
+    }
+    if (process_manager.load() != nullptr || manual_clock.load() != nullptr) {
+        KQ_THROW_UNREACHABLE("The music manager's mode is set before its first use, once");
+    }
+    manual_clock = &clock;
 }
 
 void MusicThemeManager::stop_instance()

@@ -36,6 +36,13 @@ public:
     static MusicThemeManager& instance();
     // Stops the process's manager if it was ever made; makes none.
     static void stop_instance();
+    // Tests, before the first instance call: the process's manager is made
+    // without a worker, its passes timed by this clock (which must last until
+    // the process ends) and run by the caller through step. Without a worker
+    // it stays usable after stop_all, for the next application. Asking again
+    // with the same clock does nothing; anything else once the manager exists
+    // throws the engine exception.
+    static void use_manual_instance(system_tools::BaseClock& clock);
 
     // Starts the worker, whose passes read the clock from its own thread.
     // Nothing once the manager has stopped.
@@ -51,7 +58,8 @@ public:
     void set_volume(float volume);
     float volume() const;
     // Stops every theme and ends the worker, returning once it has ended.
-    // Final: the manager runs no worker afterwards.
+    // Final: the manager runs no worker afterwards, though pushes and passes
+    // still work.
     void stop_all();
 
     // One pass of the worker: the whole milliseconds since the previous

@@ -28,7 +28,7 @@ int64_t milliseconds_needed(float period)
 } // namespace
 
 FrameLimiter::FrameLimiter(BaseClock& clock)
-    : m_clock(clock)
+    : m_clock(&clock)
 {
 }
 
@@ -41,7 +41,7 @@ FrameLimiter& FrameLimiter::instance()
 float FrameLimiter::wait(float period)
 {
     if (!m_started) {
-        m_last = m_clock.now_microseconds();
+        m_last = m_clock->now_microseconds();
         m_started = true;
         return 0.0f;
     }
@@ -52,14 +52,14 @@ float FrameLimiter::wait(float period)
     int64_t now = 0;
     int64_t milliseconds = 0;
     for (;;) {
-        now = m_clock.now_microseconds();
+        now = m_clock->now_microseconds();
         milliseconds = (now - m_last) / 1000;
         if (period_reached(milliseconds, period)) {
             break;
         }
         const int64_t remaining = m_last + needed * 1000 - now;
         if (remaining > 1000) {
-            m_clock.sleep_microseconds(remaining - 1000);
+            m_clock->sleep_microseconds(remaining - 1000);
         }
     }
     m_last = now;
@@ -68,6 +68,12 @@ float FrameLimiter::wait(float period)
 
 void FrameLimiter::reset()
 {
+    m_started = false;
+}
+
+void FrameLimiter::set_clock(BaseClock* clock)
+{
+    m_clock = clock != nullptr ? clock : &system_clock();
     m_started = false;
 }
 

@@ -24,9 +24,12 @@ public:
     // The next wait starts measuring afresh (so time spent building a screen
     // is not handed to the next frame).
     void reset();
+    // Tests drive the process's limiter with a clock of their own; null puts
+    // the system clock back. The next wait measures afresh on the new clock.
+    void set_clock(BaseClock* clock);
 
 private:
-    BaseClock& m_clock;
+    BaseClock* m_clock;
     bool m_started = false;
     int64_t m_last = 0;
 };

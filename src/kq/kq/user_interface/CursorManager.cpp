@@ -38,6 +38,7 @@ CursorManager::~CursorManager()
 
 void CursorManager::set_cursor(const std::string& name)
 {
+    m_cursor_name = name;
     m_current_cursor = nullptr;
     if (m_cursor_control) {
         if (m_context && m_context->root()) {

@@ -44,6 +44,8 @@ public:
     void register_cursor_control(const std::string& name, const std::shared_ptr<BaseControl>& control);
 
     Handle current_cursor() const { return m_current_cursor; }
+    // The name last given to set_cursor; empty before any.
+    const std::string& cursor_name() const { return m_cursor_name; }
     const std::shared_ptr<BaseControl>& cursor_control() const { return m_cursor_control; }
 
 private:
@@ -61,6 +63,7 @@ private:
     std::map<std::string, std::shared_ptr<BaseControl>> m_cursor_controls;
     std::map<std::string, CachedCursor> m_cursor_cache;
     Handle m_current_cursor = nullptr;
+    std::string m_cursor_name;
     std::shared_ptr<BaseControl> m_cursor_control;
     bool m_system_cursors = true;
 };

@@ -120,6 +120,13 @@ public:
     WindowFrame* frame() const { return m_frame.get(); }
     // Empty before init.
     const std::shared_ptr<WindowsUserInterfaceInputEventListener>& input_listener() const { return m_input_listener; }
+    // Where the window pushes the mouse and the typed characters; tests push
+    // there too. Empty before init.
+    const std::shared_ptr<input_system_pc::WinMouseInputDevice>& mouse_device() const { return m_mouse_device; }
+    const std::shared_ptr<input_system_pc::WinKeyboardInputDevice>& character_keyboard_device() const
+    {
+        return m_character_keyboard_device;
+    }
 
     // The frame period of update: 1/70 s.
     static const float frame_period;

@@ -86,6 +86,21 @@ TEST_F(EffectSounds, NothingPlaysWithoutAResourceManager)
     EXPECT_FALSE(play_sound(1.0f, "click.ogg"));
 }
 
+// The observer hears every call in order, before the sound plays.
+TEST_F(EffectSounds, TheObserverHearsEveryCallFoundOrNot)
+{
+    Entries heard;
+    kq::base_game::set_play_sound_observer([&](const std::string& name, float volume, bool found) {
+        heard.push_back(name + " " + std::to_string(volume).substr(0, 4) + (found ? " found" : " missing") + " after "
+                        + std::to_string(m_log->entries().size()));
+    });
+    play_sound(0.5f, "click.ogg");
+    play_sound(1.0f, "missing.ogg");
+    kq::base_game::set_play_sound_observer(nullptr);
+    play_sound(1.0f, "click.ogg");
+    EXPECT_EQ(heard, (Entries{"click.ogg 0.50 found after 0", "missing.ogg 1.00 missing after 3"}));
+}
+
 TEST(EffectVolume, StartsAtOneAndIsOneSharedValue)
 {
     EXPECT_FLOAT_EQ(effects_volume(), 1.0f);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "kq/Exception.h"
 #include "kq/base_game/MusicThemeManager.h"
 #include "kq/base_game/PairMusicTheme.h"
 #include "kq/base_game/SimpleMusicTheme.h"
@@ -330,6 +331,44 @@ TEST(MusicThemeWorker, StopAllReturnsOnceTheWorkerHasEnded)
     const Entries entries = log->take();
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.back(), "x stop");
+}
+
+// The process's manager in manual mode, as harnessed games run it. No other
+// test of this program makes the process's manager.
+TEST(MusicThemeInstance, AManualInstanceHasNoWorkerAndOutlivesEachApplicationsStop)
+{
+    // Lasts as long as the manager: to the end of the process.
+    static kq::test::FakeClock clock;
+    MusicThemeManager::use_manual_instance(clock);
+    MusicThemeManager::use_manual_instance(clock);
+    MusicThemeManager& manager = MusicThemeManager::instance();
+    EXPECT_EQ(&manager, &MusicThemeManager::instance());
+    EXPECT_FALSE(manager.is_running());
+    kq::test::FakeClock other;
+    EXPECT_THROW(MusicThemeManager::use_manual_instance(other), kq::Exception);
+
+    const auto log = std::make_shared<kq::test::SoundLog>();
+    const auto x = std::make_shared<FakeSound2D>("x", log);
+    const auto theme = std::make_shared<SimpleMusicTheme>(x, true);
+    manager.push_theme(theme);
+    // Only the caller's passes move the fade, by the given clock's time.
+    clock.now += 400000;
+    EXPECT_EQ(theme->m_level, 0.0f);
+    manager.step();
+    EXPECT_NEAR(theme->m_level, 0.4f, 1e-6f);
+
+    // An application's shutdown stops the music; the next application's music plays and fades.
+    MusicThemeManager::stop_instance();
+    EXPECT_FALSE(x->is_playing());
+    EXPECT_TRUE(manager.themes().empty());
+    const auto next = std::make_shared<SimpleMusicTheme>(x, true);
+    manager.push_theme(next);
+    EXPECT_TRUE(x->is_playing());
+    clock.now += 250000;
+    manager.step();
+    EXPECT_NEAR(next->m_level, 0.25f, 1e-6f);
+    EXPECT_FALSE(manager.is_running());
+    MusicThemeManager::stop_instance();
 }
 
 } // namespace

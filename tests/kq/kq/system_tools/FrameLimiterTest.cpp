@@ -94,3 +94,36 @@ TEST(FrameLimiter, SuccessiveFramesAreMeasuredFromTheEndOfTheLastWait)
     clock.now += 100000;
     EXPECT_FLOAT_EQ(limiter.wait(frame_period), 0.100f);
 }
+
+namespace {
+
+// Puts the system clock back into the process's limiter, also when a test fails.
+struct ProcessLimiterClock
+{
+    explicit ProcessLimiterClock(kq::system_tools::BaseClock& clock) { FrameLimiter::instance().set_clock(&clock); }
+    ~ProcessLimiterClock() { FrameLimiter::instance().set_clock(nullptr); }
+};
+
+} // namespace
+
+TEST(FrameLimiter, TheProcessLimiterRunsOnTheClockATestGivesIt)
+{
+    FrameLimiter& limiter = FrameLimiter::instance();
+    // Started on the system clock: a swap must not measure across two clocks.
+    limiter.wait(frame_period);
+    kq::test::FakeClock clock;
+    clock.tick = 100;
+    {
+        ProcessLimiterClock swapped(clock);
+        EXPECT_EQ(limiter.wait(frame_period), 0.0f);
+        clock.now += 20000;
+        EXPECT_FLOAT_EQ(limiter.wait(frame_period), 0.020f);
+        // A short frame sleeps on the given clock, not the machine's.
+        clock.now += 3000;
+        EXPECT_FLOAT_EQ(limiter.wait(frame_period), 0.015f);
+        EXPECT_EQ(clock.sleeps.size(), 1u);
+    }
+    const int64_t left_at = clock.now;
+    EXPECT_EQ(limiter.wait(frame_period), 0.0f);
+    EXPECT_EQ(clock.now, left_at);
+}

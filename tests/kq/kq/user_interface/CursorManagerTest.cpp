@@ -77,6 +77,8 @@ TEST_F(Cursors, ChoiceByModeAndName)
         EXPECT_EQ(m_system.m_calls, c.calls);
         EXPECT_EQ(m_system.name_of(manager().current_cursor()), c.current);
         EXPECT_EQ(manager().uses_system_cursors(), !c.custom);
+        // The name asked for, whatever stands in for it.
+        EXPECT_EQ(manager().cursor_name(), c.name);
     }
 }
 

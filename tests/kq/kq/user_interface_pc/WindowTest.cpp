@@ -665,3 +665,16 @@ TEST_F(WindowInputTest, TheWindowsPositionIsTheCursorOffset)
     push_motion(105, 57);
     EXPECT_EQ(frame(), (Events{"cursor 6 (100,0)", "cursor 6 (100,50)"}));
 }
+
+// What a test pushes into the window's own devices takes the same way as SDL's events.
+TEST_F(WindowInputTest, ItsMouseAndCharacterDevicesTakeInputDirectly)
+{
+    using kq::input_system_pc::WinMouseInputDevice;
+    ASSERT_TRUE(m_window->mouse_device());
+    ASSERT_TRUE(m_window->character_keyboard_device());
+    m_window->mouse_device()->push(WinMouseInputDevice::x_axis, 40);
+    m_window->mouse_device()->push(WinMouseInputDevice::y_axis, 30);
+    m_window->mouse_device()->push(WinMouseInputDevice::left_button, 1);
+    m_window->character_keyboard_device()->push(u'\u00e9');
+    EXPECT_EQ(frame(), (Events{"cursor 6 (40,0)", "cursor 6 (40,30)", "cursor 0 (40,30)", "symbol 233"}));
+}
