@@ -11,6 +11,7 @@
 #include "EffectData.h"
 #include "FontData.h"
 #include "LayoutData.h"
+#include "MenuData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "TextureData.h"
@@ -39,7 +40,8 @@ int main(int argc, char** argv)
         kq::data_generator::add_sounds(data);
         kq::data_generator::add_animations(data);
         kq::data_generator::add_layouts(data);
-        // Last: the "default" segment counts every entry made before it.
+        kq::data_generator::add_menus(data);
+        // Last: the "default" segment counts the menus' entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {
