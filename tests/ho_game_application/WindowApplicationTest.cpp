@@ -16,6 +16,7 @@
 #include "ho_game/ThreadJobRunner.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/CallbackAction.h"
+#include "kq/base_game/AnimatedControl.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
@@ -507,8 +508,14 @@ TEST_F(WindowApplicationTest, InitBuildsTheGameScreenUnderTheScreensManager)
     EXPECT_TRUE(game_screen->m_is_active);
     EXPECT_TRUE(game_screen->m_enabled);
     EXPECT_EQ(game_screen->parent(), manager.get());
-    EXPECT_EQ(application.scaled_root()->children().back(), manager);
     EXPECT_FALSE(manager->is_changing());
+    // The transitions' control right beneath the manager, hidden.
+    const auto& scaled = application.scaled_root()->children();
+    ASSERT_EQ(scaled.size(), 2u);
+    EXPECT_EQ(scaled[0], manager->slide_control());
+    EXPECT_EQ(scaled[0]->m_name, "slide control");
+    EXPECT_FALSE(scaled[0]->m_visible);
+    EXPECT_EQ(scaled[1], manager);
 
     int runs = 0;
     game_screen->add_action(std::make_shared<kq::base_game::CallbackAction>([&runs] { ++runs; }), 0.0f);

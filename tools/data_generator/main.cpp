@@ -15,6 +15,7 @@
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "TextureData.h"
+#include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/system_tools/Locale.h"
 #include "kq/system_tools/Utf8.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_sounds(data);
         kq::data_generator::add_animations(data);
         kq::data_generator::add_layouts(data);
+        kq::data_generator::add_transitions(data);
         kq::data_generator::add_menus(data);
         // Last: the "default" segment counts the menus' entries made before it.
         kq::data_generator::add_segment_sizes(data);
