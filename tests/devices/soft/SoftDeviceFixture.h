@@ -14,6 +14,7 @@
 #include "kq/graphics_soft_pc/SoftGraphicsDevice.h"
 #include "kq/image/Color4.h"
 #include "kq/mathematics/Matrix4x4.h"
+#include "support/Picture.h"
 
 namespace kq::test_support {
 
@@ -47,34 +48,6 @@ inline uint32_t random_below(uint32_t n)
 {
     const uint32_t value = (uint32_t(crand()) << 15) | uint32_t(crand());
     return value % n;
-}
-
-// A picture the tests compare: pixels 0xAARRGGBB.
-struct Picture
-{
-    uint32_t m_width = 0;
-    uint32_t m_height = 0;
-    std::vector<uint32_t> m_pixels;
-
-    uint32_t at(uint32_t x, uint32_t y) const { return m_pixels[size_t(y) * m_width + x]; }
-};
-
-// The first pixel where two pictures differ, as text ("" when equal).
-inline std::string first_difference(const Picture& a, const Picture& b)
-{
-    if (a.m_width != b.m_width || a.m_height != b.m_height) {
-        return "sizes differ";
-    }
-    for (uint32_t y = 0; y < a.m_height; ++y) {
-        for (uint32_t x = 0; x < a.m_width; ++x) {
-            if (a.at(x, y) != b.at(x, y)) {
-                char text[96];
-                std::snprintf(text, sizeof text, "(%u, %u): %08x vs %08x", x, y, a.at(x, y), b.at(x, y));
-                return text;
-            }
-        }
-    }
-    return "";
 }
 
 // A headless software device of a given size, with helpers to fill

@@ -1,0 +1,78 @@
+#include "support/Picture.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include "kq/Exception.h"
+#include "kq/image/Image.h"
+#include "kq/image/PngFile.h"
+
+namespace kq::test_support {
+
+std::string first_difference(const Picture& a, const Picture& b)
+{
+    if (a.m_width != b.m_width || a.m_height != b.m_height) {
+        return "sizes differ: " + std::to_string(a.m_width) + "x" + std::to_string(a.m_height) + " vs "
+               + std::to_string(b.m_width) + "x" + std::to_string(b.m_height);
+    }
+    for (uint32_t y = 0; y < a.m_height; ++y) {
+        for (uint32_t x = 0; x < a.m_width; ++x) {
+            if (a.at(x, y) != b.at(x, y)) {
+                char text[96];
+                std::snprintf(text, sizeof text, "(%u, %u): %08x vs %08x", x, y, a.at(x, y), b.at(x, y));
+                return text;
+            }
+        }
+    }
+    return "";
+}
+
+void save_png(const Picture& picture, const std::string& path)
+{
+    // The engine's writer puts the image's last row first.
+    image::Image image(int32_t(picture.m_width), int32_t(picture.m_height), 4);
+    for (uint32_t y = 0; y < picture.m_height; ++y) {
+        uint8_t* row = image.pixel_data() + size_t(picture.m_height - 1 - y) * picture.m_width * 4;
+        for (uint32_t x = 0; x < picture.m_width; ++x) {
+            const uint32_t argb = picture.at(x, y);
+            row[4 * x] = uint8_t(argb >> 16);
+            row[4 * x + 1] = uint8_t(argb >> 8);
+            row[4 * x + 2] = uint8_t(argb);
+            row[4 * x + 3] = uint8_t(argb >> 24);
+        }
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        KQ_THROW_UNREACHABLE("Cannot write " + path);
+    }
+    image::write_png(out, image);
+}
+
+std::string test_output_folder()
+{
+    const std::string folder = KQ_TEST_OUTPUT;
+    boost::filesystem::create_directories(folder);
+    return folder;
+}
+
+void expect_same_picture(const Picture& actual, const Picture& expected, const std::string& name)
+{
+    const std::string difference = first_difference(actual, expected);
+    if (difference.empty()) {
+        return;
+    }
+    std::string stem = name;
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        stem = std::string(test->test_suite_name()) + "." + test->name() + "." + name;
+    }
+    const std::string base = test_output_folder() + "/" + stem;
+    save_png(actual, base + ".actual.png");
+    save_png(expected, base + ".expected.png");
+    ADD_FAILURE() << name << " differs at " << difference << "; see " << base << ".actual.png and "
+                  << base << ".expected.png";
+}
+
+} // namespace kq::test_support
