@@ -164,20 +164,20 @@ void add_menus(DataSet& data)
 uint64_t menus_segment_bytes(const DataSet& data)
 {
     // Read back from the bytes written, so the count follows the layout.
+    // Textures add nothing: their resources carry no size.
     const std::string path = std::string(layout_folder) + "main_menu";
     base_game::LevelDesc menu;
     std::istringstream in(data.entry(main_archive, path));
     menu.load(in);
-    std::set<std::string> files;
+    std::set<std::string> masks;
     for (const base_game::LevelDescItem& item : menu.m_items) {
-        files.insert(item.m_texture_resource.m_name);
         if (!item.m_mask_resource.m_name.empty()) {
-            files.insert(item.m_mask_resource.m_name);
+            masks.insert(item.m_mask_resource.m_name);
         }
     }
     uint64_t total = data.entry_size(main_archive, path);
-    for (const std::string& file : files) {
-        total += data.entry_size(main_archive, texture_folder + file);
+    for (const std::string& mask : masks) {
+        total += data.entry_size(main_archive, texture_folder + mask);
     }
     return total + data.file_size(std::string("data/animations/") + rollover_animation);
 }

@@ -17,9 +17,10 @@ namespace kq::data_generator {
 // Buttons are 160 x 48 with an all-set mask "menu_button.mask".
 void add_menus(DataSet& data);
 
-// What the menus' loading job first loads: the main menu's layout, its
-// textures and mask, and the rollover animation; the "default" segment's
-// expected size. Needs add_menus and add_animations first.
+// The bytes the menus' loading job counts as it loads: the main menu's
+// layout, its button mask and the rollover animation (its textures report no
+// size); the "default" segment's expected size. Needs add_menus and
+// add_animations first.
 uint64_t menus_segment_bytes(const DataSet& data);
 
 } // namespace kq::data_generator
