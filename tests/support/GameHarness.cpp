@@ -1,0 +1,691 @@
+#include "support/GameHarness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <SDL.h>
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include "ho_game/GameScreen.h"
+#include "ho_game/ScreensManager.h"
+#include "ho_game_application/WindowApplication.h"
+#include "kq/CRandom.h"
+#include "kq/Exception.h"
+#include "kq/application/BaseMessageBox.h"
+#include "kq/application/Startup.h"
+#include "kq/application_pc/UserDataFolder.h"
+#include "kq/base_game/BaseMusicTheme.h"
+#include "kq/base_game/EffectSounds.h"
+#include "kq/base_game/MusicThemeManager.h"
+#include "kq/base_game/OptionsCache.h"
+#include "kq/file_system_pc/ExecutableFolder.h"
+#include "kq/graphics_soft_pc/SoftGraphicsDevice.h"
+#include "kq/kq/application_pc/PlatformTestSupport.h"
+#include "kq/kq/input_system_pc/FakeKeyStateSource.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/sound_system/BaseSound2D.h"
+#include "kq/sound_system_dx8_pc/DX8SoundDevice.h"
+#include "kq/sound_system_dx8_pc/ManualAudioOutput.h"
+#include "kq/system_tools/BaseClock.h"
+#include "kq/system_tools/FrameLimiter.h"
+#include "kq/system_tools/Utf8.h"
+#include "kq/user_interface/BaseControl.h"
+#include "kq/user_interface/CursorManager.h"
+#include "kq/user_interface/UserInterfaceContext.h"
+#include "kq/user_interface/UserInterfaceMessage.h"
+#include "kq/user_interface_pc/GraphicsDeviceLoader.h"
+#include "kq/user_interface_pc/TypedTextFilter.h"
+#include "kq/user_interface_pc/Window.h"
+#include "support/InlineJobRunner.h"
+
+namespace kq::test_support {
+
+namespace {
+
+using input_system_pc::WinMouseInputDevice;
+using user_interface::BaseControl;
+namespace ui = user_interface;
+
+const wchar_t* const window_title = L"Tova Merel: Quorin Vault";
+constexpr int window_width = 1024;
+constexpr int window_height = 768;
+// The frame limiter hands out at least 1/70 s, in whole milliseconds.
+constexpr int64_t least_step_milliseconds = 15;
+constexpr int64_t music_pass_microseconds = 50000;
+// Default copies are made by the build; the written files must be newer.
+constexpr std::time_t newer_than_default_seconds = 60;
+
+// Time that moves only when the harness moves it (or a wait sleeps on it).
+// A wait that spins on it without sleeping (a frame stepped around the
+// harness) is moved on a microsecond per read instead of hanging.
+class HarnessClock : public system_tools::BaseClock
+{
+public:
+    int64_t now_microseconds() override
+    {
+        if (++m_reads_unmoved > spin_reads) {
+            ++m_now;
+        }
+        return m_now;
+    }
+
+    void sleep_microseconds(int64_t duration) override { move(duration); }
+
+    void move(int64_t duration)
+    {
+        m_now += duration;
+        m_reads_unmoved = 0;
+    }
+
+private:
+    static constexpr int spin_reads = 1000;
+    int64_t m_now = 1000000;
+    int m_reads_unmoved = 0;
+};
+
+// The process's: made before the music manager that keeps reading it, so it outlives it.
+HarnessClock& harness_clock()
+{
+    static HarnessClock clock;
+    return clock;
+}
+
+struct CommandKey
+{
+    int32_t message_type;
+    int32_t key_code;
+};
+
+// The keyboard's key codes of the commands.
+const CommandKey command_keys[] = {
+    {ui::uim_backspace, 14}, {ui::uim_delete, 211}, {ui::uim_escape, 1}, {ui::uim_return, 28},
+    {ui::uim_tab, 15},       {ui::uim_left, 203},   {ui::uim_right, 205}, {ui::uim_up, 200},
+    {ui::uim_down, 208},     {ui::uim_home, 199},   {ui::uim_end, 207},
+};
+constexpr int32_t left_shift_key = 42;
+
+int32_t key_code_of(int32_t message_type)
+{
+    for (const CommandKey& key : command_keys) {
+        if (key.message_type == message_type) {
+            return key.key_code;
+        }
+    }
+    return -1;
+}
+
+std::vector<std::string> split_path(const std::string& path)
+{
+    std::vector<std::string> names;
+    std::string::size_type begin = 0;
+    for (;;) {
+        const std::string::size_type end = path.find('/', begin);
+        names.push_back(path.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        if (end == std::string::npos) {
+            return names;
+        }
+        begin = end + 1;
+    }
+}
+
+// Depth-first, children in their order, the parent itself excluded.
+std::shared_ptr<BaseControl> first_named(const BaseControl& parent, const std::string& name)
+{
+    for (const auto& child : parent.children()) {
+        if (child->m_name == name) {
+            return child;
+        }
+        if (auto found = first_named(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// As BaseControl rounds a message's point into each child's space.
+int32_t message_coordinate(float value)
+{
+    return static_cast<int32_t>(double(value) + 0.5);
+}
+
+// The routing of BaseControl::route_cursor_message for a press: children
+// from the front, a covered point reaches no later sibling, catch-all
+// children are entered wherever their parent is.
+BaseControl* taker_below(const BaseControl& parent, int32_t x, int32_t y)
+{
+    const auto& children = parent.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        BaseControl& child = **it;
+        if (!child.m_visible || !child.m_enabled) {
+            continue;
+        }
+        const auto local = child.inverse_local_transform().transform({float(x), float(y), 0.0f, 1.0f});
+        const bool hit = child.hit_test(local[0], local[1]);
+        if (hit || child.m_catch_all) {
+            if (BaseControl* inner = taker_below(child, message_coordinate(local[0]), message_coordinate(local[1]))) {
+                return inner;
+            }
+        }
+        if (hit && !child.m_pass_through) {
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
+bool is_within(const BaseControl* control, const BaseControl* ancestor)
+{
+    for (; control != nullptr; control = control->parent()) {
+        if (control == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string quoted(const std::string& name)
+{
+    return "\"" + name + "\"";
+}
+
+// key=value lines, as the options files hold them.
+std::map<std::string, std::string> read_option_lines(const std::string& path)
+{
+    std::map<std::string, std::string> values;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string::size_type equals = line.find('=');
+        if (equals != std::string::npos) {
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+class GameHarness::MessageBox : public application::BaseMessageBox
+{
+public:
+    void show(const std::string& caption, const std::string& text) override { m_shown += caption + ": " + text + "\n"; }
+    std::string m_shown;
+};
+
+// The game's application on the software device, the test's keys, the
+// manual sound output and the test's job runner.
+class GameHarness::Application : public ho_game_application::WindowApplication
+{
+public:
+    Application(application::BaseMessageBox& message_box,
+                std::shared_ptr<input_system_pc::testing::FakeKeyStateSource> keys,
+                std::shared_ptr<sound_system_dx8_pc::ManualAudioOutput> audio,
+                std::shared_ptr<ho_game::BaseJobRunner> job_runner)
+        : WindowApplication(window_title, window_width, window_height, message_box)
+        , m_keys(std::move(keys))
+        , m_audio(std::move(audio))
+        , m_job_runner(std::move(job_runner))
+    {
+    }
+
+protected:
+    std::shared_ptr<user_interface_pc::Window> make_window(const std::wstring& title) override
+    {
+        auto window = std::make_shared<user_interface_pc::Window>(
+            title, user_interface_pc::GraphicsDeviceLoader::device_libraries(
+                       system_tools::to_utf8(file_system_pc::executable_folder()), false));
+        window->set_key_state_source(m_keys);
+        return window;
+    }
+
+    std::shared_ptr<sound_system_dx8_pc::DX8SoundDevice> make_sound_device(void* native_window) override
+    {
+        return std::make_shared<sound_system_dx8_pc::DX8SoundDevice>(native_window, true, m_audio);
+    }
+
+    std::shared_ptr<ho_game::BaseJobRunner> make_job_runner() override { return m_job_runner; }
+
+private:
+    std::shared_ptr<input_system_pc::testing::FakeKeyStateSource> m_keys;
+    std::shared_ptr<sound_system_dx8_pc::ManualAudioOutput> m_audio;
+    std::shared_ptr<ho_game::BaseJobRunner> m_job_runner;
+};
+
+GameHarness::GameHarness() = default;
+
+GameHarness::~GameHarness()
+{
+    shutdown();
+}
+
+bool GameHarness::start(Settings settings)
+{
+    if (m_home) {
+        ADD_FAILURE() << "The harness was started twice.";
+        return false;
+    }
+    try {
+        base_game::MusicThemeManager::use_manual_instance(harness_clock());
+    } catch (const Exception&) {
+        ADD_FAILURE() << "The process's music manager was made before the harness: harness tests need a test "
+                         "program of their own.";
+        return false;
+    }
+    m_home = std::make_unique<test::ScratchFolder>();
+    boost::filesystem::create_directories(m_home->file("data"));
+    boost::filesystem::create_directories(m_home->file("runtime"));
+    m_data_home = std::make_unique<test::ScopedEnvironment>("XDG_DATA_HOME", m_home->file("data").c_str());
+    m_runtime = std::make_unique<test::ScopedEnvironment>("XDG_RUNTIME_DIR", m_home->file("runtime").c_str());
+    // The cache outlives every application; one test's sets must not reach the next.
+    base_game::reset_options_cache();
+    m_user_folder = application_pc::user_data_folder();
+    write_options(settings.options);
+
+    // As the program starts: the disk, then the seed.
+    application::register_disk_file_system();
+    csrand(settings.seed);
+
+    m_elapsed_microseconds = 0;
+    m_next_music_pass = music_pass_microseconds;
+    m_audio_frames = 0;
+    system_tools::FrameLimiter::instance().set_clock(&harness_clock());
+    // The music's passes measure from here, not from a previous run's last pass.
+    base_game::MusicThemeManager::instance().step();
+    {
+        const std::lock_guard<std::mutex> lock(m_sounds_mutex);
+        m_sounds.clear();
+    }
+    base_game::set_play_sound_observer([this](const std::string& name, float, bool found) {
+        const std::lock_guard<std::mutex> lock(m_sounds_mutex);
+        m_sounds.push_back(found ? name : name + " (missing)");
+    });
+
+    m_keys = std::make_shared<input_system_pc::testing::FakeKeyStateSource>();
+    m_audio = std::make_shared<sound_system_dx8_pc::ManualAudioOutput>();
+    m_message_box = std::make_unique<MessageBox>();
+    auto runner = settings.job_runner ? settings.job_runner : std::make_shared<InlineJobRunner>();
+    m_application = std::make_unique<Application>(*m_message_box, m_keys, m_audio, std::move(runner));
+    if (!m_application->init()) {
+        ADD_FAILURE() << "The game did not start. " << m_message_box->m_shown;
+        shutdown();
+        return false;
+    }
+    return true;
+}
+
+bool GameHarness::start()
+{
+    return start(Settings());
+}
+
+void GameHarness::shutdown()
+{
+    if (!m_home) {
+        return;
+    }
+    m_application.reset();
+    m_message_box.reset();
+    base_game::set_play_sound_observer(nullptr);
+    system_tools::FrameLimiter::instance().set_clock(nullptr);
+    base_game::reset_options_cache();
+    resource_manager::ResourceContextManager::set_current(nullptr);
+    m_audio.reset();
+    m_keys.reset();
+    m_runtime.reset();
+    m_data_home.reset();
+    m_home.reset();
+}
+
+void GameHarness::write_options(const std::vector<OptionOverride>& options) const
+{
+    std::map<std::string, std::map<std::string, std::string>> sets;
+    for (const OptionOverride& option : options) {
+        sets[option.set][option.key] = option.value;
+    }
+    const std::string defaults = system_tools::to_utf8(file_system_pc::executable_folder());
+    for (const auto& [set, overrides] : sets) {
+        const std::string default_copy = defaults + set + ".dat";
+        // A user file is read as it stands: without the default's keys,
+        // "graphics.fullscreen" would fall back to the initialisation's true.
+        std::map<std::string, std::string> values = read_option_lines(default_copy);
+        for (const auto& [key, value] : overrides) {
+            values[key] = value;
+        }
+        const std::string path = m_user_folder + "/" + set + ".dat";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            for (const auto& [key, value] : values) {
+                out << key << '=' << value << '\n';
+            }
+        }
+        boost::system::error_code error;
+        const std::time_t default_time = boost::filesystem::last_write_time(default_copy, error);
+        const std::time_t base = error ? std::time(nullptr) : default_time;
+        boost::filesystem::last_write_time(path, base + newer_than_default_seconds);
+    }
+}
+
+void GameHarness::step(double seconds)
+{
+    if (!m_application) {
+        ADD_FAILURE() << "A step of a harness that was not started.";
+        return;
+    }
+    const int64_t milliseconds = std::max<int64_t>(least_step_milliseconds, std::llround(seconds * 1000.0));
+    advance_clock(milliseconds * 1000);
+    m_application->step();
+}
+
+// The music worker's passes fall every 50 ms of the harness's time, each
+// measuring exactly that; the audio output renders the frames of the time.
+void GameHarness::advance_clock(int64_t microseconds)
+{
+    const int64_t end = m_elapsed_microseconds + microseconds;
+    while (m_next_music_pass <= end) {
+        harness_clock().move(m_next_music_pass - m_elapsed_microseconds);
+        m_elapsed_microseconds = m_next_music_pass;
+        base_game::MusicThemeManager::instance().step();
+        m_next_music_pass += music_pass_microseconds;
+    }
+    harness_clock().move(end - m_elapsed_microseconds);
+    m_elapsed_microseconds = end;
+    const uint64_t frames = uint64_t(m_elapsed_microseconds) * m_audio->frequency() / 1000000u;
+    m_audio->skip(static_cast<uint32_t>(frames - m_audio_frames));
+    m_audio_frames = frames;
+}
+
+void GameHarness::run_for(double seconds, double step_seconds)
+{
+    const int64_t end = m_elapsed_microseconds + std::llround(seconds * 1000000.0);
+    while (m_application && m_elapsed_microseconds < end) {
+        step(step_seconds);
+    }
+}
+
+bool GameHarness::run_until(const std::function<bool()>& predicate, double limit_seconds)
+{
+    const int64_t limit = m_elapsed_microseconds + std::llround(limit_seconds * 1000000.0);
+    while (!predicate()) {
+        if (!m_application || m_elapsed_microseconds >= limit) {
+            ADD_FAILURE() << "The condition did not come about within " << limit_seconds << " s; screens: "
+                          << ::testing::PrintToString(screens());
+            return false;
+        }
+        step();
+    }
+    return true;
+}
+
+bool GameHarness::settle(double limit_seconds)
+{
+    if (!m_application) {
+        ADD_FAILURE() << "A harness that was not started cannot settle.";
+        return false;
+    }
+    const bool settled = run_until([this] { return !screens_manager().is_changing(); }, limit_seconds);
+    step();
+    return settled;
+}
+
+void GameHarness::push_pointer(int32_t x, int32_t y)
+{
+    // The listener takes the window's position off what the mouse reports.
+    const auto& listener = window().input_listener();
+    const auto& mouse = window().mouse_device();
+    mouse->push(WinMouseInputDevice::x_axis, x + listener->cursor_offset_x());
+    mouse->push(WinMouseInputDevice::y_axis, y + listener->cursor_offset_y());
+}
+
+void GameHarness::click_at(int32_t x, int32_t y)
+{
+    push_pointer(x, y);
+    step();
+    window().mouse_device()->push(WinMouseInputDevice::left_button, 1);
+    step();
+    window().mouse_device()->push(WinMouseInputDevice::left_button, 0);
+    step();
+}
+
+namespace {
+
+// The centre of the control's rectangle in window pixels, as a message carries it.
+void centre_of(BaseControl& control, int32_t& x, int32_t& y)
+{
+    const auto corner = control.anchor_offset();
+    const auto point = control.world_transform().transform(
+        {corner.x + control.m_width / 2.0f, corner.y + control.m_height / 2.0f, 0.0f, 1.0f});
+    x = static_cast<int32_t>(std::floor(point[0]));
+    y = static_cast<int32_t>(std::floor(point[1]));
+}
+
+} // namespace
+
+bool GameHarness::hover(const std::string& path)
+{
+    const std::shared_ptr<BaseControl> target = find(path);
+    if (!target) {
+        ADD_FAILURE() << "hover: no control " << quoted(path) << "; screens: " << ::testing::PrintToString(screens());
+        return false;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    centre_of(*target, x, y);
+    push_pointer(x, y);
+    step();
+    return true;
+}
+
+bool GameHarness::click(const std::string& path)
+{
+    const std::shared_ptr<BaseControl> target = find(path);
+    if (!target) {
+        ADD_FAILURE() << "click: no control " << quoted(path) << "; screens: " << ::testing::PrintToString(screens());
+        return false;
+    }
+    for (const BaseControl* control = target.get(); control != nullptr; control = control->parent()) {
+        const char* state = !control->m_visible ? "hidden" : !control->m_enabled ? "disabled" : nullptr;
+        if (state != nullptr) {
+            ADD_FAILURE() << "click: " << quoted(path) << " cannot be clicked: "
+                          << (control == target.get() ? std::string("it") : quoted(describe(control))) << " is "
+                          << state << ".";
+            return false;
+        }
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    centre_of(*target, x, y);
+    const BaseControl* taker = click_taker(x, y);
+    if (!is_within(taker, target.get())) {
+        ADD_FAILURE() << "click: " << quoted(path) << " is covered at (" << x << ", " << y << "): "
+                      << (taker != nullptr ? quoted(describe(taker)) + " would take the click."
+                                           : std::string("nothing would take the click."));
+        return false;
+    }
+    click_at(x, y);
+    return true;
+}
+
+BaseControl* GameHarness::click_taker(int32_t x, int32_t y) const
+{
+    const std::shared_ptr<BaseControl>& root = window().user_interface_context()->root();
+    if (!root->m_visible || !root->m_enabled) {
+        return nullptr;
+    }
+    const auto local = root->inverse_local_transform().transform({float(x), float(y), 0.0f, 1.0f});
+    if (!root->hit_test(local[0], local[1])) {
+        return nullptr;
+    }
+    return taker_below(*root, x, y);
+}
+
+void GameHarness::key(int32_t message_type)
+{
+    const bool shift_tab = message_type == ui::uim_shift_tab;
+    const int32_t code = key_code_of(shift_tab ? int32_t(ui::uim_tab) : message_type);
+    if (code < 0) {
+        ADD_FAILURE() << "No key sends the message " << message_type << ".";
+        return;
+    }
+    // Keys of one frame are read in code order: Shift must be down a frame earlier than Tab.
+    if (shift_tab) {
+        m_keys->hold({left_shift_key});
+        step();
+    }
+    m_keys->hold({code});
+    step();
+    m_keys->release({code, left_shift_key});
+    step();
+}
+
+void GameHarness::type(const std::wstring& text)
+{
+    for (const uint16_t unit :
+         user_interface_pc::TypedTextFilter::units(system_tools::to_utf8(text), m_keys->modifiers())) {
+        window().character_keyboard_device()->push(unit);
+    }
+    step();
+}
+
+void GameHarness::push_window_event(uint8_t event)
+{
+    SDL_Event pushed{};
+    pushed.type = SDL_WINDOWEVENT;
+    pushed.window.windowID = SDL_GetWindowID(window().native_window());
+    pushed.window.event = event;
+    if (SDL_PushEvent(&pushed) != 1) {
+        ADD_FAILURE() << "The window event could not be queued: " << SDL_GetError();
+    }
+    step();
+}
+
+void GameHarness::deactivate()
+{
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+void GameHarness::activate()
+{
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+}
+
+void GameHarness::close_window()
+{
+    push_window_event(SDL_WINDOWEVENT_CLOSE);
+}
+
+std::vector<std::string> GameHarness::screens() const
+{
+    std::vector<std::string> names;
+    if (m_application && m_application->screens_manager()) {
+        for (const base_game::ScreenEntry& entry : m_application->screens_manager()->screens()) {
+            names.push_back(entry.screen->m_name);
+        }
+    }
+    return names;
+}
+
+std::shared_ptr<BaseControl> GameHarness::find(const std::string& path) const
+{
+    if (!m_application || !m_application->screens_manager()) {
+        return nullptr;
+    }
+    const std::vector<std::string> names = split_path(path);
+    std::shared_ptr<BaseControl> found;
+    for (const base_game::ScreenEntry& entry : m_application->screens_manager()->screens()) {
+        if (entry.screen->m_name == names.front()) {
+            found = entry.screen;
+            break;
+        }
+    }
+    for (size_t i = 1; found && i < names.size(); ++i) {
+        found = first_named(*found, names[i]);
+    }
+    return found;
+}
+
+std::string GameHarness::describe(const BaseControl* control) const
+{
+    const BaseControl* manager = m_application ? m_application->screens_manager().get() : nullptr;
+    std::string text;
+    for (; control != nullptr; control = control->parent()) {
+        const std::string name = control->m_name.empty() ? "(unnamed)" : control->m_name;
+        text = text.empty() ? name : name + "/" + text;
+        if (manager != nullptr && control->parent() == manager) {
+            break;
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> GameHarness::sounds() const
+{
+    const std::lock_guard<std::mutex> lock(m_sounds_mutex);
+    return m_sounds;
+}
+
+std::vector<std::string> GameHarness::take_sounds()
+{
+    const std::lock_guard<std::mutex> lock(m_sounds_mutex);
+    std::vector<std::string> taken;
+    taken.swap(m_sounds);
+    return taken;
+}
+
+std::vector<std::string> GameHarness::music() const
+{
+    std::vector<std::string> themes;
+    for (const auto& theme : base_game::MusicThemeManager::instance().themes()) {
+        std::string names;
+        for (const auto& sound : theme->sounds()) {
+            if (sound) {
+                names += (names.empty() ? "" : "+") + sound->id().m_name;
+            }
+        }
+        themes.push_back(names.empty() ? "(silent)" : names);
+    }
+    std::reverse(themes.begin(), themes.end());
+    return themes;
+}
+
+std::string GameHarness::cursor() const
+{
+    return window().user_interface_context()->cursor_manager()->cursor_name();
+}
+
+Picture GameHarness::capture_frame() const
+{
+    const auto* soft = dynamic_cast<const graphics_soft_pc::SoftGraphicsDevice*>(window().graphics_device().get());
+    if (soft == nullptr) {
+        ADD_FAILURE() << "The window does not draw through the software device.";
+        return Picture();
+    }
+    const auto& frame = soft->presented_frame();
+    return Picture{frame.width(), frame.height(), frame.pixels()};
+}
+
+void GameHarness::expect_same_picture(const Picture& expected, const std::string& name) const
+{
+    test_support::expect_same_picture(capture_frame(), expected, name);
+}
+
+user_interface_pc::Window& GameHarness::window() const
+{
+    return *m_application->get_window();
+}
+
+ho_game::GameScreen& GameHarness::game_screen() const
+{
+    return *m_application->game_screen();
+}
+
+ho_game::ScreensManager& GameHarness::screens_manager() const
+{
+    return *m_application->screens_manager();
+}
+
+} // namespace kq::test_support
