@@ -82,9 +82,9 @@ public:
     // Stores the running level, saves the profiles, then quits.
     void save_current_level();
 
+    // Set once by the application.
     void set_switch_fullscreen_callback(std::function<void(bool)> callback);
     void set_quit_callback(std::function<void()> callback);
-    const std::function<void(bool)>& switch_fullscreen_callback() const { return m_switch_fullscreen_callback; }
 
     // Empties the play-through's progress: unlock queue, chapter map, pending
     // level screens, prerequisites, finished levels, saved level states and counts.
@@ -143,6 +143,10 @@ public:
     bool m_need_splash = true;
     // The level screen being played; empty when none.
     std::shared_ptr<BaseGameLevelScreen> m_current_level;
+    // True: full screen, false: windowed (the options screen's switch).
+    std::function<void(bool)> m_switch_fullscreen_callback;
+    // Ends the program.
+    std::function<void()> m_quit_callback;
 
 private:
     friend class boost::serialization::access;
@@ -173,8 +177,6 @@ private:
     void store_current_level();
     void sync_bonus_button();
 
-    std::function<void(bool)> m_switch_fullscreen_callback;
-    std::function<void()> m_quit_callback;
     std::shared_ptr<BaseJobRunner> m_job_runner;
     system_tools::BaseClock* m_clock;
 };
