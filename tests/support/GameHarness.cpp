@@ -318,6 +318,8 @@ bool GameHarness::start(Settings settings)
         shutdown();
         return false;
     }
+    // The tick count that seeds a level's build is the harness's time too.
+    m_application->game_screen()->set_clock(&harness_clock());
     return true;
 }
 
