@@ -308,7 +308,6 @@ TEST_F(ScreensManagerTest, EachChangePlaysItsPartOfTheAnimation)
         if (c.change == push) {
             manager.push_screen(next, c.type, false);
         } else if (c.change == pop) {
-            outgoing = menu;
             top = stage->m_game;
             manager.pop_screen();
         } else {

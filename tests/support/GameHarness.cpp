@@ -5,7 +5,6 @@
 #include <ctime>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include <SDL.h>
 #include <boost/filesystem.hpp>
@@ -31,7 +30,6 @@
 #include "kq/sound_system/BaseSound2D.h"
 #include "kq/sound_system_dx8_pc/DX8SoundDevice.h"
 #include "kq/sound_system_dx8_pc/ManualAudioOutput.h"
-#include "kq/system_tools/BaseClock.h"
 #include "kq/system_tools/FrameLimiter.h"
 #include "kq/system_tools/Utf8.h"
 #include "kq/user_interface/BaseControl.h"
@@ -41,6 +39,8 @@
 #include "kq/user_interface_pc/GraphicsDeviceLoader.h"
 #include "kq/user_interface_pc/TypedTextFilter.h"
 #include "kq/user_interface_pc/Window.h"
+#include "support/ControlLookup.h"
+#include "support/HarnessClock.h"
 #include "support/InlineJobRunner.h"
 
 namespace kq::test_support {
@@ -59,34 +59,6 @@ constexpr int64_t least_step_milliseconds = 15;
 constexpr int64_t music_pass_microseconds = 50000;
 // Default copies are made by the build; the written files must be newer.
 constexpr std::time_t newer_than_default_seconds = 60;
-
-// Time that moves only when the harness moves it (or a wait sleeps on it).
-// A wait that spins on it without sleeping (a frame stepped around the
-// harness) is moved on a microsecond per read instead of hanging.
-class HarnessClock : public system_tools::BaseClock
-{
-public:
-    int64_t now_microseconds() override
-    {
-        if (++m_reads_unmoved > spin_reads) {
-            ++m_now;
-        }
-        return m_now;
-    }
-
-    void sleep_microseconds(int64_t duration) override { move(duration); }
-
-    void move(int64_t duration)
-    {
-        m_now += duration;
-        m_reads_unmoved = 0;
-    }
-
-private:
-    static constexpr int spin_reads = 1000;
-    int64_t m_now = 1000000;
-    int m_reads_unmoved = 0;
-};
 
 // The process's: made before the music manager that keeps reading it, so it outlives it.
 HarnessClock& harness_clock()
@@ -117,75 +89,6 @@ int32_t key_code_of(int32_t message_type)
         }
     }
     return -1;
-}
-
-std::vector<std::string> split_path(const std::string& path)
-{
-    std::vector<std::string> names;
-    std::string::size_type begin = 0;
-    for (;;) {
-        const std::string::size_type end = path.find('/', begin);
-        names.push_back(path.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-        if (end == std::string::npos) {
-            return names;
-        }
-        begin = end + 1;
-    }
-}
-
-// Depth-first, children in their order, the parent itself excluded.
-std::shared_ptr<BaseControl> first_named(const BaseControl& parent, const std::string& name)
-{
-    for (const auto& child : parent.children()) {
-        if (child->m_name == name) {
-            return child;
-        }
-        if (auto found = first_named(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// As BaseControl rounds a message's point into each child's space.
-int32_t message_coordinate(float value)
-{
-    return static_cast<int32_t>(double(value) + 0.5);
-}
-
-// The routing of BaseControl::route_cursor_message for a press: children
-// from the front, a covered point reaches no later sibling, catch-all
-// children are entered wherever their parent is.
-BaseControl* taker_below(const BaseControl& parent, int32_t x, int32_t y)
-{
-    const auto& children = parent.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        BaseControl& child = **it;
-        if (!child.m_visible || !child.m_enabled) {
-            continue;
-        }
-        const auto local = child.inverse_local_transform().transform({float(x), float(y), 0.0f, 1.0f});
-        const bool hit = child.hit_test(local[0], local[1]);
-        if (hit || child.m_catch_all) {
-            if (BaseControl* inner = taker_below(child, message_coordinate(local[0]), message_coordinate(local[1]))) {
-                return inner;
-            }
-        }
-        if (hit && !child.m_pass_through) {
-            return &child;
-        }
-    }
-    return nullptr;
-}
-
-bool is_within(const BaseControl* control, const BaseControl* ancestor)
-{
-    for (; control != nullptr; control = control->parent()) {
-        if (control == ancestor) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::string quoted(const std::string& name)
@@ -460,20 +363,6 @@ void GameHarness::click_at(int32_t x, int32_t y)
     step();
 }
 
-namespace {
-
-// The centre of the control's rectangle in window pixels, as a message carries it.
-void centre_of(BaseControl& control, int32_t& x, int32_t& y)
-{
-    const auto corner = control.anchor_offset();
-    const auto point = control.world_transform().transform(
-        {corner.x + control.m_width / 2.0f, corner.y + control.m_height / 2.0f, 0.0f, 1.0f});
-    x = static_cast<int32_t>(std::floor(point[0]));
-    y = static_cast<int32_t>(std::floor(point[1]));
-}
-
-} // namespace
-
 bool GameHarness::hover(const std::string& path)
 {
     const std::shared_ptr<BaseControl> target = find(path);
@@ -508,7 +397,7 @@ bool GameHarness::click(const std::string& path)
     int32_t x = 0;
     int32_t y = 0;
     centre_of(*target, x, y);
-    const BaseControl* taker = click_taker(x, y);
+    const BaseControl* taker = click_taker(*window().user_interface_context()->root(), x, y);
     if (!is_within(taker, target.get())) {
         ADD_FAILURE() << "click: " << quoted(path) << " is covered at (" << x << ", " << y << "): "
                       << (taker != nullptr ? quoted(describe(taker)) + " would take the click."
@@ -517,19 +406,6 @@ bool GameHarness::click(const std::string& path)
     }
     click_at(x, y);
     return true;
-}
-
-BaseControl* GameHarness::click_taker(int32_t x, int32_t y) const
-{
-    const std::shared_ptr<BaseControl>& root = window().user_interface_context()->root();
-    if (!root->m_visible || !root->m_enabled) {
-        return nullptr;
-    }
-    const auto local = root->inverse_local_transform().transform({float(x), float(y), 0.0f, 1.0f});
-    if (!root->hit_test(local[0], local[1])) {
-        return nullptr;
-    }
-    return taker_below(*root, x, y);
 }
 
 void GameHarness::key(int32_t message_type)
@@ -603,7 +479,7 @@ std::shared_ptr<BaseControl> GameHarness::find(const std::string& path) const
     if (!m_application || !m_application->screens_manager()) {
         return nullptr;
     }
-    const std::vector<std::string> names = split_path(path);
+    const std::vector<std::string> names = split_control_path(path);
     std::shared_ptr<BaseControl> found;
     for (const base_game::ScreenEntry& entry : m_application->screens_manager()->screens()) {
         if (entry.screen->m_name == names.front()) {

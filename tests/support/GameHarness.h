@@ -182,9 +182,6 @@ private:
     void advance_clock(int64_t microseconds);
     void push_pointer(int32_t x, int32_t y);
     void push_window_event(uint8_t event);
-    // The control that a left click at the window point would press, as the
-    // cursor messages are routed; null when none would.
-    user_interface::BaseControl* click_taker(int32_t x, int32_t y) const;
 
     std::unique_ptr<test::ScratchFolder> m_home;
     std::unique_ptr<test::ScopedEnvironment> m_data_home;

@@ -446,3 +446,20 @@ TEST(GameHarness, ADifferingFrameIsReportedAndLeftToLookAt)
         boost::filesystem::remove(base + kind);
     }
 }
+
+// Settling plays a screen change out, then gives the new top one more frame.
+TEST(GameHarness, SettlingWaitsOutAScreenChange)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start(no_splash));
+    auto probe = std::make_shared<ProbeScreen>(context_of(game), "probe");
+    game.screens_manager().push_screen(probe, kq::base_game::sat_slide, false);
+    EXPECT_TRUE(game.screens_manager().is_changing());
+    EXPECT_FALSE(probe->m_is_active);
+    const int64_t before = game.elapsed_milliseconds();
+    ASSERT_TRUE(game.settle());
+    EXPECT_FALSE(game.screens_manager().is_changing());
+    EXPECT_TRUE(probe->m_is_active);
+    EXPECT_GT(game.elapsed_milliseconds() - before, 100);
+    EXPECT_EQ(game.screens(), (Names{"probe", "game screen"}));
+}
