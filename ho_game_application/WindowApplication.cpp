@@ -11,6 +11,8 @@
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/LevelDescResourceContext.h"
+#include "kq/base_game/ProfilesManager.h"
+#include "kq/base_game/ProfilesManagerProvider.h"
 #include "kq/base_game/ProfilesResourceContext.h"
 #include "kq/base_game/SelectionMaskResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
@@ -102,8 +104,17 @@ WindowApplication::WindowApplication(const std::wstring& title, int width, int h
 
 WindowApplication::~WindowApplication()
 {
-    // The game screen first: it waits for its loading job. Only the
-    // references go: the control tree itself goes with the window.
+    // The manager and the control tree also hold the game screen, so it is
+    // not destroyed here: its loading job must end before the device goes.
+    if (m_game_screen) {
+        m_game_screen->wait_for_job();
+    }
+    // The profiles list must not keep a pointer to a game screen that goes.
+    const auto profiles = base_game::ProfilesManagerProvider::current();
+    if (profiles && m_game_screen && profiles->manager()->owner() == m_game_screen.get()) {
+        base_game::ProfilesManagerProvider::set_current(nullptr);
+    }
+    // Only the references go: the control tree itself goes with the window.
     m_game_screen.reset();
     m_job_runner.reset();
     m_screens_manager.reset();
@@ -309,6 +320,7 @@ void WindowApplication::create_game_screen()
     m_job_runner = make_job_runner();
     m_game_screen = std::make_shared<ho_game::GameScreen>(m_window->user_interface_context().get(),
                                                           m_scaled_root->m_width, m_scaled_root->m_height);
+    m_game_screen->set_job_runner(m_job_runner);
 }
 
 std::shared_ptr<ho_game::BaseJobRunner> WindowApplication::make_job_runner()
@@ -318,21 +330,21 @@ std::shared_ptr<ho_game::BaseJobRunner> WindowApplication::make_job_runner()
 
 void WindowApplication::set_close_handler()
 {
-    // The game screen's close request takes this place once it exists; until
-    // then a close request ends the game.
-    m_window->set_on_close([this] { quit(); });
+    ho_game::GameScreen* game_screen = m_game_screen.get();
+    m_window->set_on_close([game_screen] { game_screen->on_close_request(); });
+    m_window->set_on_system_quit([game_screen] { game_screen->on_system_quit_request(); });
 }
 
 void WindowApplication::load_profiles()
 {
-    // install_profiles_manager for the game screen, then
-    // load_profiles_manager, with the game screen.
+    base_game::install_profiles_manager(m_game_screen.get());
+    base_game::load_profiles_manager();
 }
 
 void WindowApplication::bind_game_screen_callbacks()
 {
-    // The game screen's full-screen callback to apply_layout and its quit
-    // callback to quit, with the game screen.
+    m_game_screen->set_switch_fullscreen_callback([this](bool fullscreen) { apply_layout(fullscreen); });
+    m_game_screen->set_quit_callback([this] { quit(); });
 }
 
 // The manager joins "scaled" before its transitions are built: their

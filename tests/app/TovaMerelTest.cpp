@@ -259,8 +259,8 @@ TEST(TovaMerel, ItKeepsItsOptionsInThePerUserFolder)
     program.send(SIGTERM);
     EXPECT_EQ(program.wait_for_exit(5000ms), 0) << program.errors();
     EXPECT_EQ(kq::test::read_file(user_folder + "/config.dat"),
-              "graphics.fullscreen=false\nlocale.dictionary=resources.dictionary\nplayer.note=kept\n"
-              "sound.music_volume=0.5\nsound.sfx_volume=1\nsystem.custom_cursors=true\n");
+              "game.need_splash=true\ngraphics.fullscreen=false\nlocale.dictionary=resources.dictionary\n"
+              "player.note=kept\nsound.music_volume=0.5\nsound.sfx_volume=1\nsystem.custom_cursors=true\n");
     EXPECT_FALSE(boost::filesystem::exists(user_folder + "/temp_options_file"));
 }
 

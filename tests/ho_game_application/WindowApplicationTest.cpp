@@ -24,6 +24,8 @@
 #include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/MusicThemeManager.h"
 #include "kq/base_game/OptionsCache.h"
+#include "kq/base_game/ProfilesManager.h"
+#include "kq/base_game/ProfilesManagerProvider.h"
 #include "kq/application/BaseMessageBox.h"
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/file_system/FileSystemManager.h"
@@ -356,7 +358,8 @@ TEST_F(WindowApplicationTest, LaysTheDesignAreaOutForFullScreenAndBack)
     TestDeviceHooks::set_display_size(1280, 800);
     take_events();
 
-    application.apply_layout(true);
+    // As the options screen switches: through the game screen.
+    application.game_screen()->m_switch_fullscreen_callback(true);
     EXPECT_EQ(take_events(), (Events{"working fit_display_size 1024x768", "working resize 1280x800",
                                      "working set_windowed false"}));
     EXPECT_FLOAT_EQ(application.layout().scale, 1.0f);
@@ -521,6 +524,15 @@ TEST_F(WindowApplicationTest, InitBuildsTheGameScreenUnderTheScreensManager)
     game_screen->add_action(std::make_shared<kq::base_game::CallbackAction>([&runs] { ++runs; }), 0.0f);
     application.step();
     EXPECT_EQ(runs, 1);
+
+    // The profiles list carries the game screen's play-through.
+    const auto profiles = kq::base_game::ProfilesManagerProvider::current();
+    ASSERT_TRUE(profiles);
+    EXPECT_EQ(profiles->manager()->owner(), game_screen.get());
+    // The game screen's quit ends the game.
+    ASSERT_TRUE(game_screen->m_quit_callback);
+    game_screen->m_quit_callback();
+    EXPECT_FALSE(application.is_running());
 }
 
 namespace {

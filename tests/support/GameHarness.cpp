@@ -188,6 +188,9 @@ bool GameHarness::start(Settings settings)
     base_game::reset_options_cache();
     m_user_folder = application_pc::user_data_folder();
     write_options(settings.options);
+    for (const auto& [name, bytes] : settings.user_files) {
+        std::ofstream(m_user_folder + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
+    }
 
     // As the program starts: the disk, then the seed.
     application::register_disk_file_system();
@@ -218,6 +221,8 @@ bool GameHarness::start(Settings settings)
         shutdown();
         return false;
     }
+    // The tick count that seeds a level's build is the harness's time too.
+    m_application->game_screen()->set_clock(&harness_clock());
     return true;
 }
 
@@ -246,9 +251,9 @@ void GameHarness::shutdown()
 
 void GameHarness::write_options(const std::vector<OptionOverride>& options) const
 {
-    std::map<std::string, std::map<std::string, std::string>> sets;
+    std::map<std::string, std::map<std::string, const OptionOverride*>> sets;
     for (const OptionOverride& option : options) {
-        sets[option.set][option.key] = option.value;
+        sets[option.set][option.key] = &option;
     }
     const std::string defaults = system_tools::to_utf8(file_system_pc::executable_folder());
     for (const auto& [set, overrides] : sets) {
@@ -256,8 +261,12 @@ void GameHarness::write_options(const std::vector<OptionOverride>& options) cons
         // A user file is read as it stands: without the default's keys,
         // "graphics.fullscreen" would fall back to the initialisation's true.
         std::map<std::string, std::string> values = read_option_lines(default_copy);
-        for (const auto& [key, value] : overrides) {
-            values[key] = value;
+        for (const auto& [key, option] : overrides) {
+            if (option->removed) {
+                values.erase(key);
+            } else {
+                values[key] = option->value;
+            }
         }
         const std::string path = m_user_folder + "/" + set + ".dat";
         {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ho_game/BaseJobRunner.h"
@@ -69,6 +70,8 @@ public:
         std::string set;
         std::string key;
         std::string value;
+        // Leaves the key out of the file instead.
+        bool removed = false;
     };
 
     struct Settings
@@ -80,6 +83,9 @@ public:
         std::vector<OptionOverride> options;
         // Where the game screen runs its loading jobs: an InlineJobRunner when empty.
         std::shared_ptr<ho_game::BaseJobRunner> job_runner;
+        // Files (name, bytes) put into the per-user folder before init, such
+        // as the saves an earlier run left there.
+        std::vector<std::pair<std::string, std::string>> user_files;
     };
 
     GameHarness();

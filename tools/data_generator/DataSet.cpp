@@ -76,6 +76,32 @@ uint64_t DataSet::archive_bytes(const std::string& archive, const std::string& p
     return total;
 }
 
+uint64_t DataSet::entry_size(const std::string& archive, const std::string& path) const
+{
+    return entry(archive, path).size();
+}
+
+const std::string& DataSet::entry(const std::string& archive, const std::string& path) const
+{
+    const auto found = m_archives.find(archive);
+    if (found != m_archives.end()) {
+        const auto bytes = found->second.find(path);
+        if (bytes != found->second.end()) {
+            return bytes->second;
+        }
+    }
+    throw std::runtime_error("no entry " + path + " in " + archive);
+}
+
+uint64_t DataSet::file_size(const std::string& path) const
+{
+    const auto found = m_files.find(path);
+    if (found == m_files.end()) {
+        throw std::runtime_error("no file " + path);
+    }
+    return found->second.size();
+}
+
 void DataSet::write(const boost::filesystem::path& root) const
 {
     for (const std::string& folder : m_folders) {

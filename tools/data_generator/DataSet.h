@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +23,10 @@ public:
 
     // The byte total of an archive's entries whose paths start with prefix.
     uint64_t archive_bytes(const std::string& archive, const std::string& prefix) const;
+    // The size of one archive entry or file added before; throws when there is none.
+    uint64_t entry_size(const std::string& archive, const std::string& path) const;
+    const std::string& entry(const std::string& archive, const std::string& path) const;
+    uint64_t file_size(const std::string& path) const;
 
     // Writes below root. A file whose bytes did not change is not touched, so
     // its last write time stays (the default options are compared by it).

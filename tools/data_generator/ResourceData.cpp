@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "MenuData.h"
 #include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace kq::data_generator {
@@ -38,8 +39,7 @@ void add_default_options(DataSet& data)
 
 void add_segment_sizes(DataSet& data)
 {
-    // The menus' segment loads what the archive holds outside the segment files.
-    const uint64_t total = data.archive_bytes(main_archive, "") - data.archive_bytes(main_archive, "en_rd/segments/");
+    const uint64_t total = menus_segment_bytes(data);
     resource_manager::SegmentSizeResource size("default");
     size.m_size = static_cast<uint32_t>(total);
     std::ostringstream out;

@@ -53,6 +53,8 @@ const std::vector<ToneLayout>& sound_tones()
         {"button_0.ogg", 22050, 1, 16, 0.1, 660.0},
         // The completion dialogs' tune, played once.
         {"win_theme.ogg", 22050, 2, 16, 2.0, 523.25},
+        // The menus' music.
+        {"menu_theme.ogg", 22050, 2, 16, 4.0, 220.0, true},
         {"tone_22050_mono.wav", 22050, 1, 16, 1.0, 440.0},
         {"tone_11025_stereo_8bit.wav", 11025, 2, 8, 0.5, 550.0},
         // A valid header with no samples.
@@ -64,12 +66,19 @@ const std::vector<ToneLayout>& sound_tones()
 std::vector<float> tone_samples(const ToneLayout& tone)
 {
     const size_t frames = static_cast<size_t>(std::lround(tone.m_seconds * tone.m_rate));
+    if (tone.m_loops) {
+        // The fifth above (1.5 f) must also end on a whole period.
+        const double periods = tone.m_frequency * 0.5 * tone.m_seconds;
+        if (periods != std::floor(periods)) {
+            throw std::runtime_error(std::string("looped tone without whole periods: ") + tone.m_name);
+        }
+    }
     const double fade = 0.01 * tone.m_rate;
     std::vector<float> samples(frames * tone.m_channels);
     for (size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / tone.m_rate;
         const double envelope =
-            std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(frames - i) / fade});
+            tone.m_loops ? 1.0 : std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(frames - i) / fade});
         for (uint16_t c = 0; c < tone.m_channels; ++c) {
             const double frequency = tone.m_frequency * (c == 0 ? 1.0 : 1.5);
             samples[i * tone.m_channels + c] = static_cast<float>(0.5 * envelope * std::sin(2.0 * pi * frequency * t));

@@ -17,6 +17,8 @@ struct ToneLayout
     uint16_t m_bits;   // WAVE only (Ogg Vorbis decodes to 16 bits)
     double m_seconds;
     double m_frequency; // Hz of the tone; the right channel a fifth above
+    // Whole periods on both channels and no fades, so it loops without a seam.
+    bool m_loops = false;
 };
 
 // The sounds the engine and its tests ask for, in the archive's "sounds" folder.

@@ -12,6 +12,7 @@
 #include "FontData.h"
 #include "LayoutData.h"
 #include "OutcomeScreenData.h"
+#include "MenuData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "TextureData.h"
@@ -43,7 +44,8 @@ int main(int argc, char** argv)
         kq::data_generator::add_layouts(data);
         kq::data_generator::add_transitions(data);
         kq::data_generator::add_outcome_screens(data);
-        // Last: the "default" segment counts every entry made before it.
+        kq::data_generator::add_menus(data);
+        // Last: the "default" segment counts the menus' entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {

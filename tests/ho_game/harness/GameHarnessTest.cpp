@@ -117,6 +117,14 @@ Names failures_of(Statement statement)
 
 const GameHarness::Settings no_splash{1, {{"config", "game.need_splash", "false"}}, nullptr};
 
+// Started, with the game's own start-up over: the main menu on top and no
+// change under way, so what a test pushes is not mixed with it.
+bool start_at_main_menu(GameHarness& game, const GameHarness::Settings& settings)
+{
+    return game.start(settings) &&
+           game.run_until([&] { return game.screens().front() == "main menu"; }, 30.0) && game.settle();
+}
+
 } // namespace
 
 // The options are the generated defaults with the test's values over them,
@@ -136,8 +144,8 @@ TEST(GameHarness, StartsTheGameWindowedOnTheTestsOptions)
         EXPECT_EQ(config->bool_parameter("game.need_splash", true)->m_value, run != 0);
         EXPECT_FALSE(config->bool_parameter("graphics.fullscreen", true)->m_value);
         EXPECT_EQ(config->raw_values().count("system.custom_cursors"), 1u);
-        game.step();
         EXPECT_EQ(game.cursor(), "default.cur");
+        game.step();
         EXPECT_EQ(game.capture_frame().m_width, 1024u);
     }
 }
@@ -147,7 +155,8 @@ TEST(GameHarness, StartsTheGameWindowedOnTheTestsOptions)
 TEST(GameHarness, TheStepAfterAScreenChangeIsZero)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
+    ASSERT_TRUE(start_at_main_menu(game, no_splash));
+    const int64_t start_up = game.elapsed_milliseconds();
     game.step();
     auto probe = std::make_shared<ProbeScreen>(context_of(game), "probe");
     push(game, probe);
@@ -158,7 +167,7 @@ TEST(GameHarness, TheStepAfterAScreenChangeIsZero)
     push(game, std::make_shared<ProbeScreen>(context_of(game), "cover"));
     game.step(0.05);
     game.step(0.0215);
-    EXPECT_EQ(game.elapsed_milliseconds(), 20 + 20 + 20 + 35 + 15 + 50 + 22);
+    EXPECT_EQ(game.elapsed_milliseconds() - start_up, 20 + 20 + 20 + 35 + 15 + 50 + 22);
     // A frame stepped around the harness waits on the harness's clock, not for ever.
     game.application().step();
     EXPECT_THAT(probe->m_steps, ::testing::ElementsAre(0.0f, 0.02f, 0.035f, 0.015f, 0.0f, 0.022f, 0.015f));
@@ -181,7 +190,7 @@ Played play(uint32_t seed)
     GameHarness game;
     GameHarness::Settings settings = no_splash;
     settings.seed = seed;
-    if (!game.start(settings)) {
+    if (!start_at_main_menu(game, settings)) {
         return run;
     }
     auto screen = std::make_shared<ProbeScreen>(context_of(game), "notices");
@@ -282,7 +291,7 @@ TEST(GameHarness, AClickThatCannotReachItsTargetNamesTheReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameHarness game;
-        ASSERT_TRUE(game.start(no_splash));
+        ASSERT_TRUE(start_at_main_menu(game, no_splash));
         auto dialog =
             std::make_shared<kq::base_game::OkDialogScreen>(context_of(game), "dialog_ok", 320.0f, 200.0f);
         dialog->set_position(80, 90);
@@ -305,7 +314,7 @@ TEST(GameHarness, AClickThatCannotReachItsTargetNamesTheReason)
 TEST(GameHarness, InputReachesTheGameThroughTheWindowsDevices)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
+    ASSERT_TRUE(start_at_main_menu(game, no_splash));
     auto probe = std::make_shared<ProbeScreen>(context_of(game), "probe");
     push(game, probe);
     context_of(game)->set_focus(probe.get());

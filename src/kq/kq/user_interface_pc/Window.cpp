@@ -69,6 +69,7 @@ Window::~Window()
     m_character_keyboard_device.reset();
     m_mouse_device.reset();
     m_on_close = nullptr;
+    m_on_system_quit = nullptr;
     // Nothing posts any more, so the listener may outlive the context it serves.
     m_input_listener.reset();
     m_input_system.reset();
@@ -253,6 +254,13 @@ void Window::window_procedure(const SDL_Event& event)
         break;
     case WindowEventTranslator::Action::close_request:
         if (m_on_close) {
+            m_on_close();
+        }
+        break;
+    case WindowEventTranslator::Action::system_quit_request:
+        if (m_on_system_quit) {
+            m_on_system_quit();
+        } else if (m_on_close) {
             m_on_close();
         }
         break;

@@ -31,9 +31,11 @@ class WindowFrame;
 // its library, the render context, the user-interface context with its
 // renderer and control tree, the input system whose listener turns keys,
 // mouse and typed text into messages, and one frame of update and drawing.
-// Main thread only. A close request of the system runs the on-close callback
-// and never takes the window away; close() hides it and the destructor
-// destroys it, after the device has been released.
+// Main thread only. A close request (the close button) runs the on-close
+// callback, a quit request of the system the on-system-quit callback (the
+// on-close one when that is not set); neither takes the window away.
+// close() hides it and the destructor destroys it, after the device has been
+// released.
 class Window : public window::BaseWindow
 {
 public:
@@ -99,6 +101,7 @@ public:
     bool is_open() const { return m_open; }
     bool is_active() const { return m_active; }
     void set_on_close(CloseCallback callback) { m_on_close = std::move(callback); }
+    void set_on_system_quit(CloseCallback callback) { m_on_system_quit = std::move(callback); }
 
     int x() const override { return m_x; }
     int y() const override { return m_y; }
@@ -164,6 +167,7 @@ private:
     std::shared_ptr<user_interface::BaseControl> m_client_control;
     std::unique_ptr<WindowFrame> m_frame;
     CloseCallback m_on_close;
+    CloseCallback m_on_system_quit;
     std::shared_ptr<DLLLoader> m_library_loader;
     std::shared_ptr<input_system_pc::WinMouseInputDevice> m_mouse_device;
     std::shared_ptr<input_system_pc::WinKeyboardInputDevice> m_character_keyboard_device;

@@ -13,7 +13,7 @@ WindowEventTranslator::Result WindowEventTranslator::translate(const SDL_Event& 
 {
     Result result;
     if (event.type == SDL_QUIT) {
-        result.action = Action::close_request;
+        result.action = Action::system_quit_request;
         return result;
     }
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != m_window_id) {

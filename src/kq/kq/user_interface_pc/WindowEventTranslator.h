@@ -8,8 +8,9 @@ namespace kq::user_interface_pc {
 
 // What the window procedure makes of one SDL event of its window: activation
 // changes become the user-interface messages "window activated" (19) and
-// "window deactivated" (20); the window's close button, and a quit request
-// of the system (SIGINT, SIGTERM, the session ending), become a close request.
+// "window deactivated" (20); the window's close button becomes a close
+// request, and a quit request of the system (SIGINT, SIGTERM, the session
+// ending) a system quit request, which no question of the game may refuse.
 // The window starts active, so the focus SDL reports when the window appears
 // is no activation; after that each change of focus is reported once.
 class WindowEventTranslator
@@ -20,6 +21,7 @@ public:
         none,
         user_interface_message,
         close_request,
+        system_quit_request,
     };
 
     struct Result

@@ -40,6 +40,7 @@ const Expected nothing{Action::none, 0};
 const Expected activated{Action::user_interface_message, 19};
 const Expected deactivated{Action::user_interface_message, 20};
 const Expected close_request{Action::close_request, 0};
+const Expected system_quit{Action::system_quit_request, 0};
 
 struct TranslationCase
 {
@@ -69,7 +70,7 @@ TEST(WindowEventTranslatorTest, TranslatesEventSequences)
           window_event(our_window, SDL_WINDOWEVENT_RESTORED), window_event(our_window, SDL_WINDOWEVENT_FOCUS_GAINED)},
          {nothing, deactivated, nothing, activated}},
         {"the close button", {window_event(our_window, SDL_WINDOWEVENT_CLOSE)}, {close_request}},
-        {"a quit request of the system (SIGINT, SIGTERM)", {of_type(SDL_QUIT)}, {close_request}},
+        {"a quit request of the system (SIGINT, SIGTERM)", {of_type(SDL_QUIT)}, {system_quit}},
         {"another window's events are not ours",
          {window_event(other_window, SDL_WINDOWEVENT_CLOSE), window_event(other_window, SDL_WINDOWEVENT_FOCUS_LOST),
           window_event(our_window, SDL_WINDOWEVENT_FOCUS_LOST)},

@@ -156,11 +156,20 @@ TEST_F(WindowTest, CloseRequestsRunTheCallbackAndKeepTheWindow)
     EXPECT_TRUE(window.is_open());
     EXPECT_FALSE(SDL_GetWindowFlags(window.native_window()) & SDL_WINDOW_HIDDEN);
 
+    // A system quit goes to its own callback once there is one.
+    int system_quits = 0;
+    window.set_on_system_quit([&system_quits] { ++system_quits; });
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    push_window_event(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_TRUE(window.pump_messages());
+    EXPECT_EQ(system_quits, 1);
+    EXPECT_EQ(close_requests, 3);
+
     // Without a callback a close request does nothing.
     window.set_on_close(nullptr);
     push_window_event(SDL_WINDOWEVENT_CLOSE);
     EXPECT_TRUE(window.pump_messages());
-    EXPECT_EQ(close_requests, 2);
+    EXPECT_EQ(close_requests, 3);
 }
 
 TEST_F(WindowTest, CloseHidesTheWindowWhichGoesOnlyAfterItsDevice)

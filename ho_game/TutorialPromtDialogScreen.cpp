@@ -1,0 +1,14 @@
+#include "ho_game/TutorialPromtDialogScreen.h"
+
+#include "ho_game/GameScreen.h"
+
+namespace kq::ho_game {
+
+TutorialPromtDialogScreen::TutorialPromtDialogScreen(GameScreen* game_screen)
+    : BaseScreenControl("tutorial prompt", game_screen->context())
+    , m_game_screen(game_screen)
+{
+    set_size(game_screen->m_width, game_screen->m_height);
+}
+
+} // namespace kq::ho_game
