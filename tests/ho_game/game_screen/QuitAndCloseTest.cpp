@@ -35,7 +35,7 @@ using Names = std::vector<std::string>;
 
 namespace {
 
-const GameHarness::Settings no_splash{1, {{"config", "game.need_splash", "false"}}, nullptr};
+const GameHarness::Settings no_splash{1, {{"config", "game.need_splash", "false"}}, nullptr, {}};
 const char* const dialog = "Yes No Cancel Dialog";
 
 bool start_at_main_menu(GameHarness& game, GameHarness::Settings settings = no_splash)

@@ -34,7 +34,7 @@ Way way_to_the_main_menu(const std::vector<GameHarness::OptionOverride>& options
     Way way;
     const auto runner = std::make_shared<kq::test_support::HeldJobRunner>();
     GameHarness game;
-    if (!game.start({1, options, runner})) {
+    if (!game.start({1, options, runner, {}})) {
         return way;
     }
     const auto note = [&] {
@@ -110,7 +110,7 @@ TEST(StartUp, TheSplashOrTheLoadingScreenFirstThenTheIntroAndTheMainMenu)
 TEST(StartUp, ASecondIntroFinishDoesNothing)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start({1, {{"config", "game.need_splash", "false"}}, nullptr}));
+    ASSERT_TRUE(game.start({1, {{"config", "game.need_splash", "false"}}, nullptr, {}}));
     ASSERT_TRUE(game.run_until([&] { return game.screens().front() == "intro screen"; }, 30.0));
     kq::ho_game::GameScreen& screen = game.game_screen();
     const auto menu = screen.m_main_menu_screen;

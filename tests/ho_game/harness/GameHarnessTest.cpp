@@ -115,7 +115,7 @@ Names failures_of(Statement statement)
     return messages;
 }
 
-const GameHarness::Settings no_splash{1, {{"config", "game.need_splash", "false"}}, nullptr};
+const GameHarness::Settings no_splash{1, {{"config", "game.need_splash", "false"}}, nullptr, {}};
 
 // Started, with the game's own start-up over: the main menu on top and no
 // change under way, so what a test pushes is not mixed with it.
@@ -451,7 +451,7 @@ TEST(GameHarness, ADifferingFrameIsReportedAndLeftToLookAt)
 TEST(GameHarness, SettlingWaitsOutAScreenChange)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
+    ASSERT_TRUE(start_at_main_menu(game, no_splash));
     auto probe = std::make_shared<ProbeScreen>(context_of(game), "probe");
     game.screens_manager().push_screen(probe, kq::base_game::sat_slide, false);
     EXPECT_TRUE(game.screens_manager().is_changing());
@@ -461,5 +461,5 @@ TEST(GameHarness, SettlingWaitsOutAScreenChange)
     EXPECT_FALSE(game.screens_manager().is_changing());
     EXPECT_TRUE(probe->m_is_active);
     EXPECT_GT(game.elapsed_milliseconds() - before, 100);
-    EXPECT_EQ(game.screens(), (Names{"probe", "game screen"}));
+    EXPECT_EQ(game.screens(), (Names{"probe", "main menu", "game screen"}));
 }
