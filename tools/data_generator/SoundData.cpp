@@ -51,6 +51,8 @@ const std::vector<ToneLayout>& sound_tones()
         {"music_22050_stereo.ogg", 22050, 2, 16, 10.0, 330.0},
         // The click of every button and dialog answer.
         {"button_0.ogg", 22050, 1, 16, 0.1, 660.0},
+        // The completion dialogs' tune, played once.
+        {"win_theme.ogg", 22050, 2, 16, 2.0, 523.25},
         // The menus' music.
         {"menu_theme.ogg", 22050, 2, 16, 4.0, 220.0, true},
         {"tone_22050_mono.wav", 22050, 1, 16, 1.0, 440.0},

@@ -11,6 +11,7 @@
 #include "EffectData.h"
 #include "FontData.h"
 #include "LayoutData.h"
+#include "OutcomeScreenData.h"
 #include "MenuData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_animations(data);
         kq::data_generator::add_layouts(data);
         kq::data_generator::add_transitions(data);
+        kq::data_generator::add_outcome_screens(data);
         kq::data_generator::add_menus(data);
         // Last: the "default" segment counts the menus' entries made before it.
         kq::data_generator::add_segment_sizes(data);

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ho_game/CompleteChapterScreen.h"
+#include "ho_game/CompleteLevelScreen.h"
+#include "ho_game/LevelRecordScreen.h"
+#include "ho_game/ScreensManager.h"
+#include "ho_game/TimeIsUpScreen.h"
+#include "ho_game_application/WindowApplication.h"
+#include "kq/base_game/ClickDialogScreen.h"
+#include "kq/base_game/EffectSounds.h"
+#include "kq/base_game/MusicThemeManager.h"
+#include "kq/base_game/SimpleMusicTheme.h"
+#include "kq/kq/resource_manager/FakeResourceStreamManager.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/user_interface_pc/Window.h"
+#include "support/FakeSound2D.h"
+#include "support/GameHarness.h"
+
+// This program holds only harnessed games: the harness makes the process's
+// music manager, in manual mode.
+
+namespace {
+
+using kq::base_game::BaseMusicTheme;
+using kq::base_game::ClickDialogScreen;
+using kq::base_game::MusicThemeManager;
+using kq::test_support::GameHarness;
+using Names = std::vector<std::string>;
+using Dialog = std::shared_ptr<ClickDialogScreen>;
+using DialogMaker = std::function<Dialog(kq::user_interface::UserInterfaceContext*)>;
+
+const GameHarness::Settings no_splash{1, {{"config", "game.need_splash", "false"}}, nullptr};
+
+kq::user_interface::UserInterfaceContext* context_of(const GameHarness& game)
+{
+    return game.window().user_interface_context().get();
+}
+
+// Pushed with a fade over the top screen and sized like it, as the levels
+// and the chapter map open them; the closes are counted.
+struct OpenDialog
+{
+    OpenDialog(GameHarness& game, const Dialog& made)
+        : dialog(made)
+    {
+        dialog->set_size(1024, 768);
+        dialog->m_on_click = [this] { ++closes; };
+        game.screens_manager().push_screen(dialog, kq::base_game::sat_fade, false);
+    }
+
+    bool on_top(const GameHarness& game) const
+    {
+        return game.screens_manager().screens().front().screen == dialog;
+    }
+
+    Dialog dialog;
+    int closes = 0;
+};
+
+std::shared_ptr<BaseMusicTheme> top_theme()
+{
+    const MusicThemeManager::Themes themes = MusicThemeManager::instance().themes();
+    return themes.empty() ? nullptr : themes.back();
+}
+
+// A level's music over whatever the start-up left playing, faded in.
+std::shared_ptr<BaseMusicTheme> play_level_music(GameHarness& game)
+{
+    auto theme = std::make_shared<kq::base_game::SimpleMusicTheme>(
+        kq::base_game::find_streamed_sound_2d("music_22050_stereo.ogg"), true);
+    MusicThemeManager::instance().push_theme(theme);
+    game.run_for(1.2);
+    EXPECT_FLOAT_EQ(theme->m_level, 1.0f);
+    return theme;
+}
+
+// The win tune comes in over the level music and goes at the click; the
+// second click of a player who clicks twice reaches nothing.
+void expect_win_tune(GameHarness& game, const Dialog& made, const std::shared_ptr<BaseMusicTheme>& level_music,
+                     const std::string& tune)
+{
+    const Names before = game.music();
+    OpenDialog open(game, made);
+    Names with_tune = before;
+    with_tune.insert(with_tune.begin(), tune);
+    EXPECT_EQ(game.music(), with_tune);
+    const std::shared_ptr<BaseMusicTheme> win = top_theme();
+    EXPECT_FLOAT_EQ(win->m_level, 0.0f);
+
+    // Each music pass moves both by 0.05: the tune up from silence, the level music down.
+    float last_win = 0.0f;
+    for (int frame = 0; frame < 5; ++frame) {
+        game.step(0.05);
+        EXPECT_GT(win->m_level, last_win);
+        EXPECT_NEAR(win->m_level + level_music->m_level, 1.0f, 1e-4f);
+        last_win = win->m_level;
+    }
+    // A click while the dialog comes in is lost.
+    ASSERT_TRUE(game.screens_manager().is_changing());
+    game.click_at(512, 384);
+    EXPECT_EQ(open.closes, 0);
+    game.settle();
+    game.run_for(1.0);
+    EXPECT_TRUE(open.on_top(game));
+    EXPECT_FLOAT_EQ(win->m_level, 1.0f);
+    EXPECT_FLOAT_EQ(level_music->m_level, 0.0f);
+
+    game.click_at(700, 100);
+    EXPECT_EQ(open.closes, 1);
+    EXPECT_FALSE(open.on_top(game));
+    EXPECT_EQ(game.music(), before);
+    const MusicThemeManager::Themes fading = MusicThemeManager::instance().fading_themes();
+    ASSERT_EQ(fading.size(), 1u);
+    EXPECT_EQ(fading.front(), win);
+    game.click_at(700, 100);
+    EXPECT_EQ(open.closes, 1);
+
+    game.settle();
+    game.run_for(1.1);
+    EXPECT_FLOAT_EQ(level_music->m_level, 1.0f);
+    EXPECT_TRUE(MusicThemeManager::instance().fading_themes().empty());
+    EXPECT_EQ(game.music(), before);
+}
+
+} // namespace
+
+TEST(OutcomeDialogs, TheCompletionDialogsPlayTheWinTuneOverTheMusicWhileShown)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start(no_splash));
+    game.settle();
+    const auto level_music = play_level_music(game);
+
+    const struct {
+        const char* name;
+        DialogMaker make;
+    } dialogs[] = {
+        {"level complete",
+         [](auto* context) { return std::make_shared<kq::ho_game::CompleteLevelScreen>(context, 1024, 768); }},
+        {"chapter complete",
+         [](auto* context) { return std::make_shared<kq::ho_game::CompleteChapterScreen>(context, 1024, 768); }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        expect_win_tune(game, d.make(context_of(game)), level_music, "win_theme.ogg");
+    }
+
+    // Without the tune's file the dialog still loads, and a silent theme
+    // takes the tune's place (the real sound context would raise "Sound
+    // resource not found", as this one does).
+    SCOPED_TRACE("no tune");
+    const auto manager = kq::resource_manager::ResourceContextManager::current();
+    manager->uncache(kq::resource_manager::ResourceID("rt_streamed_sound_2d", "win_theme.ogg", 0));
+    manager->contexts()["rt_streamed_sound_2d"] = std::make_shared<kq::test::FakeSoundContext>(
+        std::make_shared<kq::resource_manager::testing::FakeResourceStreamManager>(),
+        std::make_shared<kq::test::SoundLog>());
+    Dialog silent;
+    ASSERT_NO_THROW(silent = std::make_shared<kq::ho_game::CompleteLevelScreen>(context_of(game), 1024, 768));
+    expect_win_tune(game, silent, level_music, "(silent)");
+}
+
+TEST(OutcomeDialogs, TimeUpAndRecordDialogsLeaveTheMusicAlone)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start(no_splash));
+    game.settle();
+    const auto level_music = play_level_music(game);
+    const Names before = game.music();
+
+    const struct {
+        const char* name;
+        DialogMaker make;
+    } dialogs[] = {
+        {"time up", [](auto* context) { return std::make_shared<kq::ho_game::TimeIsUpScreen>(context, 1024, 768); }},
+        {"record",
+         [](auto* context) {
+             return std::make_shared<kq::ho_game::LevelRecordScreen>(context, 1024, 768, 75.9f, true);
+         }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        OpenDialog open(game, d.make(context_of(game)));
+        game.click_at(512, 384);
+        game.settle();
+        EXPECT_TRUE(open.on_top(game));
+        EXPECT_EQ(open.closes, 0);
+        EXPECT_EQ(game.music(), before);
+        game.click_at(512, 384);
+        EXPECT_EQ(open.closes, 1);
+        game.settle();
+        EXPECT_EQ(game.music(), before);
+        EXPECT_FLOAT_EQ(level_music->m_level, 1.0f);
+        EXPECT_TRUE(MusicThemeManager::instance().fading_themes().empty());
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kq::data_generator {
+
+// A PNG of the given size in one colour (RGB, or RGBA: 3 or 4 bytes) with
+// a line of text centred on it in the ink colour (RGB), drawn with FreeType
+// in "book antiqua" bold, so a layout on screen tells a person what it is.
+// The ink's coverage is blended over the ground; on a clear ground the text
+// keeps the ink's colour and takes its coverage as opacity.
+std::string title_png(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
+                      const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size);
+
+} // namespace kq::data_generator
