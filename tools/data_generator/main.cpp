@@ -5,6 +5,7 @@
 
 #include "AnimationData.h"
 #include "AtlasData.h"
+#include "ChapterMapData.h"
 #include "CursorData.h"
 #include "DictionaryData.h"
 #include "DataSet.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_transitions(data);
         kq::data_generator::add_outcome_screens(data);
         kq::data_generator::add_menus(data);
+        kq::data_generator::add_chapter_maps(data);
         // Last: the "default" segment counts the menus' entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
