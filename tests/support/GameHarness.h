@@ -30,7 +30,8 @@ class ManualAudioOutput;
 
 namespace kq::user_interface {
 class BaseControl;
-}
+class UserInterfaceContext;
+} // namespace kq::user_interface
 
 namespace kq::user_interface_pc {
 class Window;
@@ -86,6 +87,10 @@ public:
         // Files (name, bytes) put into the per-user folder before init, such
         // as the saves an earlier run left there.
         std::vector<std::pair<std::string, std::string>> user_files;
+        // Makes the game screen (context, width, height): a GameScreen when
+        // empty, or a subclass that records what the screens ask of it.
+        std::function<std::shared_ptr<ho_game::GameScreen>(user_interface::UserInterfaceContext*, float, float)>
+            game_screen = nullptr;
     };
 
     GameHarness();
