@@ -113,6 +113,29 @@ public:
     void show_loaded_screen(const std::shared_ptr<base_game::BaseScreenControl>& screen);
     void show_loaded_level(const std::shared_ptr<BaseGameLevelScreen>& level);
 
+    // What the chapter map asks of the play-through. Virtual so that tests
+    // can watch the map's requests.
+    // Objects still to find in the level; 0 when it has no screen pending.
+    virtual int32_t level_remaining_count(const std::string& level_name);
+    virtual void start_level(const std::string& level_name);
+    virtual void return_to_main_menu();
+    virtual void restart_chapter();
+    virtual void finish_chapter();
+
+    // Free play: two pages of eleven levels, each built by a job of its own.
+    // The main menu's bonus button: the first page, behind a loading screen.
+    virtual void start_freeplay();
+    // The page jobs mark only the start of loading on the device.
+    void load_freeplay_chapter_0();
+    void load_freeplay_chapter_1();
+    // The page's "more" button: drops the open page and loads the other.
+    void switch_freeplay_page();
+    // Hand-back of the page jobs: slides m_chapter_screen in.
+    void show_chapter_map();
+    // A new level screen for a free-play name ("level1" .. "level22"); any
+    // other name raises the engine's unreachable-point exception.
+    std::shared_ptr<BaseGameLevelScreen> freeplay_level_by_name(const std::string& name);
+
     // The loading screen of the current loading step.
     std::shared_ptr<LoadingScreen> m_loading_screen;
     // Set by the menus' job, released when the intro ends.
@@ -173,6 +196,8 @@ private:
                          const std::function<std::function<void()>()>& build);
     // Queues the job on the loading screen, to start once it has slid in.
     void start_job_after_loading_screen(std::function<void()> job);
+    // A free-play page's job: the page's map with one slot per level of the page.
+    void load_freeplay_page(size_t page);
     // The running level's state and count into the play-through.
     void store_current_level();
     void sync_bonus_button();
