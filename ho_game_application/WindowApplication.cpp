@@ -318,8 +318,8 @@ void WindowApplication::create_scaled_root()
 void WindowApplication::create_game_screen()
 {
     m_job_runner = make_job_runner();
-    m_game_screen = make_game_screen(m_window->user_interface_context().get(), m_scaled_root->m_width,
-                                     m_scaled_root->m_height);
+    m_game_screen =
+        make_game_screen(m_window->user_interface_context().get(), m_scaled_root->m_width, m_scaled_root->m_height);
     m_game_screen->set_job_runner(m_job_runner);
 }
 

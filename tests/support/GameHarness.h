@@ -87,9 +87,10 @@ public:
         // Files (name, bytes) put into the per-user folder before init, such
         // as the saves an earlier run left there.
         std::vector<std::pair<std::string, std::string>> user_files;
-        // Makes the game screen (context, width, height): a GameScreen when
-        // empty, or a subclass that records what the screens ask of it.
-        std::function<std::shared_ptr<ho_game::GameScreen>(user_interface::UserInterfaceContext*, float, float)>
+        // The game screen the application builds, such as one that records
+        // what the menus ask of it; empty: the game's own.
+        std::function<std::shared_ptr<ho_game::GameScreen>(user_interface::UserInterfaceContext* context,
+                                                           float width, float height)>
             game_screen = nullptr;
     };
 
