@@ -1,8 +1,8 @@
 #include "ho_game/MainMenuScreen.h"
 
 #include "ho_game/GameScreen.h"
+#include "ho_game/MenuFrame.h"
 #include "kq/Exception.h"
-#include "kq/base_game/DialogLayout.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/LevelDescResourceContext.h"
@@ -30,9 +30,8 @@ MainMenuScreen::MainMenuScreen(GameScreen* game_screen, user_interface::UserInte
     for (const auto& item : m_layers->items()) {
         add_child(item);
     }
-    base_game::DialogLayout::wire_highlights(*m_layers);
-    base_game::DialogLayout::wire_button(*m_layers, "quit_game -n", "quit_game -n",
-                                         [this] { m_game_screen->show_quit_dialog(); });
+    MenuFrame::wire_menu_buttons(*m_layers, MenuFrame::marks_b_and_n, true);
+    MenuFrame::wire_click(*m_layers, "quit_game -n", [this] { m_game_screen->show_quit_dialog(); });
 }
 
 MainMenuScreen::~MainMenuScreen() = default;

@@ -34,7 +34,19 @@ using Names = std::vector<std::string>;
 using Dialog = std::shared_ptr<ClickDialogScreen>;
 using DialogMaker = std::function<Dialog(kq::user_interface::UserInterfaceContext*)>;
 
-const GameHarness::Settings no_splash{1, {{"config", "game.need_splash", "false"}}, nullptr};
+GameHarness::Settings no_splash()
+{
+    GameHarness::Settings settings;
+    settings.options = {{"config", "game.need_splash", "false"}};
+    return settings;
+}
+
+// Started, with the game's own start-up over, so the dialogs come over the main menu.
+bool start_at_main_menu(GameHarness& game)
+{
+    return game.start(no_splash()) &&
+           game.run_until([&] { return game.screens().front() == "main menu"; }, 30.0) && game.settle();
+}
 
 kq::user_interface::UserInterfaceContext* context_of(const GameHarness& game)
 {
@@ -132,8 +144,7 @@ void expect_win_tune(GameHarness& game, const Dialog& made, const std::shared_pt
 TEST(OutcomeDialogs, TheCompletionDialogsPlayTheWinTuneOverTheMusicWhileShown)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
-    game.settle();
+    ASSERT_TRUE(start_at_main_menu(game));
     const auto level_music = play_level_music(game);
 
     const struct {
@@ -167,8 +178,7 @@ TEST(OutcomeDialogs, TheCompletionDialogsPlayTheWinTuneOverTheMusicWhileShown)
 TEST(OutcomeDialogs, TimeUpAndRecordDialogsLeaveTheMusicAlone)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
-    game.settle();
+    ASSERT_TRUE(start_at_main_menu(game));
     const auto level_music = play_level_music(game);
     const Names before = game.music();
 
