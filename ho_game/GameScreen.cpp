@@ -12,15 +12,18 @@
 #include "ho_game/ChapterScreen.h"
 #include "ho_game/ChapterScript.h"
 #include "ho_game/CommonScenarioScreen.h"
+#include "ho_game/FreeplayLevelTable.h"
 #include "ho_game/HelpScreen.h"
 #include "ho_game/IntroScreen.h"
+#include "ho_game/LevelRegistry.h"
 #include "ho_game/LoadingScreen.h"
-#include "ho_game/MenuFrame.h"
 #include "ho_game/MainMenuScreen.h"
+#include "ho_game/MenuFrame.h"
 #include "ho_game/SplashScreenEx.h"
 #include "ho_game/ThreadJobRunner.h"
 #include "ho_game/TutorialPromtDialogScreen.h"
 #include "kq/CRandom.h"
+#include "kq/Exception.h"
 #include "kq/base_game/BaseScreensManager.h"
 #include "kq/base_game/CallbackAction.h"
 #include "kq/base_game/EffectSounds.h"
@@ -56,6 +59,7 @@ const char* const menus_segment = "default";
 const char* const loading_mark = "loading";
 const char* const menu_theme = "menu_theme.ogg";
 const char* const quit_dialog_layout = "quit_game_dialog";
+const char* const freeplay_pages[] = {"freeplay_chapter_0", "freeplay_chapter_1"};
 
 constexpr int32_t window_activated_message = 19;
 constexpr int32_t window_deactivated_message = 20;
@@ -873,6 +877,68 @@ void GameScreen::return_to_main_menu()
         m_level_prerequisites.clear();
     }
     m_manager->replace_screen(m_main_menu_screen, sat_slide, false);
+}
+
+void GameScreen::start_freeplay()
+{
+    m_loading_screen = std::make_shared<LoadingScreen>(m_width, m_height, context());
+    m_manager->replace_screen(m_loading_screen, sat_slide, false);
+    start_job_after_loading_screen([this] { load_freeplay_chapter_0(); });
+}
+
+void GameScreen::load_freeplay_chapter_0()
+{
+    load_freeplay_page(0);
+}
+
+void GameScreen::load_freeplay_chapter_1()
+{
+    load_freeplay_page(1);
+}
+
+void GameScreen::load_freeplay_page(size_t page)
+{
+    const std::string name = freeplay_pages[page];
+    run_loading_job(name, LoadingEnd::segment_only, [this] { m_is_freeplay_mode = true; },
+                    [this, name, page] {
+                        m_chapter_screen = std::make_shared<ChapterScreen>(context(), this, name);
+                        const auto& rows = FreeplayLevelTable::rows();
+                        for (size_t i = 0; i < FreeplayLevelTable::page_size; ++i) {
+                            m_chapter_screen->add_level_slot(rows[page * FreeplayLevelTable::page_size + i].name, "");
+                        }
+                        return std::function<void()>([this] { show_chapter_map(); });
+                    });
+}
+
+// The page left is dropped before the other is built.
+void GameScreen::switch_freeplay_page()
+{
+    const std::string open_page = m_chapter_screen ? m_chapter_screen->m_name : std::string();
+    MenuFrame::unload_segment(open_page);
+    const bool to_first = open_page == freeplay_pages[1];
+    m_loading_screen = std::make_shared<LoadingScreen>(m_width, m_height, context());
+    m_manager->replace_screen(m_loading_screen, sat_slide, false);
+    m_chapter_screen.reset();
+    if (to_first) {
+        start_job_after_loading_screen([this] { load_freeplay_chapter_0(); });
+    } else {
+        start_job_after_loading_screen([this] { load_freeplay_chapter_1(); });
+    }
+}
+
+void GameScreen::show_chapter_map()
+{
+    wait_for_job();
+    m_manager->replace_screen(m_chapter_screen, sat_slide, false);
+}
+
+std::shared_ptr<BaseGameLevelScreen> GameScreen::freeplay_level_by_name(const std::string& name)
+{
+    const char* class_name = FreeplayLevelTable::class_name(name);
+    if (class_name == nullptr) {
+        KQ_THROW_UNREACHABLE("SharedPtr<SimpleGameLevelScreen> GameScreen::freeplay_level_by_name");
+    }
+    return LevelRegistry::create(class_name, context(), name, this);
 }
 
 } // namespace kq::ho_game

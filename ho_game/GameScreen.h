@@ -119,19 +119,10 @@ public:
     // applied; a new or restarted chapter (not resume) stores the journal,
     // sets the countdown and plays the intro before the map.
     void begin_chapter(bool resume);
-    void show_chapter_map();
     void register_level_screen(const std::string& slot, const std::shared_ptr<BaseGameLevelScreen>& screen,
                                const std::string& level_name);
-    // Objects still to find in the level; 0 when it has no screen pending.
-    virtual int32_t level_remaining_count(const std::string& level_name);
-    // Story: the level's next screen, at once when built; nothing when it
-    // has none. Free play: a new screen of that free-play name.
-    virtual void start_level(const std::string& level_name);
     void complete_level_screen(const std::string& level_name, const std::string& level_key);
     void leave_level(BaseGameLevelScreen& level);
-    virtual void restart_chapter();
-    virtual void finish_chapter();
-    virtual void return_to_main_menu();
     void skip_finished_chapters();
     void open_unlocked_levels();
     void remove_prerequisite(const std::string& level_name);
@@ -160,6 +151,31 @@ public:
     void on_menus_loaded();
     void show_loaded_screen(const std::shared_ptr<base_game::BaseScreenControl>& screen);
     void show_loaded_level(const std::shared_ptr<BaseGameLevelScreen>& level);
+
+    // What the chapter map asks of the play-through. Virtual so that tests
+    // can watch the map's requests.
+    // Objects still to find in the level; 0 when it has no screen pending.
+    virtual int32_t level_remaining_count(const std::string& level_name);
+    // Story: the level's next screen, at once when built; nothing when it
+    // has none. Free play: a new screen of that free-play name.
+    virtual void start_level(const std::string& level_name);
+    virtual void return_to_main_menu();
+    virtual void restart_chapter();
+    virtual void finish_chapter();
+
+    // Free play: two pages of eleven levels, each built by a job of its own.
+    // The main menu's bonus button: the first page, behind a loading screen.
+    virtual void start_freeplay();
+    // The page jobs mark only the start of loading on the device.
+    void load_freeplay_chapter_0();
+    void load_freeplay_chapter_1();
+    // The page's "more" button: drops the open page and loads the other.
+    void switch_freeplay_page();
+    // Hand-back of the page jobs: slides m_chapter_screen in.
+    void show_chapter_map();
+    // A new level screen for a free-play name ("level1" .. "level22"); any
+    // other name raises the engine's unreachable-point exception.
+    std::shared_ptr<BaseGameLevelScreen> freeplay_level_by_name(const std::string& name);
 
     // The loading screen of the current loading step.
     std::shared_ptr<LoadingScreen> m_loading_screen;
@@ -225,6 +241,9 @@ private:
     void start_job_after_loading_screen(std::function<void()> job);
     // The running level's state and count into the play-through; in free
     // play its entries are dropped instead.
+    // A free-play page's job: the page's map with one slot per level of the page.
+    void load_freeplay_page(size_t page);
+    // The running level's state and count into the play-through.
     void store_current_level();
     void drop_freeplay_entries(const std::string& level_name);
     // A new loading screen slides in; the job starts once it is shown.

@@ -30,7 +30,8 @@ class ManualAudioOutput;
 
 namespace kq::user_interface {
 class BaseControl;
-}
+class UserInterfaceContext;
+} // namespace kq::user_interface
 
 namespace kq::user_interface_pc {
 class Window;
@@ -86,6 +87,11 @@ public:
         // Files (name, bytes) put into the per-user folder before init, such
         // as the saves an earlier run left there.
         std::vector<std::pair<std::string, std::string>> user_files;
+        // The game screen the application builds, such as one that records
+        // what the menus ask of it; empty: the game's own.
+        std::function<std::shared_ptr<ho_game::GameScreen>(user_interface::UserInterfaceContext* context,
+                                                           float width, float height)>
+            game_screen = nullptr;
     };
 
     GameHarness();

@@ -5,6 +5,7 @@
 
 #include "AnimationData.h"
 #include "AtlasData.h"
+#include "ChapterMapData.h"
 #include "ChapterScriptData.h"
 #include "CursorData.h"
 #include "DictionaryData.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_outcome_screens(data);
         kq::data_generator::add_menus(data);
         kq::data_generator::add_chapter_stand_ins(data);
+        kq::data_generator::add_chapter_maps(data);
         kq::data_generator::add_chapter_segment_sizes(data);
         // Last: the "default" segment counts the menus' entries made before it.
         kq::data_generator::add_segment_sizes(data);
