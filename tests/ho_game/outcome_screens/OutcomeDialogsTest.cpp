@@ -34,7 +34,15 @@ using Names = std::vector<std::string>;
 using Dialog = std::shared_ptr<ClickDialogScreen>;
 using DialogMaker = std::function<Dialog(kq::user_interface::UserInterfaceContext*)>;
 
-const GameHarness::Settings no_splash{1, {{"config", "game.need_splash", "false"}}, nullptr};
+// At the main menu of a returning player: the intro and its music are over.
+bool start_at_main_menu(GameHarness& game)
+{
+    GameHarness::Settings settings;
+    settings.options = {{"config", "game.need_splash", "false"}};
+    settings.player = L"Player";
+    return game.start(settings) &&
+           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
+}
 
 kq::user_interface::UserInterfaceContext* context_of(const GameHarness& game)
 {
@@ -132,8 +140,7 @@ void expect_win_tune(GameHarness& game, const Dialog& made, const std::shared_pt
 TEST(OutcomeDialogs, TheCompletionDialogsPlayTheWinTuneOverTheMusicWhileShown)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
-    game.settle();
+    ASSERT_TRUE(start_at_main_menu(game));
     const auto level_music = play_level_music(game);
 
     const struct {
@@ -167,8 +174,7 @@ TEST(OutcomeDialogs, TheCompletionDialogsPlayTheWinTuneOverTheMusicWhileShown)
 TEST(OutcomeDialogs, TimeUpAndRecordDialogsLeaveTheMusicAlone)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
-    game.settle();
+    ASSERT_TRUE(start_at_main_menu(game));
     const auto level_music = play_level_music(game);
     const Names before = game.music();
 
