@@ -43,7 +43,7 @@ public:
     // whose name has none of the marks in use takes no input. A "-n" button
     // fades its rollover (the name before the first "-n", then "-r") with
     // "new_main_menu_on_mouse_over"; a "-b" button its highlight (the name up
-    // to the first "-b", less the blank before it) with
+    // to the first "-b", less the one character before it) with
     // "main_menu_on_mouse_over"; a name with both marks drives both. Without
     // the layer or its animation the button simply has no rollover.
     static void wire_menu_buttons(const base_game::LayeredControls& layout, Marks marks, bool input_off);

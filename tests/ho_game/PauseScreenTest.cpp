@@ -110,7 +110,9 @@ TEST_F(PauseScreenTest, ClicksAndEscapeChangeNothingWhileTheWindowIsAway)
             m_manager->route_cursor_message(UserInterfaceMessage(type, 500, 400), kq::user_interface::cs_inside);
         }
         m_manager->route_command_message(UserInterfaceMessage(kq::user_interface::uim_escape));
-        m_manager->update_tree(0.02f);
+        // Not the game screen, whose update would start the game.
+        m_level->update_tree(0.02f);
+        pause->update_tree(0.02f);
     }
     EXPECT_EQ(top(), pause);
     EXPECT_FALSE(m_manager->is_changing());

@@ -34,13 +34,20 @@ using Names = std::vector<std::string>;
 using Dialog = std::shared_ptr<ClickDialogScreen>;
 using DialogMaker = std::function<Dialog(kq::user_interface::UserInterfaceContext*)>;
 
-// At the main menu of a returning player: the intro and its music are over.
-bool start_at_main_menu(GameHarness& game)
+// A returning player, so the main menu opens no new-profile screen.
+GameHarness::Settings no_splash()
 {
     GameHarness::Settings settings;
     settings.options = {{"config", "game.need_splash", "false"}};
     settings.player = L"Player";
-    return game.start(settings) &&
+    return settings;
+}
+
+// Started, with the game's own start-up over (the intro and its music too),
+// so the dialogs come over the main menu.
+bool start_at_main_menu(GameHarness& game)
+{
+    return game.start(no_splash()) &&
            game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
 }
 
