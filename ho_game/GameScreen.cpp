@@ -40,6 +40,7 @@
 #include "kq/render_system/RenderContext.h"
 #include "kq/resource_manager/BinaryInputArchive.h"
 #include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/resource_manager/ResourceSegmentRecorder.h"
 #include "kq/system_tools/BaseClock.h"
 #include "kq/user_interface/CursorManager.h"
 #include "kq/user_interface/UserInterfaceContext.h"
@@ -321,10 +322,6 @@ void GameScreen::set_switch_fullscreen_callback(std::function<void(bool)> callba
 void GameScreen::set_quit_callback(std::function<void()> callback)
 {
     m_quit_callback = std::move(callback);
-}
-
-void GameScreen::start_freeplay()
-{
 }
 
 void GameScreen::set_job_runner(std::shared_ptr<BaseJobRunner> runner)

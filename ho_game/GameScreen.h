@@ -97,14 +97,13 @@ public:
     virtual void finish_level(const std::string& level_name);
 
     // The main menu's ways into play: a new story (relaxed: without the
-    // chapter countdown), the saved story, free play. Virtual so that tests
-    // can watch what the menu asks for.
+    // chapter countdown), the saved story; free play below. Virtual so that
+    // tests can watch what the menu asks for.
     virtual void new_game(bool relaxed);
     // A saved chapter name the rebuilt table lacks (the developer chapter
     // after its option went off, an edited profile): the progress and the
     // name are cleared and saved, and the main menu stays, offering a new game.
     virtual void continue_game();
-    virtual void start_freeplay();
 
     // The play-through. The chapter table: the five story chapters, or the
     // developer chapter alone when "game.universal_chapter" is set.

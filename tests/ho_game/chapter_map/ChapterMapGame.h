@@ -49,6 +49,7 @@ inline GameHarness::Settings map_settings(std::vector<GameHarness::OptionOverrid
     GameHarness::Settings settings;
     settings.options = std::move(options);
     settings.options.push_back({"config", "game.need_splash", "false"});
+    settings.player = L"Player";
     settings.game_screen = [](user_interface::UserInterfaceContext* context, float width, float height) {
         return std::make_shared<RecordingGameScreen>(context, width, height);
     };
@@ -63,7 +64,7 @@ inline RecordingGameScreen& recording(const GameHarness& game)
 inline bool start_at_main_menu(GameHarness& game, GameHarness::Settings settings)
 {
     return game.start(std::move(settings)) &&
-           game.run_until([&] { return game.screens().front() == "main menu"; }, 30.0) && game.settle();
+           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
 }
 
 // As a chapter's loading job builds it: the map, then its slots.

@@ -46,7 +46,7 @@ Files player_with_free_play()
     }
     auto& screen = game.game_screen();
     const auto provider = kq::base_game::ProfilesManagerProvider::current();
-    provider->manager()->add_profile(L"Ann");
+    // The harness's player is current: its profile is the first.
     screen.m_is_freeplay_mode_available = true;
     screen.m_is_relaxed_mode = false;
     screen.m_level_timings["level2"] = 200.4f;
@@ -133,6 +133,8 @@ TEST(FreePlay, APlayerWithFreePlayOpenPlaysThroughBothPages)
 {
     GameHarness::Settings settings = kq::test_support::map_settings({{"game", "levels_record.level3", "2"}});
     settings.user_files = player_with_free_play();
+    // The files' player, not a new one written over them.
+    settings.player.clear();
     ASSERT_FALSE(settings.user_files.empty());
     GameHarness game;
     ASSERT_TRUE(kq::test_support::start_at_main_menu(game, std::move(settings)));
@@ -228,7 +230,7 @@ TEST(FreePlay, PagesPauseAfterATimedPlayThroughAndShowRecordsWhenActive)
         SCOPED_TRACE(relaxed ? "relaxed" : "timed");
         screen.m_is_relaxed_mode = relaxed;
         screen.m_freeplay_time = 0.0f;
-        if (game.screens().front() == "main menu") {
+        if (game.screens().front() == "Main Menu") {
             screen.start_freeplay();
         } else {
             screen.switch_freeplay_page();
