@@ -129,8 +129,9 @@ public:
     // The levels that finishing this one opens and that have an opening cutscene.
     void queue_unlock_scenarios(const std::string& level_name);
     void play_queued_scenarios();
-    // Saves the profiles list and the current player's profile.
-    void save_profiles();
+    // Saves the profiles list and the current player's profile. Virtual so
+    // that tests can count the saves.
+    virtual void save_profiles();
 
     // Loading jobs. The runner is the game's thread runner unless replaced
     // before the first job; each start waits for the job before it.
