@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace kq::test_support {
 
 using Names = std::vector<std::string>;
 
+// Counts the profile saves; can pin the free-play time a level ends with.
 class CountingGameScreen : public ho_game::GameScreen
 {
 public:
@@ -33,7 +35,17 @@ public:
         GameScreen::save_profiles();
     }
 
+    // Free play: the time a level is finished in, when set.
+    void finish_level(const std::string& level_name) override
+    {
+        if (m_finish_time) {
+            m_freeplay_time = *m_finish_time;
+        }
+        GameScreen::finish_level(level_name);
+    }
+
     int m_saves = 0;
+    std::optional<float> m_finish_time;
 };
 
 inline GameHarness::Settings play_settings(std::vector<GameHarness::OptionOverride> options = {})
