@@ -75,6 +75,13 @@ void place(BaseControl& control, const WindowLayout::Area& area)
     control.notify_size_changed();
 }
 
+// An empty bar still draws its corners, a pixel over the game: it is hidden.
+void place_bar(BaseControl& bar, const WindowLayout::Area& area)
+{
+    place(bar, area);
+    bar.m_visible = area.width > 0.0f && area.height > 0.0f;
+}
+
 void set_scale(BaseControl& control, float scale)
 {
     control.set_transform(BaseControl::Matrix(scale, 0, 0, 0, 0, scale, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
@@ -282,7 +289,7 @@ void WindowApplication::create_border_controls()
         m_border_controls[side] = border;
     }
     for (const auto& border : m_border_controls) {
-        place(*border, WindowLayout::Area{});
+        place_bar(*border, WindowLayout::Area{});
     }
 }
 
@@ -452,7 +459,7 @@ void WindowApplication::place_controls(const WindowLayout& layout)
                                          &layout.border_bottom};
     for (size_t side = 0; side < m_border_controls.size(); ++side) {
         if (m_border_controls[side]) {
-            place(*m_border_controls[side], *areas[side]);
+            place_bar(*m_border_controls[side], *areas[side]);
         }
     }
 }

@@ -366,12 +366,19 @@ TEST_F(WindowApplicationTest, LaysTheDesignAreaOutForFullScreenAndBack)
     EXPECT_FLOAT_EQ(application.layout().client.x, 128.0f);
     EXPECT_FLOAT_EQ(application.layout().border_top.height, 16.0f);
     EXPECT_TRUE(application.get_window()->graphics_device()->m_fullscreen);
+    for (const auto& border : application.border_controls()) {
+        EXPECT_TRUE(border->m_visible) << border->m_name;
+    }
 
     application.apply_layout(false);
     EXPECT_EQ(take_events(), (Events{"working resize 800x600", "working set_windowed true"}));
     EXPECT_FLOAT_EQ(application.layout().scale, 0.78125f);
     EXPECT_FLOAT_EQ(application.layout().border_top.height, 0.0f);
     EXPECT_FALSE(application.get_window()->graphics_device()->m_fullscreen);
+    // Empty bars are not drawn: their corners would mark the game's top-left pixel.
+    for (const auto& border : application.border_controls()) {
+        EXPECT_FALSE(border->m_visible) << border->m_name;
+    }
 }
 
 TEST_F(WindowApplicationTest, AFullScreenTheDisplayRefusesFallsBackToTheWindow)

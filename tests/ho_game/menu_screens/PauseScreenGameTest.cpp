@@ -117,11 +117,6 @@ TEST(PauseScreenGame, ThePauseCoversTheGameUntilTheWindowIsBack)
     EXPECT_EQ(top(), second.lock());
     EXPECT_FALSE(manager.is_changing());
     EXPECT_EQ(level->m_clicks, 0);
-    // The window's letterbox bars, 0 x 0 in a window, still leave one black
-    // pixel in its corner; they are not the pause's, so they go for the picture.
-    for (const auto& bar : game.application().border_controls()) {
-        bar->m_visible = false;
-    }
     game.step();
     game.expect_same_picture(texture_picture("pause.png"), "pause");
 
