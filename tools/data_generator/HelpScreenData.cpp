@@ -125,7 +125,8 @@ void add_help_file(DataSet& data)
         add_text_button(data, layers, "help_file", topic.m_name, topic.m_label, 40, y, 220, 52);
         y += 64;
     }
-    layers.push_back(plain_layer(data, "help_file", "animation", area_x, area_y, area_width, area_height, {40, 44, 56}));
+    layers.push_back(
+        plain_layer(data, "help_file", "animation", area_x, area_y, area_width, area_height, {40, 44, 56}));
     add_text_button(data, layers, "help_file", "prev", L"Back", 424, 690, 160, 48);
     add_text_button(data, layers, "help_file", "next", L"Next", 624, 690, 160, 48);
     add_text_button(data, layers, "help_file", "close", L"Close", 824, 690, 160, 48);

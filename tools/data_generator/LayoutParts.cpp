@@ -124,7 +124,8 @@ std::shared_ptr<HierarchyAnimationTrack> posed_track(const std::string& name, in
         const int steps = std::max(1, int(std::lround((next.m_time - key.m_time) * colour_steps_per_second)));
         for (int step = 1; step < steps; ++step) {
             const float part = float(step) / float(steps);
-            track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, key.m_alpha + (next.m_alpha - key.m_alpha) * part),
+            const float alpha = key.m_alpha + (next.m_alpha - key.m_alpha) * part;
+            track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, alpha),
                                    key.m_time + (next.m_time - key.m_time) * part);
         }
     }

@@ -255,8 +255,8 @@ TEST(MainMenu, WithoutTheBonusRolloverOrADecorationTheRestWorks)
              }
              auto edited = std::make_shared<kq::base_game::LevelDesc>(*layout);
              auto& items = edited->m_items;
-             items.erase(std::remove_if(items.begin(), items.end(), [](const auto& item) { return item.m_name == "bonus -r"; }),
-                         items.end());
+             const auto rollover = [](const auto& item) { return item.m_name == "bonus -r"; };
+             items.erase(std::remove_if(items.begin(), items.end(), rollover), items.end());
              return std::shared_ptr<kq::resource_manager::BaseResource>(edited);
          }});
     GameHarness game;

@@ -65,7 +65,8 @@ bool start_splash(GameHarness& game, const std::vector<std::string>& missing, En
 
 Picture decoded(const std::string& name)
 {
-    const std::string path = kq::system_tools::to_utf8(kq::file_system_pc::executable_folder()) + "screenbranding/" + name;
+    const std::string folder = kq::system_tools::to_utf8(kq::file_system_pc::executable_folder());
+    const std::string path = folder + "screenbranding/" + name;
     std::ifstream in(path, std::ios::binary);
     kq::image::Image image(1, 1);
     kq::image::Image::load(in, kq::image::image_type(name), image, name);
