@@ -52,7 +52,8 @@ void attach_texts(const base_game::LayeredControls& layers)
         if (!ends_with(layer->m_name, attachment_mark)) {
             continue;
         }
-        const std::string owner_name = layer->m_name.substr(0, layer->m_name.size() - std::string(attachment_mark).size());
+        const size_t owner_length = layer->m_name.size() - std::string(attachment_mark).size();
+        const std::string owner_name = layer->m_name.substr(0, owner_length);
         const std::shared_ptr<MaskedControl> owner = layers.find(owner_name);
         if (!owner || owner == layer) {
             continue;

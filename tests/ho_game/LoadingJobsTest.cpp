@@ -136,8 +136,8 @@ protected:
         // The main menu's name label: its font is read from the archive.
         contexts["rt_true_type_font"] = std::make_shared<kq::render_system::TrueTypeFontResourceContext>(streams);
         contexts["rt_font_texture"] = contexts.find("rt_texture");
-        kq::render_system::BaseFontsManager::set_current(
-            std::make_shared<kq::base_game::FontsManager>(std::make_shared<kq::base_game_pc::FreeTypeFontRasterizer>()));
+        const auto rasterizer = std::make_shared<kq::base_game_pc::FreeTypeFontRasterizer>();
+        kq::render_system::BaseFontsManager::set_current(std::make_shared<kq::base_game::FontsManager>(rasterizer));
         m_registry->remove_device(m_device.get());
         m_registry->add_device(m_marking.get());
         m_marking->clear_calls();

@@ -128,7 +128,8 @@ public:
 class GameHarness::Application : public ho_game_application::WindowApplication
 {
 public:
-    using GameScreenFactory = std::function<std::shared_ptr<ho_game::GameScreen>(ui::UserInterfaceContext*, float, float)>;
+    using GameScreenFactory =
+        std::function<std::shared_ptr<ho_game::GameScreen>(ui::UserInterfaceContext*, float, float)>;
 
     Application(application::BaseMessageBox& message_box,
                 std::shared_ptr<input_system_pc::testing::FakeKeyStateSource> keys,

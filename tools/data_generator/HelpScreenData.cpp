@@ -84,7 +84,9 @@ void add_demonstration(DataSet& data, const Topic& topic)
     add_layout_texture(data, name + "_pointer.png", pointer_png());
     if (topic.m_carried_pointer) {
         // The carrier draws nothing once the pointer is attached to it.
-        layers.push_back(plain_layer(data, name, "pointer", 60, 200, pointer_size, pointer_size, {255, 0, 255}));
+        LayoutLayer carrier = plain_layer(data, name, "carrier", 60, 200, pointer_size, pointer_size, {255, 0, 255});
+        carrier.m_name = "pointer";
+        layers.push_back(carrier);
         layers.push_back({"pointer -t", name + "_pointer.png", 60, 200, pointer_size, pointer_size});
     } else {
         layers.push_back({"pointer", name + "_pointer.png", 60, 200, pointer_size, pointer_size});
@@ -105,7 +107,9 @@ void add_text(DataSet& data, const Topic& topic)
     layers.push_back(text_layer(data, name, "line_1", topic.m_lines[0], 300, 450, 660, 50, clear_ink, ink, 24));
     layers.push_back(text_layer(data, name, "line_2", topic.m_lines[1], 300, 500, 660, 50, clear_ink, ink, 24));
     if (topic.m_carried_note) {
-        layers.push_back(plain_layer(data, name, "note", 300, 560, 660, 40, {255, 0, 255}));
+        LayoutLayer carrier = plain_layer(data, name, "note_carrier", 300, 560, 660, 40, {255, 0, 255});
+        carrier.m_name = "note";
+        layers.push_back(carrier);
         LayoutLayer note =
             text_layer(data, name, "note_text", L"The help button shows this again.", 300, 560, 660, 40, clear_ink,
                        {120, 60, 20}, 20);
@@ -125,7 +129,8 @@ void add_help_file(DataSet& data)
         add_text_button(data, layers, "help_file", topic.m_name, topic.m_label, 40, y, 220, 52);
         y += 64;
     }
-    layers.push_back(plain_layer(data, "help_file", "animation", area_x, area_y, area_width, area_height, {40, 44, 56}));
+    layers.push_back(
+        plain_layer(data, "help_file", "animation", area_x, area_y, area_width, area_height, {40, 44, 56}));
     add_text_button(data, layers, "help_file", "prev", L"Back", 424, 690, 160, 48);
     add_text_button(data, layers, "help_file", "next", L"Next", 624, 690, 160, 48);
     add_text_button(data, layers, "help_file", "close", L"Close", 824, 690, 160, 48);

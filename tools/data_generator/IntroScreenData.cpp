@@ -49,15 +49,16 @@ void add_intro_layout(DataSet& data)
                            p[2] = uint8_t(40 + 2 * y);
                        }));
     layers.push_back({"sky", "intro_sky.png", 0, 0, 1024, 768, 32, 48});
-    add_layout_texture(data, "intro_cloud.png", png_file(cloud_width, cloud_height, 4, [](int32_t x, int32_t y, uint8_t* p) {
-                           const float dx = (float(x) - 150.0f) / 150.0f;
-                           const float dy = (float(y) - 45.0f) / 45.0f;
-                           const float d = dx * dx + dy * dy;
-                           p[0] = 200;
-                           p[1] = 206;
-                           p[2] = 226;
-                           p[3] = d < 1.0f ? uint8_t(120.0f * (1.0f - d)) : 0;
-                       }));
+    const std::string cloud = png_file(cloud_width, cloud_height, 4, [](int32_t x, int32_t y, uint8_t* p) {
+        const float dx = (float(x) - 150.0f) / 150.0f;
+        const float dy = (float(y) - 45.0f) / 45.0f;
+        const float d = dx * dx + dy * dy;
+        p[0] = 200;
+        p[1] = 206;
+        p[2] = 226;
+        p[3] = d < 1.0f ? uint8_t(120.0f * (1.0f - d)) : 0;
+    });
+    add_layout_texture(data, "intro_cloud.png", cloud);
     layers.push_back({"cloud", "intro_cloud.png", 0, 80, cloud_width, cloud_height});
     for (int32_t page = 1; page <= page_count; ++page) {
         layers.push_back(text_layer(data, "intro", page_name(page), page_lines[page - 1], page_x, page_y, page_width,

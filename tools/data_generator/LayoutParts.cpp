@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 #include "ResourceData.h"
 #include "TextureData.h"
@@ -56,7 +57,18 @@ HierarchyAnimationTrack::Matrix placement(const TrackKey& key, int32_t width, in
 
 void add_layout_texture(DataSet& data, const std::string& name, const std::string& bytes)
 {
-    data.add_archive_entry(main_archive, texture_folder + name, bytes);
+    const std::string path = texture_folder + name;
+    // Two pictures under one name would leave one layer showing the other's.
+    bool taken = true;
+    try {
+        taken = data.entry(main_archive, path) != bytes;
+    } catch (const std::exception&) {
+        taken = false;
+    }
+    if (taken) {
+        throw std::runtime_error("two textures named " + name);
+    }
+    data.add_archive_entry(main_archive, path, bytes);
 }
 
 void add_layout(DataSet& data, const std::string& name, const LayoutLayers& layers, int32_t width, int32_t height)
@@ -124,7 +136,8 @@ std::shared_ptr<HierarchyAnimationTrack> posed_track(const std::string& name, in
         const int steps = std::max(1, int(std::lround((next.m_time - key.m_time) * colour_steps_per_second)));
         for (int step = 1; step < steps; ++step) {
             const float part = float(step) / float(steps);
-            track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, key.m_alpha + (next.m_alpha - key.m_alpha) * part),
+            const float alpha = key.m_alpha + (next.m_alpha - key.m_alpha) * part;
+            track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, alpha),
                                    key.m_time + (next.m_time - key.m_time) * part);
         }
     }

@@ -259,8 +259,8 @@ uint64_t menus_job_bytes(const DataSet& data)
         total += data.file_size("data/animations/" + name);
     }
     // The player's name label: the menus draw the first text of the game.
-    total += data.entry_size(main_archive,
-                             "fonts/" + render_system::true_type_font_file_name("book antiqua", 26, render_system::fs_regular));
+    const std::string font = render_system::true_type_font_file_name("book antiqua", 26, render_system::fs_regular);
+    total += data.entry_size(main_archive, "fonts/" + font);
     total += data.entry_size(main_archive, "effects/default_font.fx");
     total += data.entry_size(main_archive, "materials/default_font.rm");
     return total;
