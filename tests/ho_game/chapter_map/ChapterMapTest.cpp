@@ -20,7 +20,6 @@
 #include "kq/image/Image.h"
 #include "kq/image/ImageType.h"
 #include "kq/resource_manager/ResourceContextManager.h"
-#include "ho_game_application/WindowApplication.h"
 #include "kq/user_interface/BaseControl.h"
 
 // This program holds only harnessed games: the harness makes the process's
@@ -557,11 +556,6 @@ TEST(ChapterMap, AFreshChapterMapDrawsAsGenerated)
     ASSERT_TRUE(kq::test_support::show_map(game, map));
     game.run_for(1.2);
     screen.m_timer = 1800.5f;
-    // The window's letterbox bars are empty at this size, yet each draws a
-    // pixel at the origin: not the map's, so they are left out.
-    for (const auto& bar : game.application().border_controls()) {
-        bar->m_visible = false;
-    }
     game.step();
     ASSERT_EQ(clock_text(game, "chapter_0"), "30:00");
 
