@@ -14,13 +14,14 @@
 #include "ho_game/ScreensManager.h"
 #include "kq/Exception.h"
 #include "kq/base_game/AnimationInstance.h"
+#include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/LevelDescResourceContext.h"
 #include "kq/base_game/ScreenEntry.h"
 #include "kq/image/Image.h"
 #include "kq/image/ImageType.h"
 #include "kq/resource_manager/ResourceContextManager.h"
-#include "ho_game_application/WindowApplication.h"
+#include "kq/sound_system/BaseSound2D.h"
 #include "kq/user_interface/BaseControl.h"
 
 // This program holds only harnessed games: the harness makes the process's
@@ -502,9 +503,9 @@ TEST(ChapterMap, ChapterCompleteIsQueuedOnceAndFinishWaitsForTheDialog)
     EXPECT_EQ(screen.m_requests, Names{"finish_chapter"});
 }
 
-// The main menu button asks for the main menu; the journal slides in (the
-// wait cursor while it is built) and a click slides it out; each plays the
-// click; the rollover follows the pointer.
+// The main menu button asks for the main menu; the journal slides in and a
+// click slides it out; each plays the click at the effects volume; the
+// rollover follows the pointer.
 TEST(ChapterMap, TheButtonsPlayTheClickAndDoWhatTheySay)
 {
     GameHarness game;
@@ -523,9 +524,13 @@ TEST(ChapterMap, TheButtonsPlayTheClickAndDoWhatTheySay)
     game.run_for(0.5);
     EXPECT_EQ(rollover->world_color().a, 0.0f);
 
+    // At the player's effects volume, silent at 0.
+    kq::base_game::effects_volume() = 0.0f;
     ASSERT_TRUE(game.click("chapter_3/main_menu -n"));
+    kq::base_game::effects_volume() = 1.0f;
     EXPECT_EQ(screen.m_requests, Names{"return_to_main_menu"});
     EXPECT_EQ(game.take_sounds(), Names{"button_0.ogg"});
+    EXPECT_EQ(kq::base_game::find_sound_2d("button_0.ogg")->volume(), 0.0f);
 
     ASSERT_TRUE(game.click("chapter_3/journal -n"));
     EXPECT_EQ(game.take_sounds(), Names{"button_0.ogg"});
@@ -557,11 +562,6 @@ TEST(ChapterMap, AFreshChapterMapDrawsAsGenerated)
     ASSERT_TRUE(kq::test_support::show_map(game, map));
     game.run_for(1.2);
     screen.m_timer = 1800.5f;
-    // The window's letterbox bars are empty at this size, yet each draws a
-    // pixel at the origin: not the map's, so they are left out.
-    for (const auto& bar : game.application().border_controls()) {
-        bar->m_visible = false;
-    }
     game.step();
     ASSERT_EQ(clock_text(game, "chapter_0"), "30:00");
 
