@@ -6,6 +6,8 @@
 #include "PlayThroughGame.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/LevelDescResourceContext.h"
+#include "kq/base_game/Parameter.h"
+#include "kq/user_interface/TrueTypeTextControl.h"
 
 namespace {
 
@@ -65,14 +67,21 @@ TEST(Flow, AReopenedLevelOpensWhatItsOwnFinishOpens)
     EXPECT_EQ(log.take(), (Names{"Loading Screen slide", "chapter_1 slide"}));
     EXPECT_EQ(open_levels(screen), (Names{"level_7", "level_8"}));
 
+    // The stand-in counts nothing before its build, one thing until done.
+    EXPECT_EQ(screen.level_remaining_count("level_7"), 0);
     screen.start_level("level_7");
     ASSERT_TRUE(play_on(game, log));
+    EXPECT_EQ(screen.level_remaining_count("level_7"), 1);
+    const auto label = std::dynamic_pointer_cast<kq::user_interface::TrueTypeTextControl>(game.find("level_7/label"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, L"PhotosLevelScreen (photos_level_0)");
     game.take_sounds();
     ASSERT_TRUE(game.click("level_7/map_menu -n"));
     EXPECT_EQ(game.take_sounds(), (Names{"button_0.ogg"}));
     ASSERT_TRUE(play_on(game, log));
     EXPECT_EQ(log.take(), (Names{"Loading Screen slide", "level_7 slide, old in front", "chapter_1 slide"}));
     EXPECT_EQ(screen.m_level_numbers.at("level_7"), 1);
+    EXPECT_EQ(screen.m_progress_levels.at({"level_7", "photos_level_0"})->m_name, "photos_level_0");
     EXPECT_FALSE(screen.m_current_level);
 
     ASSERT_TRUE(play_level(game, log, "level_8", 2));
