@@ -80,7 +80,8 @@ void add_segment_size(DataSet& data, const std::string& segment, uint64_t bytes)
 
 void add_chapter_stand_ins(DataSet& data)
 {
-    add_texture(data, "stand_in_level_back.png", title_png(1024, 768, {70, 96, 62}, {226, 232, 210}, L"Stand-in level", 30));
+    add_texture(data, "stand_in_level_back.png",
+                title_png(1024, 768, {70, 96, 62}, {226, 232, 210}, L"Stand-in level", 30));
     add_texture(data, "stand_in_map.png", title_png(160, 60, button_ground, ink, L"Map", 30));
     add_texture(data, "stand_in_done.png", title_png(200, 70, button_ground, ink, L"Done", 30));
     add_layout(data, "stand_in_level",
@@ -91,9 +92,11 @@ void add_chapter_stand_ins(DataSet& data)
     add_texture(data, "cutscene_continue.png", title_png(200, 70, button_ground, ink, L"Continue", 30));
     for (const std::string& name : cutscene_names()) {
         const std::string back = name + "_back.png";
-        add_texture(data, back, title_png(1024, 768, {40, 52, 84}, {220, 224, 236}, system_tools::from_utf8(name), 30));
+        add_texture(data, back,
+                    title_png(1024, 768, {40, 52, 84}, {220, 224, 236}, system_tools::from_utf8(name), 30));
         add_layout(data, name,
-                   {{"background", back, 0, 0, 1024, 768}, {"continue -n", "cutscene_continue.png", 412, 620, 200, 70}});
+                   {{"background", back, 0, 0, 1024, 768},
+                    {"continue -n", "cutscene_continue.png", 412, 620, 200, 70}});
     }
 }
 
