@@ -488,7 +488,6 @@ void GameScreen::show_cutscene(const ScenarioDescription& description)
     cursors->set_cursor(default_cursor);
 }
 
-// A free-play level always starts afresh: nothing of it is kept.
 void GameScreen::drop_freeplay_entries(const std::string& level_name)
 {
     for (auto entry = m_progress_levels.begin(); entry != m_progress_levels.end();) {

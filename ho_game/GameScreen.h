@@ -239,12 +239,12 @@ private:
                          const std::function<std::function<void()>()>& build);
     // Queues the job on the loading screen, to start once it has slid in.
     void start_job_after_loading_screen(std::function<void()> job);
-    // The running level's state and count into the play-through; in free
-    // play its entries are dropped instead.
     // A free-play page's job: the page's map with one slot per level of the page.
     void load_freeplay_page(size_t page);
-    // The running level's state and count into the play-through.
+    // The running level's state and count into the play-through; in free
+    // play its entries are dropped instead.
     void store_current_level();
+    // A free-play level always starts afresh: nothing of it is kept.
     void drop_freeplay_entries(const std::string& level_name);
     // A new loading screen slides in; the job starts once it is shown.
     void show_new_loading_screen(std::function<void()> job);
