@@ -312,6 +312,18 @@ void GameScreen::finish_level(const std::string& /*level_name*/)
 {
 }
 
+void GameScreen::new_game(bool /*relaxed*/)
+{
+}
+
+void GameScreen::continue_game()
+{
+}
+
+void GameScreen::start_freeplay()
+{
+}
+
 void GameScreen::set_job_runner(std::shared_ptr<BaseJobRunner> runner)
 {
     wait_for_job();

@@ -94,6 +94,13 @@ public:
     // what the level screens report.
     virtual void finish_level(const std::string& level_name);
 
+    // The main menu's ways into play: a new story (relaxed: without the
+    // chapter countdown), the saved story, free play. Virtual so that tests
+    // can watch what the menu asks for.
+    virtual void new_game(bool relaxed);
+    virtual void continue_game();
+    virtual void start_freeplay();
+
     // Loading jobs. The runner is the game's thread runner unless replaced
     // before the first job; each start waits for the job before it.
     void set_job_runner(std::shared_ptr<BaseJobRunner> runner);

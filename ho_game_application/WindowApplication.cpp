@@ -325,14 +325,20 @@ void WindowApplication::create_scaled_root()
 void WindowApplication::create_game_screen()
 {
     m_job_runner = make_job_runner();
-    m_game_screen = std::make_shared<ho_game::GameScreen>(m_window->user_interface_context().get(),
-                                                          m_scaled_root->m_width, m_scaled_root->m_height);
+    m_game_screen =
+        make_game_screen(m_window->user_interface_context().get(), m_scaled_root->m_width, m_scaled_root->m_height);
     m_game_screen->set_job_runner(m_job_runner);
 }
 
 std::shared_ptr<ho_game::BaseJobRunner> WindowApplication::make_job_runner()
 {
     return std::make_shared<ho_game::ThreadJobRunner>();
+}
+
+std::shared_ptr<ho_game::GameScreen> WindowApplication::make_game_screen(user_interface::UserInterfaceContext* context,
+                                                                         float width, float height)
+{
+    return std::make_shared<ho_game::GameScreen>(context, width, height);
 }
 
 void WindowApplication::set_close_handler()

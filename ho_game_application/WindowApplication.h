@@ -84,6 +84,9 @@ protected:
     // The runner of the game screen's loading jobs, made before the game
     // screen: a thread per job.
     virtual std::shared_ptr<ho_game::BaseJobRunner> make_job_runner();
+    // The controller of the play-through, at the design area's size.
+    virtual std::shared_ptr<ho_game::GameScreen> make_game_screen(user_interface::UserInterfaceContext* context,
+                                                                  float width, float height);
 
 private:
     void mount_archives();
