@@ -312,6 +312,14 @@ void GameScreen::finish_level(const std::string& /*level_name*/)
 {
 }
 
+void GameScreen::complete_level_screen(const std::string& /*level_name*/, const std::string& /*level_key*/)
+{
+}
+
+void GameScreen::leave_level(BaseGameLevelScreen& /*level*/)
+{
+}
+
 void GameScreen::new_game(bool /*relaxed*/)
 {
 }

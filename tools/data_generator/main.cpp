@@ -11,6 +11,7 @@
 #include "EffectData.h"
 #include "FontData.h"
 #include "LayoutData.h"
+#include "LevelMenuData.h"
 #include "OutcomeScreenData.h"
 #include "MenuData.h"
 #include "ResourceData.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_transitions(data);
         kq::data_generator::add_outcome_screens(data);
         kq::data_generator::add_menus(data);
+        kq::data_generator::add_level_menu(data);
         // Last: the "default" segment counts the menus' entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
