@@ -128,11 +128,12 @@ public:
     Application(application::BaseMessageBox& message_box,
                 std::shared_ptr<input_system_pc::testing::FakeKeyStateSource> keys,
                 std::shared_ptr<sound_system_dx8_pc::ManualAudioOutput> audio,
-                std::shared_ptr<ho_game::BaseJobRunner> job_runner)
+                std::shared_ptr<ho_game::BaseJobRunner> job_runner, GameScreenFactory game_screen_factory)
         : WindowApplication(window_title, window_width, window_height, message_box)
         , m_keys(std::move(keys))
         , m_audio(std::move(audio))
         , m_job_runner(std::move(job_runner))
+        , m_game_screen_factory(std::move(game_screen_factory))
     {
     }
 
@@ -153,10 +154,20 @@ protected:
 
     std::shared_ptr<ho_game::BaseJobRunner> make_job_runner() override { return m_job_runner; }
 
+    std::shared_ptr<ho_game::GameScreen> make_game_screen(user_interface::UserInterfaceContext* context, float width,
+                                                          float height) override
+    {
+        if (m_game_screen_factory) {
+            return m_game_screen_factory(context, width, height);
+        }
+        return WindowApplication::make_game_screen(context, width, height);
+    }
+
 private:
     std::shared_ptr<input_system_pc::testing::FakeKeyStateSource> m_keys;
     std::shared_ptr<sound_system_dx8_pc::ManualAudioOutput> m_audio;
     std::shared_ptr<ho_game::BaseJobRunner> m_job_runner;
+    GameScreenFactory m_game_screen_factory;
 };
 
 GameHarness::GameHarness() = default;
@@ -215,7 +226,8 @@ bool GameHarness::start(Settings settings)
     m_audio = std::make_shared<sound_system_dx8_pc::ManualAudioOutput>();
     m_message_box = std::make_unique<MessageBox>();
     auto runner = settings.job_runner ? settings.job_runner : std::make_shared<InlineJobRunner>();
-    m_application = std::make_unique<Application>(*m_message_box, m_keys, m_audio, std::move(runner));
+    m_application = std::make_unique<Application>(*m_message_box, m_keys, m_audio, std::move(runner),
+                                                  settings.game_screen_factory);
     if (!m_application->init()) {
         ADD_FAILURE() << "The game did not start. " << m_message_box->m_shown;
         shutdown();

@@ -30,7 +30,8 @@ class ManualAudioOutput;
 
 namespace kq::user_interface {
 class BaseControl;
-}
+class UserInterfaceContext;
+} // namespace kq::user_interface
 
 namespace kq::user_interface_pc {
 class Window;
@@ -74,6 +75,10 @@ public:
         bool removed = false;
     };
 
+    // Makes the game screen in place of the game's own (a subclass that watches what levels report).
+    using GameScreenFactory = std::function<std::shared_ptr<ho_game::GameScreen>(
+        user_interface::UserInterfaceContext* context, float width, float height)>;
+
     struct Settings
     {
         // The main thread's random seed, as the program seeds it at start-up.
@@ -86,6 +91,8 @@ public:
         // Files (name, bytes) put into the per-user folder before init, such
         // as the saves an earlier run left there.
         std::vector<std::pair<std::string, std::string>> user_files;
+        // The game's own game screen when empty.
+        GameScreenFactory game_screen_factory;
     };
 
     GameHarness();

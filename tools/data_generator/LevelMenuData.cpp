@@ -48,7 +48,7 @@ public:
     }
 
     // A layer over its own picture, named after the layout and the layer.
-    void add(const std::string& layer, const Rect& r, const std::string& png)
+    void add(const std::string& layer, const Rect& r, const std::string& png, bool hidden = false)
     {
         std::string texture = m_name + "_" + layer + ".png";
         for (char& c : texture) {
@@ -62,15 +62,16 @@ public:
         item.m_bounds = {{r.x, r.y}, {r.x + r.width, r.y + r.height}};
         item.m_texture_bounds = {{0, 0}, {r.width, r.height}};
         item.m_opacity = 255.0f;
+        item.m_hidden = hidden;
         item.m_texture_resource = resource_manager::ResourceID("rt_texture", texture, 0);
         item.m_mask_resource = resource_manager::ResourceID("rt_selection_mask", "", 0);
         m_layout.m_items.push_back(item);
     }
 
     void add_text(const std::string& layer, const Rect& r, const std::wstring& text, const std::vector<uint8_t>& ground,
-                  int32_t size = 18)
+                  int32_t size = 18, bool hidden = false)
     {
-        add(layer, r, title_png(r.width, r.height, ground, ink, text, size));
+        add(layer, r, title_png(r.width, r.height, ground, ink, text, size), hidden);
     }
 
     // "<name> -n" and its lit rollover "<name> -r" over it.
@@ -123,16 +124,17 @@ void add_level_menu_layout(DataSet& data)
     menu.add_button("help_button", {12, 588, 96, 40}, L"Help");
     menu.add_button("get_hint", hint_button, L"Hint");
     menu.add_button("skip_it", skip_button, L"Skip");
-    menu.add_text("ready", {12, 700, 96, 24}, L"Ready", clear_ground, 16);
-    menu.add_text("infinity", {12, 700, 96, 24}, L"Off", clear_ground, 16);
-    menu.add_text("skip_ready", {116, 700, 96, 24}, L"Ready", clear_ground, 16);
+    // The screen shows these as the hint and the skip recharge.
+    menu.add_text("ready", {12, 700, 96, 24}, L"Ready", clear_ground, 16, true);
+    menu.add_text("infinity", {12, 700, 96, 24}, L"Off", clear_ground, 16, true);
+    menu.add_text("skip_ready", {116, 700, 96, 24}, L"Ready", clear_ground, 16, true);
     for (int d = 0; d < 10; ++d) {
         const std::string units = std::to_string(d);
         const std::string tens = units + "0";
-        menu.add_text(units, {60, 700, 16, 24}, wide(units), clear_ground, 16);
-        menu.add_text(tens, {44, 700, 16, 24}, wide(units), clear_ground, 16);
-        menu.add_text("skip_" + units, {164, 700, 16, 24}, wide(units), clear_ground, 16);
-        menu.add_text("skip_" + tens, {148, 700, 16, 24}, wide(units), clear_ground, 16);
+        menu.add_text(units, {60, 700, 16, 24}, wide(units), clear_ground, 16, true);
+        menu.add_text(tens, {44, 700, 16, 24}, wide(units), clear_ground, 16, true);
+        menu.add_text("skip_" + units, {164, 700, 16, 24}, wide(units), clear_ground, 16, true);
+        menu.add_text("skip_" + tens, {148, 700, 16, 24}, wide(units), clear_ground, 16, true);
     }
     menu.save();
 }

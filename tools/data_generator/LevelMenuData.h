@@ -12,7 +12,8 @@ namespace kq::data_generator {
 //     "00" ... "90", "skip_ready" and the skip digits "skip_0" ... "skip_90",
 //     the clock places "watches_m0", "watches_m1", "watches_s0",
 //     "watches_s1", "items_count" with "object_total" and "objects_total",
-//     and "scrollable";
+//     and "scrollable"; "ready", "infinity", "skip_ready" and every digit
+//     start hidden, for the screen shows them;
 //   "watches_numbers": the digits "0" ... "9" of one clock place;
 //   "stroke": a row's underline; "gears": the tool mark;
 //   "skip_promt_dialog": the skip question with "yes -n", "no -n", "cancel -n".
