@@ -12,6 +12,8 @@
 #include "kq/base_game/CallbackAction.h"
 #include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/LayeredControls.h"
+#include "kq/base_game/LevelDesc.h"
+#include "kq/base_game/LevelDescResourceContext.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/ResourceSegmentRecorder.h"
@@ -80,7 +82,12 @@ void MenuFrame::wire_menu_buttons(const base_game::LayeredControls& layout, Mark
         }
         const size_t n = name.find("-n");
         if (n != std::string::npos) {
-            const std::shared_ptr<MaskedControl> layer = layout.find(name.substr(0, n) + "-r");
+            std::shared_ptr<MaskedControl> layer;
+            if (marks != marks_n_spaced) {
+                layer = layout.find(name.substr(0, n) + "-r");
+            } else if (const size_t spaced = name.find(" -n"); spaced != std::string::npos) {
+                layer = layout.find(name.substr(0, spaced) + " -r");
+            }
             if (attach_rollover(layer, rollover_animation)) {
                 rollovers.push_back(layer);
             }
@@ -140,6 +147,21 @@ bool MenuFrame::wire_click(const base_game::LayeredControls& layout, const std::
         handler();
     };
     return true;
+}
+
+std::shared_ptr<base_game::LayeredControls> MenuFrame::build_layout(user_interface::BaseControl& parent,
+                                                                    const std::string& name)
+{
+    const std::shared_ptr<base_game::LevelDesc> layout = base_game::get_level_desc(name);
+    if (!layout) {
+        throw Exception(ExceptionMessage("The control {0} needs the missing layout {1}",
+                                         ExceptionArgument::text(parent.m_name), ExceptionArgument::text(name)));
+    }
+    auto layers = std::make_shared<base_game::LayeredControls>(parent.context(), nullptr, *layout);
+    for (const std::shared_ptr<MaskedControl>& layer : layers->items()) {
+        parent.add_child(layer);
+    }
+    return layers;
 }
 
 void MenuFrame::take_size(base_game::BaseScreenControl& screen, const user_interface::BaseControl& source)

@@ -34,6 +34,9 @@ public:
         marks_n,
         // "-b" buttons highlighting the layer named before the mark, and "-n" buttons.
         marks_b_and_n,
+        // "-n" buttons whose rollover is the name before the first " -n",
+        // then " -r" (the help file's cut: the blank belongs to the mark).
+        marks_n_spaced,
     };
 
     // Over the layers in layout order. With the input-off pass, a layer
@@ -56,6 +59,12 @@ public:
     // handler. False, and nothing set, when the layout lacks the layer.
     static bool wire_click(const base_game::LayeredControls& layout, const std::string& name,
                            std::function<void()> handler);
+
+    // The layout of that name built under the parent: its layers become the
+    // parent's last children, in layout order. A missing layout raises the
+    // engine exception.
+    static std::shared_ptr<base_game::LayeredControls> build_layout(user_interface::BaseControl& parent,
+                                                                    const std::string& name);
 
     // The source's width and height, told to the screen.
     static void take_size(base_game::BaseScreenControl& screen, const user_interface::BaseControl& source);

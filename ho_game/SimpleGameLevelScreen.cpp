@@ -8,6 +8,7 @@
 #include "ho_game/HelpScreen.h"
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/MenuFrame.h"
+#include "ho_game/OptionsScreen.h"
 #include "ho_game/PauseScreen.h"
 #include "ho_game/TimeIsUpScreen.h"
 #include "ho_game/TutorialPromtDialogScreen.h"
@@ -524,6 +525,9 @@ void SimpleGameLevelScreen::on_help_click()
 void SimpleGameLevelScreen::on_options_click()
 {
     MenuFrame::play_click_sound();
+    if (m_manager) {
+        MenuFrame::open_sub_screen(*this, std::make_shared<OptionsScreen>(context(), m_game_screen));
+    }
 }
 
 void SimpleGameLevelScreen::on_map_click()

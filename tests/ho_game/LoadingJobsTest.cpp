@@ -12,6 +12,9 @@
 #include "ho_game/IntroScreen.h"
 #include "ho_game/LoadingScreen.h"
 #include "ho_game/MainMenuScreen.h"
+#include "kq/base_game/FontsManager.h"
+#include "kq/base_game_pc/FreeTypeFontRasterizer.h"
+#include "kq/render_system/TrueTypeFontResourceContext.h"
 #include "ho_game/ThreadJobRunner.h"
 #include "kq/CRandom.h"
 #include "kq/base_game/AnimationInstance.h"
@@ -128,6 +131,11 @@ protected:
         contexts["rt_level_desc"] = std::make_shared<kq::base_game::LevelDescResourceContext>(streams);
         contexts["rt_selection_mask"] = std::make_shared<kq::base_game::SelectionMaskResourceContext>(streams);
         contexts["rt_layered_animation"] = std::make_shared<kq::base_game::AnimationResourceContext>(streams);
+        // The main menu's name label: its font is read from the archive.
+        contexts["rt_true_type_font"] = std::make_shared<kq::render_system::TrueTypeFontResourceContext>(streams);
+        contexts["rt_font_texture"] = contexts.find("rt_texture");
+        kq::render_system::BaseFontsManager::set_current(
+            std::make_shared<kq::base_game::FontsManager>(std::make_shared<kq::base_game_pc::FreeTypeFontRasterizer>()));
         m_registry->remove_device(m_device.get());
         m_registry->add_device(m_marking.get());
         m_marking->clear_calls();
@@ -139,6 +147,7 @@ protected:
 
     ~LoadingJobsTest() override
     {
+        kq::render_system::BaseFontsManager::set_current(nullptr);
         m_marking->m_game_on_end_mark = nullptr;
         m_marking->m_log = nullptr;
         m_registry->remove_device(m_marking.get());

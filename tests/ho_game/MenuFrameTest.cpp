@@ -137,23 +137,29 @@ TEST_F(MenuFrameTest, MarksDecideInputRolloversAndHighlights)
 {
     // "f -b -n" carries both marks: the highlight "f" and the rollover of
     // the stem before "-n", "f -b -r", which is a "-b" button itself once
-    // that mark is in use (marks count anywhere in a name).
-    const std::vector<std::string> layers = {"a -n", "a -r", "b -n",    "c -b", "c",     "d -b",
-                                             "e -n -b", "e -r", "f -b -n", "f",    "f -b -r", "menu"};
+    // that mark is in use (marks count anywhere in a name). "g-n h -n" has
+    // its rollover only where the cut is at the first " -n" (the help file's).
+    const std::vector<std::string> layers = {"a -n",    "a -r", "b -n",    "c -b",     "c",
+                                             "d -b",    "e -n -b", "e -r", "f -b -n",  "f",
+                                             "f -b -r", "menu",    "g-n h -n", "g-n h -r"};
     const struct {
         MenuFrame::Marks marks;
         bool input_off;
         const char* input;
         const char* rollovers;
     } cases[] = {
-        {MenuFrame::marks_n, true, "a -n, b -n, e -n -b, f -b -n", "a -r, e -r, f -b -r"},
+        {MenuFrame::marks_n, true, "a -n, b -n, e -n -b, f -b -n, g-n h -n, g-n h -r", "a -r, e -r, f -b -r"},
         {MenuFrame::marks_n, false, "every layer", "a -r, e -r, f -b -r"},
-        {MenuFrame::marks_b_and_n, true, "a -n, b -n, c -b, d -b, e -n -b, f -b -n, f -b -r",
+        {MenuFrame::marks_b_and_n, true, "a -n, b -n, c -b, d -b, e -n -b, f -b -n, f -b -r, g-n h -n, g-n h -r",
          "a -r, c, e -r, f, f -b -r"},
         {MenuFrame::marks_b_and_n, false, "every layer", "a -r, c, e -r, f, f -b -r"},
+        {MenuFrame::marks_n_spaced, true, "a -n, b -n, e -n -b, f -b -n, g-n h -n, g-n h -r",
+         "a -r, e -r, f -b -r, g-n h -r"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.marks == MenuFrame::marks_n ? "-n" : "-b and -n")
+        SCOPED_TRACE(std::string(c.marks == MenuFrame::marks_n          ? "-n"
+                                 : c.marks == MenuFrame::marks_n_spaced ? "-n, spaced cut"
+                                                                        : "-b and -n")
                      + (c.input_off ? ", input off" : ", input kept"));
         const auto menu = screen("menu screen");
         const auto layout = build(menu, layers);

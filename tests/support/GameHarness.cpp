@@ -22,10 +22,13 @@
 #include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/MusicThemeManager.h"
 #include "kq/base_game/OptionsCache.h"
+#include "kq/base_game/ProfilesManager.h"
+#include "kq/base_game/ProfilesManagerProvider.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/graphics_soft_pc/SoftGraphicsDevice.h"
 #include "kq/kq/application_pc/PlatformTestSupport.h"
 #include "kq/kq/input_system_pc/FakeKeyStateSource.h"
+#include "kq/low_level_logic/NamedId.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/sound_system/BaseSound2D.h"
 #include "kq/sound_system_dx8_pc/DX8SoundDevice.h"
@@ -125,15 +128,17 @@ public:
 class GameHarness::Application : public ho_game_application::WindowApplication
 {
 public:
+    using GameScreenFactory = std::function<std::shared_ptr<ho_game::GameScreen>(ui::UserInterfaceContext*, float, float)>;
+
     Application(application::BaseMessageBox& message_box,
                 std::shared_ptr<input_system_pc::testing::FakeKeyStateSource> keys,
                 std::shared_ptr<sound_system_dx8_pc::ManualAudioOutput> audio,
-                std::shared_ptr<ho_game::BaseJobRunner> job_runner, GameScreenFactory game_screen_factory)
+                std::shared_ptr<ho_game::BaseJobRunner> job_runner, GameScreenFactory game_screen)
         : WindowApplication(window_title, window_width, window_height, message_box)
         , m_keys(std::move(keys))
         , m_audio(std::move(audio))
         , m_job_runner(std::move(job_runner))
-        , m_game_screen_factory(std::move(game_screen_factory))
+        , m_game_screen(std::move(game_screen))
     {
     }
 
@@ -154,20 +159,18 @@ protected:
 
     std::shared_ptr<ho_game::BaseJobRunner> make_job_runner() override { return m_job_runner; }
 
-    std::shared_ptr<ho_game::GameScreen> make_game_screen(user_interface::UserInterfaceContext* context, float width,
+    std::shared_ptr<ho_game::GameScreen> make_game_screen(ui::UserInterfaceContext* context, float width,
                                                           float height) override
     {
-        if (m_game_screen_factory) {
-            return m_game_screen_factory(context, width, height);
-        }
-        return WindowApplication::make_game_screen(context, width, height);
+        return m_game_screen ? m_game_screen(context, width, height)
+                             : WindowApplication::make_game_screen(context, width, height);
     }
 
 private:
     std::shared_ptr<input_system_pc::testing::FakeKeyStateSource> m_keys;
     std::shared_ptr<sound_system_dx8_pc::ManualAudioOutput> m_audio;
     std::shared_ptr<ho_game::BaseJobRunner> m_job_runner;
-    GameScreenFactory m_game_screen_factory;
+    GameScreenFactory m_game_screen;
 };
 
 GameHarness::GameHarness() = default;
@@ -226,12 +229,17 @@ bool GameHarness::start(Settings settings)
     m_audio = std::make_shared<sound_system_dx8_pc::ManualAudioOutput>();
     m_message_box = std::make_unique<MessageBox>();
     auto runner = settings.job_runner ? settings.job_runner : std::make_shared<InlineJobRunner>();
-    m_application = std::make_unique<Application>(*m_message_box, m_keys, m_audio, std::move(runner),
-                                                  settings.game_screen_factory);
+    m_application =
+        std::make_unique<Application>(*m_message_box, m_keys, m_audio, std::move(runner), settings.game_screen);
     if (!m_application->init()) {
         ADD_FAILURE() << "The game did not start. " << m_message_box->m_shown;
         shutdown();
         return false;
+    }
+    // Before the first frame, where the game starts up.
+    edit_resources(settings.resource_edits);
+    if (!settings.player.empty()) {
+        write_player(settings.player);
     }
     // The tick count that seeds a level's build is the harness's time too.
     m_application->game_screen()->set_clock(&harness_clock());
@@ -291,6 +299,38 @@ void GameHarness::write_options(const std::vector<OptionOverride>& options) cons
         const std::time_t default_time = boost::filesystem::last_write_time(default_copy, error);
         const std::time_t base = error ? std::time(nullptr) : default_time;
         boost::filesystem::last_write_time(path, base + newer_than_default_seconds);
+    }
+}
+
+GameHarness::ResourceEdit GameHarness::resources_without(const std::string& type, std::vector<std::string> names)
+{
+    return {type, [names = std::move(names)](const resource_manager::ResourceID& id,
+                                             std::shared_ptr<resource_manager::BaseResource> loaded) {
+                return std::find(names.begin(), names.end(), id.m_name) == names.end() ? std::move(loaded) : nullptr;
+            }};
+}
+
+void GameHarness::edit_resources(const std::vector<ResourceEdit>& edits) const
+{
+    auto& contexts = resource_manager::ResourceContextManager::current()->contexts();
+    for (const ResourceEdit& edit : edits) {
+        const low_level_logic::NamedId type(edit.type);
+        const std::shared_ptr<resource_manager::BaseResourceContext> real = contexts.find(type);
+        if (!real) {
+            ADD_FAILURE() << "The game has no resource type " << quoted(edit.type) << " to edit.";
+            continue;
+        }
+        contexts[type] = std::make_shared<EditedResourceContext>(real, edit.edit);
+    }
+}
+
+// As the new-profile screen does, through the game's own list and profile.
+void GameHarness::write_player(const std::wstring& name) const
+{
+    const std::shared_ptr<base_game::ProfilesManagerProvider> provider = base_game::ProfilesManagerProvider::current();
+    provider->manager()->add_profile(name);
+    if (!base_game::save_profiles(*provider)) {
+        ADD_FAILURE() << "The player's list and profile were not written.";
     }
 }
 

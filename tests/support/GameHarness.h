@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ho_game/BaseJobRunner.h"
+#include "support/EditedResourceContext.h"
 #include "support/Picture.h"
 
 namespace kq::ho_game {
@@ -75,9 +76,14 @@ public:
         bool removed = false;
     };
 
-    // Makes the game screen in place of the game's own (a subclass that watches what levels report).
-    using GameScreenFactory = std::function<std::shared_ptr<ho_game::GameScreen>(
-        user_interface::UserInterfaceContext* context, float width, float height)>;
+    struct ResourceEdit
+    {
+        // A resource type ("rt_level_desc", "rt_layered_animation", "rt_logo" ...).
+        std::string type;
+        // The loaded resource (empty when the data lacks it) in, what the game
+        // gets out: the same, a changed copy or nothing.
+        EditedResourceContext::Edit edit;
+    };
 
     struct Settings
     {
@@ -91,9 +97,23 @@ public:
         // Files (name, bytes) put into the per-user folder before init, such
         // as the saves an earlier run left there.
         std::vector<std::pair<std::string, std::string>> user_files;
-        // The game's own game screen when empty.
-        GameScreenFactory game_screen_factory;
+        // A player of this name, current, with a new play-through: the list
+        // and the profile are written through the game's own classes before
+        // the first frame, so the game starts as it does for a returning
+        // player. Empty: no player, as on a first start.
+        std::wstring player;
+        // The game screen the application builds, such as one that records
+        // what the menus ask of it; empty: the game's own.
+        std::function<std::shared_ptr<ho_game::GameScreen>(user_interface::UserInterfaceContext* context,
+                                                           float width, float height)>
+            game_screen;
+        // The data as the test wants it: every resource of the edit's type
+        // goes through it as the game loads it (see resources_without).
+        std::vector<ResourceEdit> resource_edits;
     };
+
+    // Without the named resources of the type ("rt_logo", "rt_level_desc" ...).
+    static ResourceEdit resources_without(const std::string& type, std::vector<std::string> names);
 
     GameHarness();
     // Shuts the game down when it runs.
@@ -186,6 +206,8 @@ private:
     class MessageBox;
 
     void write_options(const std::vector<OptionOverride>& options) const;
+    void edit_resources(const std::vector<ResourceEdit>& edits) const;
+    void write_player(const std::wstring& name) const;
     void advance_clock(int64_t microseconds);
     void push_pointer(int32_t x, int32_t y);
     void push_window_event(uint8_t event);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,7 +20,6 @@ namespace {
 const char* const layout_folder = "en_rd/level_descs/";
 const char* const texture_folder = "en_rd/textures/";
 const char* const button_mask = "menu_button.mask";
-const char* const rollover_animation = "new_main_menu_on_mouse_over";
 
 constexpr int32_t button_width = 160;
 constexpr int32_t button_height = 48;
@@ -135,20 +133,6 @@ void add_menus(DataSet& data)
     mask.save(mask_bytes);
     data.add_archive_entry(main_archive, std::string(texture_folder) + button_mask, mask_bytes.str());
 
-    base_game::LevelDesc menu;
-    menu.m_original_width = 1024;
-    menu.m_original_height = 768;
-    // A small gradient, stretched: the screen's texture need not be its size.
-    data.add_archive_entry(main_archive, std::string(texture_folder) + "main_menu_background.png",
-                           png_file(64, 48, 3, [](int32_t /*x*/, int32_t y, uint8_t* p) {
-                               p[0] = uint8_t(40 + y);
-                               p[1] = uint8_t(20 + y / 2);
-                               p[2] = uint8_t(70 - y / 2);
-                           }));
-    menu.m_items.push_back(layer("background", "main_menu_background.png", 0, 0, 1024, 768, 64, 48, ""));
-    add_button(data, menu, "main_menu", "quit_game", "QUIT", 432, 600);
-    add_layout(data, "main_menu", menu);
-
     base_game::LevelDesc dialog;
     dialog.m_original_width = 1024;
     dialog.m_original_height = 768;
@@ -159,27 +143,6 @@ void add_menus(DataSet& data)
     add_button(data, dialog, "quit_game_dialog", "no", "NO", 432, 390);
     add_button(data, dialog, "quit_game_dialog", "cancel", "CANCEL", 592, 390);
     add_layout(data, "quit_game_dialog", dialog);
-}
-
-uint64_t menus_segment_bytes(const DataSet& data)
-{
-    // Read back from the bytes written, so the count follows the layout.
-    // Textures add nothing: their resources carry no size.
-    const std::string path = std::string(layout_folder) + "main_menu";
-    base_game::LevelDesc menu;
-    std::istringstream in(data.entry(main_archive, path));
-    menu.load(in);
-    std::set<std::string> masks;
-    for (const base_game::LevelDescItem& item : menu.m_items) {
-        if (!item.m_mask_resource.m_name.empty()) {
-            masks.insert(item.m_mask_resource.m_name);
-        }
-    }
-    uint64_t total = data.entry_size(main_archive, path);
-    for (const std::string& mask : masks) {
-        total += data.entry_size(main_archive, texture_folder + mask);
-    }
-    return total + data.file_size(std::string("data/animations/") + rollover_animation);
 }
 
 } // namespace kq::data_generator

@@ -10,17 +10,9 @@ namespace kq::data_generator {
 // textures and button mask in "en_rd/textures", each layer at opacity 255,
 // in the 1024 x 768 design area. Pictures carry their words in a blocky
 // pixel script so the screens read as what they are.
-//   "main_menu"         "background" (a gradient stretched over the screen),
-//                       "quit_game -n" with its rollover "quit_game -r"
 //   "quit_game_dialog"  "title" (the question), "yes -n", "no -n",
 //                       "cancel -n", each with its " -r" rollover
 // Buttons are 160 x 48 with an all-set mask "menu_button.mask".
 void add_menus(DataSet& data);
-
-// The bytes the menus' loading job counts as it loads: the main menu's
-// layout, its button mask and the rollover animation (its textures report no
-// size); the "default" segment's expected size. Needs add_menus and
-// add_animations first.
-uint64_t menus_segment_bytes(const DataSet& data);
 
 } // namespace kq::data_generator

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "MenuData.h"
+#include "MenuScreensData.h"
 #include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace kq::data_generator {
@@ -39,7 +39,7 @@ void add_default_options(DataSet& data)
 
 void add_segment_sizes(DataSet& data)
 {
-    const uint64_t total = menus_segment_bytes(data);
+    const uint64_t total = menus_job_bytes(data);
     resource_manager::SegmentSizeResource size("default");
     size.m_size = static_cast<uint32_t>(total);
     std::ostringstream out;

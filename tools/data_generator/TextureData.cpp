@@ -37,10 +37,8 @@ std::string png_file(int32_t width, int32_t height, uint8_t bytes_per_pixel, con
     return out.str();
 }
 
-namespace {
-
-// Baseline JPEG without chroma subsampling, at a fixed quality, so the bytes
-// are the same on every run.
+// Without chroma subsampling, at a fixed quality, so the bytes are the same
+// on every run.
 std::string jpeg_file(int32_t width, int32_t height, int components, const PixelFunction& pixel)
 {
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * size_t(components));
@@ -77,6 +75,8 @@ std::string jpeg_file(int32_t width, int32_t height, int components, const Pixel
     std::free(buffer);
     return file;
 }
+
+namespace {
 
 void add_texture(DataSet& data, const std::string& name, const std::string& bytes)
 {

@@ -13,6 +13,8 @@ using PixelFunction = std::function<void(int32_t x, int32_t y, uint8_t* pixel)>;
 
 // A PNG file of the engine's own encoder: 1 (grey), 3 (RGB) or 4 (RGBA) bytes per pixel.
 std::string png_file(int32_t width, int32_t height, uint8_t bytes_per_pixel, const PixelFunction& pixel);
+// A baseline JPEG file: 1 (grey) or 3 (RGB) bytes per pixel.
+std::string jpeg_file(int32_t width, int32_t height, int components, const PixelFunction& pixel);
 
 // Sample textures of the archive's "en_rd/textures" folder ("rt_texture"),
 // one of each form the texture context reads (image, i from 0 at the left,

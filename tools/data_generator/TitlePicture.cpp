@@ -10,8 +10,10 @@
 
 namespace kq::data_generator {
 
-std::string title_png(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
-                      const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size)
+namespace {
+
+std::vector<uint8_t> title_pixels(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
+                                  const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size)
 {
     const size_t channels = ground.size();
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * channels);
@@ -56,11 +58,31 @@ std::string title_png(int32_t width, int32_t height, const std::vector<uint8_t>&
         }
         pen_x += int32_t(glyph.box.width);
     }
+    return pixels;
+}
 
-    return png_file(width, height, uint8_t(channels), [&](int32_t x, int32_t y, uint8_t* p) {
+PixelFunction copy_of(const std::vector<uint8_t>& pixels, int32_t width, size_t channels)
+{
+    return [&pixels, width, channels](int32_t x, int32_t y, uint8_t* p) {
         const uint8_t* source = &pixels[(size_t(y) * size_t(width) + size_t(x)) * channels];
         std::copy(source, source + channels, p);
-    });
+    };
+}
+
+} // namespace
+
+std::string title_png(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
+                      const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size)
+{
+    const std::vector<uint8_t> pixels = title_pixels(width, height, ground, ink, text, size);
+    return png_file(width, height, uint8_t(ground.size()), copy_of(pixels, width, ground.size()));
+}
+
+std::string title_jpeg(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
+                       const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size)
+{
+    const std::vector<uint8_t> pixels = title_pixels(width, height, ground, ink, text, size);
+    return jpeg_file(width, height, int(ground.size()), copy_of(pixels, width, ground.size()));
 }
 
 } // namespace kq::data_generator

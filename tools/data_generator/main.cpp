@@ -10,10 +10,13 @@
 #include "DataSet.h"
 #include "EffectData.h"
 #include "FontData.h"
+#include "HelpScreenData.h"
+#include "IntroScreenData.h"
 #include "LayoutData.h"
 #include "LevelMenuData.h"
 #include "OutcomeScreenData.h"
 #include "MenuData.h"
+#include "MenuScreensData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "TextureData.h"
@@ -46,8 +49,12 @@ int main(int argc, char** argv)
         kq::data_generator::add_transitions(data);
         kq::data_generator::add_outcome_screens(data);
         kq::data_generator::add_menus(data);
+        kq::data_generator::add_main_menu_screens(data);
+        kq::data_generator::add_help_screens(data);
+        kq::data_generator::add_splash_pictures(data);
+        kq::data_generator::add_intro_screen(data);
         kq::data_generator::add_level_menu(data);
-        // Last: the "default" segment counts the menus' entries made before it.
+        // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
     } catch (const std::exception& e) {

@@ -35,18 +35,25 @@ using Names = std::vector<std::string>;
 
 namespace {
 
-const GameHarness::Settings no_splash{1, {{"config", "game.need_splash", "false"}}, nullptr, {}};
+// A returning player, so the main menu opens no new-profile screen.
+GameHarness::Settings no_splash()
+{
+    GameHarness::Settings settings;
+    settings.options = {{"config", "game.need_splash", "false"}};
+    settings.player = L"Player";
+    return settings;
+}
 const char* const dialog = "Yes No Cancel Dialog";
 
-bool start_at_main_menu(GameHarness& game, GameHarness::Settings settings = no_splash)
+bool start_at_main_menu(GameHarness& game, GameHarness::Settings settings = no_splash())
 {
     return game.start(std::move(settings)) &&
-           game.run_until([&] { return game.screens().front() == "main menu"; }, 30.0) && game.settle();
+           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
 }
 
 bool open_quit_dialog(GameHarness& game)
 {
-    return game.click("main menu/quit_game -n") && game.settle() && game.screens().front() == dialog;
+    return game.click("Main Menu/quit_game -n") && game.settle() && game.screens().front() == dialog;
 }
 
 std::string read_file(const std::string& path)
@@ -99,7 +106,9 @@ TEST(QuitAndClose, OnlyYesOrTheSystemEndTheGameOverTheQuitQuestion)
 {
     GameHarness game;
     ASSERT_TRUE(start_at_main_menu(game));
+    // Written with the player; gone, so that a save shows.
     const std::string list = game.user_folder() + "/default.pm";
+    ASSERT_TRUE(boost::filesystem::remove(list));
     const std::function<void()> answers[] = {
         [&] { game.click(std::string(dialog) + "/no -n"); },
         [&] { game.click(std::string(dialog) + "/cancel -n"); },
@@ -111,7 +120,7 @@ TEST(QuitAndClose, OnlyYesOrTheSystemEndTheGameOverTheQuitQuestion)
         game.take_sounds();
         answer();
         ASSERT_TRUE(game.settle());
-        EXPECT_EQ(game.screens(), (Names{"main menu", "game screen"}));
+        EXPECT_EQ(game.screens(), (Names{"Main Menu", "game screen"}));
         EXPECT_FALSE(game.game_screen().m_is_quit_dialog_open);
         EXPECT_EQ(game.take_sounds(), Names{"button_0.ogg"});
         EXPECT_TRUE(game.application().is_running());
@@ -135,6 +144,7 @@ TEST(QuitAndClose, YesSavesAndQuits)
 {
     GameHarness game;
     ASSERT_TRUE(start_at_main_menu(game));
+    ASSERT_TRUE(boost::filesystem::remove(game.user_folder() + "/default.pm"));
     ASSERT_TRUE(open_quit_dialog(game));
     ASSERT_TRUE(game.click(std::string(dialog) + "/yes -n"));
     EXPECT_FALSE(game.application().is_running());
@@ -171,13 +181,15 @@ TEST(QuitAndClose, ClosingStoresTheRunningLevelAndTheNextStartReadsItBack)
         ASSERT_EQ(screen.m_progress_levels.size(), 2u);
         ASSERT_TRUE((screen.m_progress_levels[{"level3", "level3_b"}]));
         EXPECT_EQ(screen.m_level_numbers["level3"], 5);
-        for (const char* name : {"default.pm", "profile_0.profile", "profile_1.profile"}) {
+        for (const char* name : {"default.pm", "profile_1.profile", "profile_2.profile"}) {
             saves.emplace_back(name, read_file(game.user_folder() + "/" + name));
         }
         EXPECT_NE(unscrambled(saves[2].second).find("lamp, key"), std::string::npos);
     }
 
-    GameHarness::Settings settings = no_splash;
+    // The players come from the files.
+    GameHarness::Settings settings = no_splash();
+    settings.player.clear();
     settings.user_files = saves;
     GameHarness game;
     ASSERT_TRUE(start_at_main_menu(game, settings));
@@ -214,7 +226,7 @@ TEST(QuitAndClose, ClosingStoresTheRunningLevelAndTheNextStartReadsItBack)
 // then saves what the job left.
 TEST(QuitAndClose, ACloseDuringAJobSavesAfterTheJob)
 {
-    GameHarness::Settings settings = no_splash;
+    GameHarness::Settings settings = no_splash();
     settings.job_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
     GameHarness game;
     ASSERT_TRUE(start_at_main_menu(game, settings));
@@ -234,14 +246,14 @@ TEST(QuitAndClose, ACloseDuringAJobSavesAfterTheJob)
     game.close_window();
     opener.join();
     EXPECT_FALSE(game.application().is_running());
-    EXPECT_NE(unscrambled(read_file(game.user_folder() + "/profile_0.profile")).find("written by the job"),
+    EXPECT_NE(unscrambled(read_file(game.user_folder() + "/profile_1.profile")).find("written by the job"),
               std::string::npos);
 }
 
 // The application lets its device go only after a job under way has ended.
 TEST(QuitAndClose, DestroyingTheApplicationWaitsForAJob)
 {
-    GameHarness::Settings settings = no_splash;
+    GameHarness::Settings settings = no_splash();
     settings.job_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
     GameHarness game;
     ASSERT_TRUE(start_at_main_menu(game, settings));

@@ -33,8 +33,12 @@ Way way_to_the_main_menu(const std::vector<GameHarness::OptionOverride>& options
 {
     Way way;
     const auto runner = std::make_shared<kq::test_support::HeldJobRunner>();
+    GameHarness::Settings settings;
+    settings.options = options;
+    settings.job_runner = runner;
+    settings.player = L"Player";
     GameHarness game;
-    if (!game.start({1, options, runner, {}})) {
+    if (!game.start(settings)) {
         return way;
     }
     const auto note = [&] {
@@ -44,7 +48,7 @@ Way way_to_the_main_menu(const std::vector<GameHarness::OptionOverride>& options
         }
     };
     note();
-    for (int frame = 0; frame < 1000; ++frame) {
+    for (int frame = 0; frame < 3000; ++frame) {
         game.step();
         note();
         if (game.screens().front() == "Loading Screen" && game.screens_manager().is_changing() &&
@@ -54,7 +58,7 @@ Way way_to_the_main_menu(const std::vector<GameHarness::OptionOverride>& options
         if (runner->is_held()) {
             runner->run_held();
         }
-        if (game.screens().front() == "main menu" && !game.screens_manager().is_changing()) {
+        if (game.screens().front() == "Main Menu" && !game.screens_manager().is_changing()) {
             break;
         }
     }
@@ -72,16 +76,16 @@ TEST(StartUp, TheSplashOrTheLoadingScreenFirstThenTheIntroAndTheMainMenu)
     const Names music{"menu_theme.ogg"};
     const std::vector<Names> with_splash = {
         {"game screen"},
-        {"splash screen", "game screen"},
+        {"Scenario Screen", "game screen"},
         {"Loading Screen", "game screen"},
-        {"intro screen", "game screen"},
-        {"main menu", "game screen"},
+        {"Scenario Screen", "game screen"},
+        {"Main Menu", "game screen"},
     };
     const std::vector<Names> without_splash = {
         {"game screen"},
         {"Loading Screen", "game screen"},
-        {"intro screen", "game screen"},
-        {"main menu", "game screen"},
+        {"Scenario Screen", "game screen"},
+        {"Main Menu", "game screen"},
     };
     struct Case
     {
@@ -110,15 +114,18 @@ TEST(StartUp, TheSplashOrTheLoadingScreenFirstThenTheIntroAndTheMainMenu)
 TEST(StartUp, ASecondIntroFinishDoesNothing)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start({1, {{"config", "game.need_splash", "false"}}, nullptr, {}}));
-    ASSERT_TRUE(game.run_until([&] { return game.screens().front() == "intro screen"; }, 30.0));
+    GameHarness::Settings settings;
+    settings.options = {{"config", "game.need_splash", "false"}};
+    settings.player = L"Player";
+    ASSERT_TRUE(game.start(settings));
+    ASSERT_TRUE(game.run_until([&] { return game.screens().front() == "Scenario Screen"; }, 30.0));
     kq::ho_game::GameScreen& screen = game.game_screen();
     const auto menu = screen.m_main_menu_screen;
     screen.on_intro_finished();
     screen.on_intro_finished();
     EXPECT_FALSE(screen.m_intro_screen);
     ASSERT_TRUE(game.settle());
-    EXPECT_EQ(game.screens(), (Names{"main menu", "game screen"}));
+    EXPECT_EQ(game.screens(), (Names{"Main Menu", "game screen"}));
     const auto& children = game.screens_manager().children();
     EXPECT_EQ(std::count(children.begin(), children.end(), menu), 1);
     EXPECT_TRUE(menu->m_is_active);

@@ -115,14 +115,21 @@ Names failures_of(Statement statement)
     return messages;
 }
 
-const GameHarness::Settings no_splash{1, {{"config", "game.need_splash", "false"}}, nullptr, {}};
+// A returning player, so the main menu opens no new-profile screen.
+GameHarness::Settings no_splash()
+{
+    GameHarness::Settings settings;
+    settings.options = {{"config", "game.need_splash", "false"}};
+    settings.player = L"Player";
+    return settings;
+}
 
 // Started, with the game's own start-up over: the main menu on top and no
 // change under way, so what a test pushes is not mixed with it.
 bool start_at_main_menu(GameHarness& game, const GameHarness::Settings& settings)
 {
     return game.start(settings) &&
-           game.run_until([&] { return game.screens().front() == "main menu"; }, 30.0) && game.settle();
+           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
 }
 
 } // namespace
@@ -135,7 +142,7 @@ TEST(GameHarness, StartsTheGameWindowedOnTheTestsOptions)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         GameHarness game;
-        ASSERT_TRUE(game.start(run == 0 ? no_splash : GameHarness::Settings()));
+        ASSERT_TRUE(game.start(run == 0 ? no_splash() : GameHarness::Settings()));
         EXPECT_EQ(game.window().width(), 1024);
         EXPECT_EQ(game.window().height(), 768);
         EXPECT_FALSE(game.window().graphics_device()->m_fullscreen);
@@ -155,7 +162,7 @@ TEST(GameHarness, StartsTheGameWindowedOnTheTestsOptions)
 TEST(GameHarness, TheStepAfterAScreenChangeIsZero)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, no_splash));
+    ASSERT_TRUE(start_at_main_menu(game, no_splash()));
     const int64_t start_up = game.elapsed_milliseconds();
     game.step();
     auto probe = std::make_shared<ProbeScreen>(context_of(game), "probe");
@@ -188,7 +195,7 @@ Played play(uint32_t seed)
 {
     Played run;
     GameHarness game;
-    GameHarness::Settings settings = no_splash;
+    GameHarness::Settings settings = no_splash();
     settings.seed = seed;
     if (!start_at_main_menu(game, settings)) {
         return run;
@@ -233,7 +240,7 @@ TEST(GameHarness, OneSeedGivesEqualFramesAndLogsTwice)
 TEST(GameHarness, PathsNameAScreenThenControlsDepthFirst)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
+    ASSERT_TRUE(game.start(no_splash()));
     auto lower = std::make_shared<ProbeScreen>(context_of(game), "panel");
     const auto lower_x = add_child(*lower, "x", 0, 0, 10, 10);
     push(game, lower);
@@ -291,7 +298,7 @@ TEST(GameHarness, AClickThatCannotReachItsTargetNamesTheReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameHarness game;
-        ASSERT_TRUE(start_at_main_menu(game, no_splash));
+        ASSERT_TRUE(start_at_main_menu(game, no_splash()));
         auto dialog =
             std::make_shared<kq::base_game::OkDialogScreen>(context_of(game), "dialog_ok", 320.0f, 200.0f);
         dialog->set_position(80, 90);
@@ -314,7 +321,7 @@ TEST(GameHarness, AClickThatCannotReachItsTargetNamesTheReason)
 TEST(GameHarness, InputReachesTheGameThroughTheWindowsDevices)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, no_splash));
+    ASSERT_TRUE(start_at_main_menu(game, no_splash()));
     auto probe = std::make_shared<ProbeScreen>(context_of(game), "probe");
     push(game, probe);
     context_of(game)->set_focus(probe.get());
@@ -339,7 +346,7 @@ TEST(GameHarness, InputReachesTheGameThroughTheWindowsDevices)
 TEST(GameHarness, AHeldJobRunsOnlyWhenReleased)
 {
     const auto runner = std::make_shared<kq::test_support::HeldJobRunner>();
-    GameHarness::Settings settings = no_splash;
+    GameHarness::Settings settings = no_splash();
     settings.seed = 99;
     settings.job_runner = runner;
     GameHarness game;
@@ -384,7 +391,7 @@ TEST(GameHarness, AHeldJobRunsOnlyWhenReleased)
 TEST(GameHarness, InlineJobsRunAtOnceFromANewThreadsRandomState)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
+    ASSERT_TRUE(game.start(no_splash()));
     auto& runner = *game.application().job_runner();
     ASSERT_TRUE(dynamic_cast<kq::test_support::InlineJobRunner*>(&runner));
     kq::csrand(1);
@@ -403,7 +410,7 @@ TEST(GameHarness, InlineJobsRunAtOnceFromANewThreadsRandomState)
 TEST(GameHarness, MusicMovesInPassesOf50msOfTheHarnessesTime)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
+    ASSERT_TRUE(game.start(no_splash()));
     EXPECT_TRUE(game.music().empty());
     const auto sound = kq::base_game::find_streamed_sound_2d("music_22050_stereo.ogg");
     ASSERT_TRUE(sound);
@@ -430,7 +437,7 @@ TEST(GameHarness, MusicMovesInPassesOf50msOfTheHarnessesTime)
 TEST(GameHarness, ADifferingFrameIsReportedAndLeftToLookAt)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start(no_splash));
+    ASSERT_TRUE(game.start(no_splash()));
     game.step();
     Picture expected = game.capture_frame();
     game.expect_same_picture(expected, "same");
@@ -451,7 +458,7 @@ TEST(GameHarness, ADifferingFrameIsReportedAndLeftToLookAt)
 TEST(GameHarness, SettlingWaitsOutAScreenChange)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, no_splash));
+    ASSERT_TRUE(start_at_main_menu(game, no_splash()));
     auto probe = std::make_shared<ProbeScreen>(context_of(game), "probe");
     game.screens_manager().push_screen(probe, kq::base_game::sat_slide, false);
     EXPECT_TRUE(game.screens_manager().is_changing());
@@ -461,5 +468,5 @@ TEST(GameHarness, SettlingWaitsOutAScreenChange)
     EXPECT_FALSE(game.screens_manager().is_changing());
     EXPECT_TRUE(probe->m_is_active);
     EXPECT_GT(game.elapsed_milliseconds() - before, 100);
-    EXPECT_EQ(game.screens(), (Names{"probe", "main menu", "game screen"}));
+    EXPECT_EQ(game.screens(), (Names{"probe", "Main Menu", "game screen"}));
 }

@@ -14,7 +14,10 @@ bool LevelGame::start(std::vector<GameHarness::OptionOverride> options)
     GameHarness::Settings settings;
     settings.options = std::move(options);
     settings.options.push_back({"config", "game.need_splash", "false"});
-    settings.game_screen_factory = [this](user_interface::UserInterfaceContext* context, float width, float height) {
+    settings.resource_edits = m_edits;
+    // A returning player: the main menu comes first.
+    settings.player = L"Tester";
+    settings.game_screen = [this](user_interface::UserInterfaceContext* context, float width, float height) {
         auto screen = std::make_shared<WatchingGameScreen>(context, width, height);
         m_screen = screen.get();
         return screen;
@@ -22,7 +25,7 @@ bool LevelGame::start(std::vector<GameHarness::OptionOverride> options)
     if (!m_game.start(settings)) {
         return false;
     }
-    if (!m_game.run_until([&] { return m_game.screens().front() == "main menu"; }, 30.0)) {
+    if (!m_game.run_until([&] { return m_game.screens().front() == "Main Menu"; }, 30.0)) {
         return false;
     }
     return m_game.settle();

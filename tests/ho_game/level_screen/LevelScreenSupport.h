@@ -66,6 +66,8 @@ public:
 
     GameHarness m_game;
     WatchingGameScreen* m_screen = nullptr;
+    // The data as the test wants it, set before the start.
+    std::vector<GameHarness::ResourceEdit> m_edits;
 };
 
 } // namespace kq::test_support

@@ -34,18 +34,21 @@ using Names = std::vector<std::string>;
 using Dialog = std::shared_ptr<ClickDialogScreen>;
 using DialogMaker = std::function<Dialog(kq::user_interface::UserInterfaceContext*)>;
 
+// A returning player, so the main menu opens no new-profile screen.
 GameHarness::Settings no_splash()
 {
     GameHarness::Settings settings;
     settings.options = {{"config", "game.need_splash", "false"}};
+    settings.player = L"Player";
     return settings;
 }
 
-// Started, with the game's own start-up over, so the dialogs come over the main menu.
+// Started, with the game's own start-up over (the intro and its music too),
+// so the dialogs come over the main menu.
 bool start_at_main_menu(GameHarness& game)
 {
     return game.start(no_splash()) &&
-           game.run_until([&] { return game.screens().front() == "main menu"; }, 30.0) && game.settle();
+           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
 }
 
 kq::user_interface::UserInterfaceContext* context_of(const GameHarness& game)

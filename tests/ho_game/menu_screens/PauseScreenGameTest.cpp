@@ -71,8 +71,9 @@ TEST(PauseScreenGame, ThePauseCoversTheGameUntilTheWindowIsBack)
     GameHarness game;
     GameHarness::Settings settings;
     settings.options = {{"config", "game.need_splash", "false"}};
+    settings.player = L"Player";
     ASSERT_TRUE(game.start(settings));
-    ASSERT_TRUE(game.run_until([&] { return game.screens().front() == "main menu"; }, 30.0));
+    ASSERT_TRUE(game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0));
     ASSERT_TRUE(game.settle());
     auto level = std::make_shared<LevelProbe>(game.window().user_interface_context().get());
     game.screens_manager().push_screen(level, kq::base_game::sat_none, false);
