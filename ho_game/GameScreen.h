@@ -95,6 +95,10 @@ public:
     // The last screen of the level is done. Virtual so that tests can watch
     // what the level screens report.
     virtual void finish_level(const std::string& level_name);
+    // A level screen has ended, before its dialog closes; and a level left
+    // for the chapter map. Virtual so that tests can watch them.
+    virtual void complete_level_screen(const std::string& level_name, const std::string& level_key);
+    virtual void leave_level(BaseGameLevelScreen& level);
 
     // The main menu's ways into play: a new story (relaxed: without the
     // chapter countdown), the saved story; free play below. Virtual so that
@@ -120,8 +124,6 @@ public:
     void begin_chapter(bool resume);
     void register_level_screen(const std::string& slot, const std::shared_ptr<BaseGameLevelScreen>& screen,
                                const std::string& level_name);
-    void complete_level_screen(const std::string& level_name, const std::string& level_key);
-    void leave_level(BaseGameLevelScreen& level);
     void skip_finished_chapters();
     void open_unlocked_levels();
     void remove_prerequisite(const std::string& level_name);

@@ -1,10 +1,12 @@
 #include "support/GameHarness.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include <SDL.h>
 #include <boost/filesystem.hpp>
@@ -375,11 +377,24 @@ void GameHarness::run_for(double seconds, double step_seconds)
 bool GameHarness::run_until(const std::function<bool()>& predicate, double limit_seconds)
 {
     const int64_t limit = m_elapsed_microseconds + std::llround(limit_seconds * 1000000.0);
+    // A job on a real thread runs on the machine's time, not the game's: on a
+    // busy machine the game's limit passes in far less real time. The limit
+    // holds on both clocks, and past the game's one the steps give the thread room.
+    const auto started = std::chrono::steady_clock::now();
+    const auto real_limit = started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(limit_seconds));
     while (!predicate()) {
-        if (!m_application || m_elapsed_microseconds >= limit) {
-            ADD_FAILURE() << "The condition did not come about within " << limit_seconds << " s; screens: "
-                          << ::testing::PrintToString(screens());
+        if (!m_application) {
+            ADD_FAILURE() << "The harness is not running; screens: " << ::testing::PrintToString(screens());
             return false;
+        }
+        if (m_elapsed_microseconds >= limit) {
+            if (std::chrono::steady_clock::now() >= real_limit) {
+                ADD_FAILURE() << "The condition did not come about within " << limit_seconds << " s; screens: "
+                              << ::testing::PrintToString(screens());
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         step();
     }

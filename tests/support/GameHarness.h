@@ -139,7 +139,8 @@ public:
     void step(double seconds = 0.02);
     void run_for(double seconds, double step_seconds = 0.02);
     // Steps until the predicate holds; fails the test (false) once `limit`
-    // seconds have passed without it. True at once when it holds already.
+    // seconds have passed without it, on the game's clock and on the
+    // machine's (jobs on real threads). True at once when it holds already.
     bool run_until(const std::function<bool()>& predicate, double limit_seconds);
     // Steps until no screen change is under way, then once more.
     bool settle(double limit_seconds = 10.0);

@@ -15,6 +15,7 @@
 #include "HelpScreenData.h"
 #include "IntroScreenData.h"
 #include "LayoutData.h"
+#include "LevelMenuData.h"
 #include "OutcomeScreenData.h"
 #include "MenuData.h"
 #include "MenuScreensData.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_chapter_stand_ins(data);
         kq::data_generator::add_chapter_maps(data);
         kq::data_generator::add_chapter_segment_sizes(data);
+        kq::data_generator::add_level_menu(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
