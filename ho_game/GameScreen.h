@@ -8,6 +8,7 @@
 
 #include <boost/serialization/split_member.hpp>
 
+#include "ho_game/ChapterRecord.h"
 #include "ho_game/PlayThroughState.h"
 #include "ho_game/ScenarioDescription.h"
 #include "kq/base_game/BaseGameScreen.h"
@@ -21,6 +22,7 @@ namespace kq::ho_game {
 class BaseGameLevelScreen;
 class BaseJobRunner;
 class ChapterScreen;
+class CommonScenarioScreen;
 class IntroScreen;
 class LoadingScreen;
 class MainMenuScreen;
@@ -93,13 +95,45 @@ public:
     // The last screen of the level is done. Virtual so that tests can watch
     // what the level screens report.
     virtual void finish_level(const std::string& level_name);
+    // A level screen has ended, before its dialog closes; and a level left
+    // for the chapter map. Virtual so that tests can watch them.
+    virtual void complete_level_screen(const std::string& level_name, const std::string& level_key);
+    virtual void leave_level(BaseGameLevelScreen& level);
 
     // The main menu's ways into play: a new story (relaxed: without the
-    // chapter countdown), the saved story, free play. Virtual so that tests
-    // can watch what the menu asks for.
+    // chapter countdown), the saved story; free play below. Virtual so that
+    // tests can watch what the menu asks for.
     virtual void new_game(bool relaxed);
+    // A saved chapter name the rebuilt table lacks (the developer chapter
+    // after its option went off, an edited profile): the progress and the
+    // name are cleared and saved, and the main menu stays, offering a new game.
     virtual void continue_game();
-    virtual void start_freeplay();
+
+    // The play-through. The chapter table: the five story chapters, or the
+    // developer chapter alone when "game.universal_chapter" is set.
+    void build_chapters();
+    void chapter_0_script();
+    void chapter_1_script();
+    void chapter_2_script();
+    void chapter_3_script();
+    void chapter_4_script();
+    void universal_chapter_script();
+    // The first chapter's job: its map, its script, the finished levels
+    // applied; a new or restarted chapter (not resume) stores the journal,
+    // sets the countdown and plays the intro before the map.
+    void begin_chapter(bool resume);
+    void register_level_screen(const std::string& slot, const std::shared_ptr<BaseGameLevelScreen>& screen,
+                               const std::string& level_name);
+    void skip_finished_chapters();
+    void open_unlocked_levels();
+    void remove_prerequisite(const std::string& level_name);
+    void apply_completed_levels();
+    // The levels that finishing this one opens and that have an opening cutscene.
+    void queue_unlock_scenarios(const std::string& level_name);
+    void play_queued_scenarios();
+    // Saves the profiles list and the current player's profile. Virtual so
+    // that tests can count the saves.
+    virtual void save_profiles();
 
     // Loading jobs. The runner is the game's thread runner unless replaced
     // before the first job; each start waits for the job before it.
@@ -119,6 +153,31 @@ public:
     void on_menus_loaded();
     void show_loaded_screen(const std::shared_ptr<base_game::BaseScreenControl>& screen);
     void show_loaded_level(const std::shared_ptr<BaseGameLevelScreen>& level);
+
+    // What the chapter map asks of the play-through. Virtual so that tests
+    // can watch the map's requests.
+    // Objects still to find in the level; 0 when it has no screen pending.
+    virtual int32_t level_remaining_count(const std::string& level_name);
+    // Story: the level's next screen, at once when built; nothing when it
+    // has none. Free play: a new screen of that free-play name.
+    virtual void start_level(const std::string& level_name);
+    virtual void return_to_main_menu();
+    virtual void restart_chapter();
+    virtual void finish_chapter();
+
+    // Free play: two pages of eleven levels, each built by a job of its own.
+    // The main menu's bonus button: the first page, behind a loading screen.
+    virtual void start_freeplay();
+    // The page jobs mark only the start of loading on the device.
+    void load_freeplay_chapter_0();
+    void load_freeplay_chapter_1();
+    // The page's "more" button: drops the open page and loads the other.
+    void switch_freeplay_page();
+    // Hand-back of the page jobs: slides m_chapter_screen in.
+    void show_chapter_map();
+    // A new level screen for a free-play name ("level1" .. "level22"); any
+    // other name raises the engine's unreachable-point exception.
+    std::shared_ptr<BaseGameLevelScreen> freeplay_level_by_name(const std::string& name);
 
     // The loading screen of the current loading step.
     std::shared_ptr<LoadingScreen> m_loading_screen;
@@ -148,6 +207,8 @@ public:
     bool m_is_freeplay_mode = false;
     // "game.need_splash" as read at start-up.
     bool m_need_splash = true;
+    // The chapter table; the first entry is the chapter in play.
+    std::vector<ChapterRecord> m_chapters;
     // The level screen being played; empty when none.
     std::shared_ptr<BaseGameLevelScreen> m_current_level;
     // True: full screen, false: windowed (the options screen's switch).
@@ -180,8 +241,20 @@ private:
                          const std::function<std::function<void()>()>& build);
     // Queues the job on the loading screen, to start once it has slid in.
     void start_job_after_loading_screen(std::function<void()> job);
+    // The running level's state and count into the play-through; in free
+    // play its entries are dropped instead.
+    // A free-play page's job: the page's map with one slot per level of the page.
+    void load_freeplay_page(size_t page);
     // The running level's state and count into the play-through.
     void store_current_level();
+    void drop_freeplay_entries(const std::string& level_name);
+    // A new loading screen slides in; the job starts once it is shown.
+    void show_new_loading_screen(std::function<void()> job);
+    // Built on either thread; the control name is the layout's.
+    std::shared_ptr<CommonScenarioScreen> make_cutscene(const ScenarioDescription& description,
+                                                        std::function<void()> on_finished);
+    // Fades in over the top screen, the queued cutscenes after it.
+    void show_cutscene(const ScenarioDescription& description);
     void sync_bonus_button();
 
     std::shared_ptr<BaseJobRunner> m_job_runner;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ho_game/BaseGameLevelScreen.h"
+#include "ho_game/ChapterScreen.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/IntroScreen.h"
 #include "ho_game/LoadingScreen.h"
@@ -25,6 +26,7 @@
 #include "kq/kq/base_game/ScreenTestSupport.h"
 #include "kq/kq/system_tools/FakeClock.h"
 #include "kq/kq/user_interface/GeneratedUserInterfaceData.h"
+#include "kq/kq/user_interface/TrueTypeTextFixture.h"
 #include "kq/kq/user_interface/UserInterfaceTestSupport.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/ResourceSegmentRecorder.h"
@@ -338,4 +340,33 @@ TEST_F(LoadingJobsTest, TheClockSeedsTheWorkersPicksAndTheMainThreadDrawsOn)
     m_game->run_in_thread([this, third] { m_game->load_level(third); });
     m_game->wait_for_job();
     EXPECT_FALSE(std::equal(std::begin(first->m_picks), std::end(first->m_picks), std::begin(third->m_picks)));
+}
+
+// A free-play page's job sets free play, builds the page with its eleven
+// slots under the page's segment, marks only the start of loading and hands
+// the page back.
+TEST_F(LoadingJobsTest, AFreePlayPageJobMarksOnlyItsStart)
+{
+    const auto fonts = std::make_shared<kq::user_interface::testing::FixedFontsManager>();
+    kq::render_system::BaseFontsManager::set_current(fonts);
+    m_game->m_loading_screen = std::make_shared<kq::ho_game::LoadingScreen>(1024.0f, 768.0f, &m_context);
+    m_game->set_job_runner(std::make_shared<kq::test_support::InlineJobRunner>());
+    m_game->run_in_thread([this] { m_game->load_freeplay_chapter_1(); });
+    m_game->update(0.0f);
+    m_game->update(0.0f);
+    kq::render_system::BaseFontsManager::set_current(nullptr);
+
+    EXPECT_EQ(m_log, (kq::user_interface::testing::Log{"begin_loading(loading)", "manager.start_replace 1"}));
+    EXPECT_TRUE(m_game->m_is_freeplay_mode);
+    ASSERT_TRUE(m_game->m_chapter_screen);
+    EXPECT_EQ(m_manager.incoming(), m_game->m_chapter_screen);
+    EXPECT_EQ(m_game->m_chapter_screen->m_name, "freeplay_chapter_1");
+    std::vector<std::string> slots;
+    for (const auto& [level, button] : m_game->m_chapter_screen->level_slots()) {
+        slots.push_back(level);
+    }
+    EXPECT_EQ(slots, (std::vector<std::string>{"level12", "level13", "level14", "level15", "level16", "level17",
+                                               "level18", "level19", "level20", "level21", "level22"}));
+    EXPECT_TRUE(ResourceContextManager::current()->active_segments().empty());
+    EXPECT_EQ(ResourceContextManager::current()->finished_segments().back().name, "freeplay_chapter_1");
 }

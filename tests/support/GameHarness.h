@@ -106,7 +106,7 @@ public:
         // what the menus ask of it; empty: the game's own.
         std::function<std::shared_ptr<ho_game::GameScreen>(user_interface::UserInterfaceContext* context,
                                                            float width, float height)>
-            game_screen;
+            game_screen = nullptr;
         // The data as the test wants it: every resource of the edit's type
         // goes through it as the game loads it (see resources_without).
         std::vector<ResourceEdit> resource_edits;

@@ -19,6 +19,8 @@ const DictionaryText texts[] = {
     {L"demo_door", L"door", L"doors"},
     {L"demo_lamp", L"lamp", L"lamps"},
     {L"demo_note", L"note", L"notes"},
+    // The row of a stand-in level, found by its Done button.
+    {L"stand_in_done", L"Done button", L"Done buttons"},
 };
 
 } // namespace

@@ -53,6 +53,9 @@ const std::vector<ToneLayout>& sound_tones()
         {"button_0.ogg", 22050, 1, 16, 0.1, 660.0},
         // The completion dialogs' tune, played once.
         {"win_theme.ogg", 22050, 2, 16, 2.0, 523.25},
+        // A hint used, and a hint recharged.
+        {"hint_0.ogg", 22050, 1, 16, 0.2, 784.0},
+        {"hint_ready_0.ogg", 22050, 1, 16, 0.3, 988.0},
         // The menus' music.
         {"menu_theme.ogg", 22050, 2, 16, 4.0, 220.0, true},
         {"tone_22050_mono.wav", 22050, 1, 16, 1.0, 440.0},

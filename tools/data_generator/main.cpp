@@ -5,6 +5,8 @@
 
 #include "AnimationData.h"
 #include "AtlasData.h"
+#include "ChapterMapData.h"
+#include "ChapterScriptData.h"
 #include "CursorData.h"
 #include "DictionaryData.h"
 #include "DataSet.h"
@@ -13,6 +15,7 @@
 #include "HelpScreenData.h"
 #include "IntroScreenData.h"
 #include "LayoutData.h"
+#include "LevelMenuData.h"
 #include "OutcomeScreenData.h"
 #include "MenuData.h"
 #include "MenuScreensData.h"
@@ -52,6 +55,10 @@ int main(int argc, char** argv)
         kq::data_generator::add_help_screens(data);
         kq::data_generator::add_splash_pictures(data);
         kq::data_generator::add_intro_screen(data);
+        kq::data_generator::add_chapter_stand_ins(data);
+        kq::data_generator::add_chapter_maps(data);
+        kq::data_generator::add_chapter_segment_sizes(data);
+        kq::data_generator::add_level_menu(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);

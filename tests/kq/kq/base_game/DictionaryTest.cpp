@@ -200,7 +200,8 @@ TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
     kq::base_game::load_dictionary_source("resources.dictionary");
     ResourceContextManager::set_current(nullptr);
 
-    EXPECT_EQ(Dictionary::instance().entries().size(), 4u);
+    EXPECT_EQ(Dictionary::instance().entries().size(), 5u);
+    EXPECT_EQ(lookup("stand_in_done", 1), L"Done button");
     EXPECT_EQ(lookup("piece", 1), L"piece");
     EXPECT_EQ(lookup("piece", 3), L"pieces");
     EXPECT_EQ(lookup("piece", 7), L"pieces");

@@ -1,0 +1,81 @@
+#include "ho_game/LevelRegistry.h"
+
+#include "ho_game/StandInLevelScreen.h"
+#include "kq/Exception.h"
+
+namespace kq::ho_game {
+
+const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
+{
+    static const std::vector<Entry> table = {
+        // Hidden-object scenes.
+        {"TerminalHOLevelScreen", "ho_level_0", nullptr},
+        {"LA1HOLevelScreen", "la_1_ho_level", nullptr},
+        {"GarageHOLevelScreen", "ho_level_1", nullptr},
+        {"Colombia2HOLevelScreen", "ho_level_5", nullptr},
+        {"ColombiaPictureHOLevelScreen", "colombia_picture_ho_level", nullptr},
+        {"Colombia3HOLevelScreen", "ho_level_5", nullptr},
+        {"Colombia1HOLevelScreen", "ho_level_4", nullptr},
+        {"LondonHOLevelScreen", "ho_level_london", nullptr},
+        {"LondonPictureHOLevelScreen", "london_picture_ho_level", nullptr},
+        {"ForestHOLevelScreen", "forest_ho_level", nullptr},
+        {"Castle2HOLevelScreen", "ho_level_14", nullptr},
+        {"LAPictureHOLevelScreen", "la_picture_ho_level", nullptr},
+        {"Castle1HOLevelScreen", "ho_level_13", nullptr},
+        {"YachtHOLevelScreen", "yacht_ho_level", nullptr},
+        {"UnderwaterHOLevelScreen", "ho_level_underwater", nullptr},
+        {"CoastHOLevelScreen", "ho_level_coast", nullptr},
+        {"MaltaHOLevelScreen", "ho_level_malta", nullptr},
+        // Mini-games.
+        {"TicketPuzzleLevelScreen", "puzzle_level_0", nullptr},
+        {"RoundLevelScreen", "round_level_0", nullptr},
+        {"LADifferencesLevelScreen", "differences_level_2", nullptr},
+        {"StatueLevelScreen", "statue_level_0", nullptr},
+        {"DNA1LevelScreen", "dna_level_1", nullptr},
+        {"HalvardPaintingLevelScreen", "painting_level_1", nullptr},
+        {"PhotosLevelScreen", "photos_level_0", nullptr},
+        {"FifteensLevelScreen", "fifteens_level_0", nullptr},
+        {"ExcavationsDifferencesLevelScreen", "differences_level_1", nullptr},
+        {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
+        {"LondonPhotosLevelScreen", "photos_level_0", nullptr},
+        {"DNA2LevelScreen", "dna_level_2", nullptr},
+        {"CrusadersPaintingLevelScreen", "painting_level_0", nullptr},
+        {"FontainDifferencesLevelScreen", "differences_level_0", nullptr},
+        {"LetterLevelScreen", "letter_level_0", nullptr},
+        {"YachtMinigameLevelScreen", "yacht_minigame", nullptr},
+        {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
+        {"MaltaPhotosLevelScreen", "malta_photos_level", nullptr},
+        {"DNA3LevelScreen", "dna_level_3", nullptr},
+        {"CastlePhotosLevelScreen", "photos_level_0", nullptr},
+        {"DNA4LevelScreen", "dna_level_3", nullptr},
+    };
+    return table;
+}
+
+const LevelRegistry::Entry* LevelRegistry::find(const std::string& class_name)
+{
+    for (const Entry& entry : entries()) {
+        if (class_name == entry.class_name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<BaseGameLevelScreen> LevelRegistry::create(const std::string& class_name,
+                                                           user_interface::UserInterfaceContext* context,
+                                                           const std::string& level_name, GameScreen* game_screen)
+{
+    const Entry* entry = find(class_name);
+    if (entry == nullptr) {
+        throw Exception(ExceptionMessage("No level screen class is named {0} (level {1})",
+                                         ExceptionArgument::text(class_name), ExceptionArgument::text(level_name)));
+    }
+    if (entry->factory != nullptr) {
+        return entry->factory(context, level_name, game_screen);
+    }
+    return std::make_shared<StandInLevelScreen>(context, level_name, entry->class_name, entry->level_key,
+                                                game_screen);
+}
+
+} // namespace kq::ho_game

@@ -1,0 +1,197 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ho_game/ChapterScreen.h"
+#include "ho_game/CommonScenarioScreen.h"
+#include "ho_game/GameScreen.h"
+#include "ho_game/MainMenuScreen.h"
+#include "ho_game/ScreensManager.h"
+#include "ho_game/StandInLevelScreen.h"
+#include "kq/base_game/AnimatedControl.h"
+#include "kq/base_game/BaseScreenControl.h"
+#include "support/GameHarness.h"
+
+// What the play-through tests share: a game screen that counts its profile
+// saves, a log of the screen changes as the player sees them, and a driver
+// that plays on through dialogs and cutscenes to the next level or map.
+namespace kq::test_support {
+
+using Names = std::vector<std::string>;
+
+// Counts the profile saves; can pin the free-play time a level ends with.
+class CountingGameScreen : public ho_game::GameScreen
+{
+public:
+    using GameScreen::GameScreen;
+
+    void save_profiles() override
+    {
+        ++m_saves;
+        GameScreen::save_profiles();
+    }
+
+    // Free play: the time a level is finished in, when set.
+    void finish_level(const std::string& level_name) override
+    {
+        if (m_finish_time) {
+            m_freeplay_time = *m_finish_time;
+        }
+        GameScreen::finish_level(level_name);
+    }
+
+    int m_saves = 0;
+    std::optional<float> m_finish_time;
+};
+
+inline GameHarness::Settings play_settings(std::vector<GameHarness::OptionOverride> options = {})
+{
+    GameHarness::Settings settings;
+    settings.options = std::move(options);
+    settings.options.push_back({"config", "game.need_splash", "false"});
+    settings.player = L"Player";
+    settings.game_screen = [](user_interface::UserInterfaceContext* context, float width, float height) {
+        return std::make_shared<CountingGameScreen>(context, width, height);
+    };
+    return settings;
+}
+
+inline CountingGameScreen& counting(const GameHarness& game)
+{
+    return dynamic_cast<CountingGameScreen&>(game.game_screen());
+}
+
+inline bool start_at_main_menu(GameHarness& game, GameHarness::Settings settings)
+{
+    return game.start(std::move(settings)) &&
+           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
+}
+
+// Each screen change as "<new top> slide", "<new top> slide, old in front"
+// or "<new top> fade", noted in the step it starts in (the steps must be
+// shorter than the transitions).
+class ChangeLog
+{
+public:
+    explicit ChangeLog(GameHarness& game)
+        : m_game(game)
+    {
+        m_top = top();
+    }
+
+    void observe()
+    {
+        const std::shared_ptr<base_game::BaseScreenControl> now = top();
+        if (now == m_top) {
+            return;
+        }
+        auto& manager = m_game.screens_manager();
+        std::string how = manager.slide_control() && manager.slide_control()->m_visible ? "slide" : "fade";
+        const auto& children = manager.children();
+        const auto position = [&](const base_game::BaseScreenControl* screen) {
+            return std::find_if(children.begin(), children.end(),
+                                [&](const auto& child) { return child.get() == screen; }) -
+                   children.begin();
+        };
+        if (m_top && manager.is_changing() && position(m_top.get()) > position(now.get()) &&
+            position(m_top.get()) < static_cast<long>(children.size())) {
+            how += ", old in front";
+        }
+        m_changes.push_back(now->m_name + " " + how);
+        m_top = now;
+    }
+
+    Names take()
+    {
+        Names taken;
+        taken.swap(m_changes);
+        return taken;
+    }
+
+private:
+    std::shared_ptr<base_game::BaseScreenControl> top() const
+    {
+        const auto& screens = m_game.screens_manager().screens();
+        return screens.empty() ? nullptr : screens.front().screen;
+    }
+
+    GameHarness& m_game;
+    std::shared_ptr<base_game::BaseScreenControl> m_top;
+    Names m_changes;
+};
+
+inline bool step_until(GameHarness& game, ChangeLog& log, const std::function<bool()>& done, double limit,
+                       double dt = 0.05)
+{
+    for (double t = 0.0; t < limit; t += dt) {
+        if (done()) {
+            return true;
+        }
+        game.step(dt);
+        log.observe();
+    }
+    ADD_FAILURE() << "not within " << limit << " s; top: " << game.screens().front();
+    return false;
+}
+
+inline bool is_settled(GameHarness& game)
+{
+    return !game.screens_manager().is_changing();
+}
+
+inline std::shared_ptr<base_game::BaseScreenControl> top_screen(GameHarness& game)
+{
+    return game.screens_manager().screens().front().screen;
+}
+
+// Plays on until a level screen not done, a map or the main menu is fully shown:
+// dialogs are clicked away, cutscenes continued or waited for.
+inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
+{
+    for (double t = 0.0; t < limit; t += 0.05) {
+        const auto top = top_screen(game);
+        if (is_settled(game) && top->m_is_active) {
+            const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top);
+            if ((level && !level->m_is_done) || std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) ||
+                top->m_name == "Main Menu") {
+                return true;
+            }
+            if (top->m_name == "Click Dialog") {
+                game.click_at(512, 384);
+                log.observe();
+                continue;
+            }
+            if (const auto cutscene = std::dynamic_pointer_cast<ho_game::CommonScenarioScreen>(top)) {
+                if (cutscene->description().m_has_continue_button) {
+                    if (!game.click(top->m_name + "/continue -n")) {
+                        return false;
+                    }
+                    log.observe();
+                    continue;
+                }
+            }
+        }
+        game.step(0.05);
+        log.observe();
+    }
+    ADD_FAILURE() << "no level or map within " << limit << " s; top: " << game.screens().front();
+    return false;
+}
+
+// Ends the stand-in on top as its "done" button would.
+inline bool finish_top_level(GameHarness& game)
+{
+    const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top_screen(game));
+    if (!level) {
+        ADD_FAILURE() << "no level on top but " << game.screens().front();
+        return false;
+    }
+    level->finish_for_test();
+    return true;
+}
+
+} // namespace kq::test_support

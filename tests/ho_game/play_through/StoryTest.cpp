@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "PlayThroughGame.h"
+
+namespace {
+
+using kq::test_support::ChangeLog;
+using kq::test_support::GameHarness;
+using kq::test_support::Names;
+using kq::test_support::finish_top_level;
+using kq::test_support::top_screen;
+
+// The screens of each chapter's levels, in row order.
+const std::vector<std::vector<std::pair<std::string, int>>> chapter_levels = {
+    {{"level_1", 2}, {"level_2", 2}, {"level_3", 1}, {"level_4", 2}, {"level_5", 1}},
+    {{"level_6", 1}, {"level_7", 1}, {"level_8", 2}, {"level_9", 1}, {"level_10", 2}},
+    {{"level_11", 2}, {"level_12", 1}, {"level_13", 2}, {"level_14", 1}, {"level_15", 1}},
+    {{"level_16", 2}, {"level_17", 1}, {"level_18", 1}, {"level_19", 2}, {"level_20", 2}},
+    {{"level_21", 1}, {"level_22", 2}, {"level_23", 1}, {"level_24", 1}, {"level_25", 1}},
+};
+
+Names cutscenes_of(const Names& changes)
+{
+    Names names;
+    for (const std::string& change : changes) {
+        if (change.rfind("cutscene", 0) == 0) {
+            names.push_back(change.substr(0, change.find(' ')));
+        }
+    }
+    return names;
+}
+
+// The whole story in a relaxed game: every screen change with its
+// transition (a dialog's pop shows the old screen in front, as any pop
+// does), the profile saved at each level load, each completed level screen
+// and each finished chapter, the journal as the cutscenes write it, and at
+// the end free play offered with no chapter in play.
+TEST(Story, ARelaxedPlayThroughOfAllFiveChapters)
+{
+    GameHarness game;
+    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::play_settings()));
+    auto& screen = kq::test_support::counting(game);
+    ChangeLog log(game);
+    screen.m_saves = 0;
+    screen.new_game(true);
+    EXPECT_EQ(screen.m_journal_entries, (Names{"merel", "talbrook"}));
+    ASSERT_TRUE(play_on(game, log));
+    EXPECT_EQ(log.take(), (Names{"Loading Screen slide", "cutscene1 slide, old in front", "chapter_0 slide"}));
+    EXPECT_EQ(screen.m_current_chapter_name, "chapter_0");
+    EXPECT_EQ(screen.m_timer, 0.0f);
+
+    // The last of the first three is the next chapter's intro; the last chapter has none.
+    const std::vector<Names> expected_cutscenes = {
+        {"cutscene2", "cutscene3", "cutscene4", "cutscene5", "cutscene6"},
+        {"cutscene7", "cutscene8", "cutscene9", "cutscene10", "cutscene11"},
+        {"cutscene12", "cutscene13", "cutscene14", "cutscene15"},
+        {"cutscene16", "cutscene17", "cutscene18", "cutscene19"},
+        {"cutscene20", "cutscene22", "cutscene21", "cutscene23", "cutscene24"},
+    };
+    for (size_t chapter = 0; chapter < chapter_levels.size(); ++chapter) {
+        const std::string map = "chapter_" + std::to_string(chapter);
+        SCOPED_TRACE(map);
+        int screens = 0;
+        const int saves_before = screen.m_saves;
+        Names changes;
+        for (const auto& level : chapter_levels[chapter]) {
+            screen.start_level(level.first);
+            for (int n = 0; n < level.second; ++n) {
+                ASSERT_TRUE(play_on(game, log));
+                ASSERT_EQ(top_screen(game)->m_name, level.first);
+                ASSERT_TRUE(finish_top_level(game));
+                ++screens;
+            }
+            ASSERT_TRUE(play_on(game, log));
+            ASSERT_EQ(top_screen(game)->m_name, map);
+            const Names level_changes = log.take();
+            changes.insert(changes.end(), level_changes.begin(), level_changes.end());
+            if (level.first == "level_1") {
+                EXPECT_EQ(level_changes, (Names{"Loading Screen slide", "level_1 slide, old in front",
+                                                "Click Dialog fade", "level_1 fade, old in front",
+                                                // The second screen at once, through the loading screen.
+                                                "Loading Screen slide", "level_1 slide, old in front",
+                                                "Click Dialog fade", "level_1 fade, old in front",
+                                                "cutscene2 fade", "chapter_0 slide"}));
+            }
+            if (level.first == "level_3") {
+                EXPECT_EQ(level_changes, (Names{"Loading Screen slide", "level_3 slide, old in front",
+                                                "Click Dialog fade", "level_3 fade, old in front",
+                                                "chapter_0 slide"}));
+            }
+            if (level.first == "level_8") {
+                // Finishing it opens "level_9", whose opening cutscene fades in.
+                ASSERT_GE(level_changes.size(), 2u);
+                EXPECT_EQ(Names(level_changes.end() - 2, level_changes.end()),
+                          (Names{"cutscene8 fade", "chapter_1 slide"}));
+            }
+        }
+        EXPECT_EQ(screen.m_saves - saves_before, 2 * screens);
+        // The chapter-complete dialog, then the next chapter once it has gone.
+        ASSERT_TRUE(kq::test_support::step_until(
+            game, log, [&] { return top_screen(game)->m_name == "Click Dialog"; }, 5.0));
+        ASSERT_TRUE(play_on(game, log));
+        ASSERT_TRUE(kq::test_support::step_until(game, log, [&] { return top_screen(game)->m_name != map; }, 5.0));
+        ASSERT_TRUE(play_on(game, log));
+        EXPECT_EQ(screen.m_saves - saves_before, 2 * screens + 1);
+        const Names finishing = log.take();
+        changes.insert(changes.end(), finishing.begin(), finishing.end());
+        EXPECT_EQ(cutscenes_of(changes), expected_cutscenes[chapter]);
+        if (chapter + 1 < chapter_levels.size()) {
+            const std::string next = "chapter_" + std::to_string(chapter + 1);
+            Names expected = {"Click Dialog fade", map + " fade, old in front", "Loading Screen slide"};
+            if (chapter < 3) {
+                expected.push_back(expected_cutscenes[chapter].back() + " slide, old in front");
+            }
+            expected.push_back(next + " slide");
+            EXPECT_EQ(finishing, expected);
+            EXPECT_EQ(screen.m_current_chapter_name, next);
+        } else {
+            EXPECT_EQ(finishing, (Names{"Click Dialog fade", map + " fade, old in front", "Main Menu slide"}));
+        }
+    }
+    EXPECT_EQ(screen.m_journal_entries,
+              (Names{"merel", "talbrook", "ferrandi", "grail", "quorins", "halvardo", "colombia", "england",
+                     "tessaline", "pelmarin", "roslin", "hospitaller"}));
+    EXPECT_EQ(screen.m_active_journal_entry, "hospitaller");
+    EXPECT_EQ(top_screen(game)->m_name, "Main Menu");
+    EXPECT_TRUE(screen.m_is_freeplay_mode_available);
+    EXPECT_TRUE(screen.m_main_menu_screen->is_bonus_available());
+    EXPECT_EQ(screen.m_current_chapter_name, "");
+    EXPECT_TRUE(screen.m_complete_levels.empty());
+    EXPECT_FALSE(screen.m_chapter_screen);
+}
+
+} // namespace
