@@ -45,10 +45,12 @@ GameHarness::Settings no_splash()
 }
 const char* const dialog = "Yes No Cancel Dialog";
 
+// A job on a thread takes what it takes of real time while the harness's
+// clock runs 20 ms a frame; the intro alone takes over 10 s of that clock.
 bool start_at_main_menu(GameHarness& game, GameHarness::Settings settings = no_splash())
 {
     return game.start(std::move(settings)) &&
-           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
+           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 300.0) && game.settle();
 }
 
 bool open_quit_dialog(GameHarness& game)

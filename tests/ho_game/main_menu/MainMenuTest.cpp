@@ -336,7 +336,9 @@ TEST(MainMenu, TheMenusLoadOnAThreadWhileTheGameSteps)
     std::shared_ptr<kq::ho_game::LoadingScreen> loading;
     ASSERT_TRUE(game.run_until([&] { return game.screens().front() == "Loading Screen"; }, 5.0));
     loading = game.game_screen().m_loading_screen;
-    ASSERT_TRUE(game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0));
+    // The job takes what it takes of real time; the harness's clock runs
+    // 20 ms a frame meanwhile.
+    ASSERT_TRUE(game.run_until([&] { return game.screens().front() == "Main Menu"; }, 300.0));
     ASSERT_TRUE(game.settle());
     const auto expected = kq::resource_manager::get_segment_size("default");
     ASSERT_TRUE(expected);
