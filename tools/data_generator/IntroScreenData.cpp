@@ -19,9 +19,9 @@ using base_game::Animation;
 
 constexpr int32_t page_count = 5;
 constexpr float page_seconds = 2.0f;
-constexpr int32_t page_x = 112;
+constexpr int32_t page_x = 32;
 constexpr int32_t page_y = 340;
-constexpr int32_t page_width = 800;
+constexpr int32_t page_width = 960;
 constexpr int32_t page_height = 90;
 constexpr int32_t cloud_width = 300;
 constexpr int32_t cloud_height = 90;
