@@ -147,11 +147,11 @@ TEST(Flow, TimeUpRestartsTheChapter)
     };
 
     screen.m_timer = 0.0f;
-    ASSERT_TRUE(finish_top_level(game));
     const int saves = screen.m_saves;
+    ASSERT_TRUE(finish_top_level(game));
     ASSERT_TRUE(play_on(game, log));
     // The completed screen, then the restart.
-    EXPECT_EQ(screen.m_saves, saves + 1);
+    EXPECT_EQ(screen.m_saves, saves + 2);
     const Names changes = log.take();
     ASSERT_GE(changes.size(), 2u);
     EXPECT_EQ(Names(changes.begin(), changes.begin() + 2), (Names{"Click Dialog fade", "level_2 fade, old in front"}));
