@@ -18,6 +18,7 @@
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/LoadingScreen.h"
 #include "ho_game/MainMenuScreen.h"
+#include "ho_game/SimpleGameLevelScreen.h"
 #include "ho_game/MenuFrame.h"
 #include "ho_game/SplashScreenEx.h"
 #include "ho_game/ThreadJobRunner.h"
@@ -632,7 +633,7 @@ void GameScreen::begin_chapter(bool resume)
     });
 }
 
-void GameScreen::register_level_screen(const std::string& slot, const std::shared_ptr<BaseGameLevelScreen>& screen,
+void GameScreen::register_level_screen(const std::string& slot, const std::shared_ptr<SimpleGameLevelScreen>& screen,
                                        const std::string& level_name)
 {
     m_chapter_screen->add_level_slot(level_name, slot);
@@ -669,7 +670,7 @@ void GameScreen::apply_completed_levels()
         }
         auto& screens = pending->second;
         screens.erase(std::remove_if(screens.begin(), screens.end(),
-                                     [&done](const std::shared_ptr<BaseGameLevelScreen>& screen) {
+                                     [&done](const std::shared_ptr<SimpleGameLevelScreen>& screen) {
                                          return screen->m_level_key == done.second;
                                      }),
                       screens.end());
@@ -677,6 +678,13 @@ void GameScreen::apply_completed_levels()
             m_pending_level_screens.erase(pending);
             remove_prerequisite(done.first);
             m_chapter_screen->show_level_done(done.first, true);
+        }
+    }
+    // A level left unfinished shows its count on the map before it is built again.
+    for (const auto& [name, count] : m_level_numbers) {
+        const auto pending = m_pending_level_screens.find(name);
+        if (pending != m_pending_level_screens.end() && !pending->second.empty()) {
+            pending->second.front()->m_stored_remaining_count = count;
         }
     }
 }
@@ -748,7 +756,7 @@ void GameScreen::complete_level_screen(const std::string& level_name, const std:
     if (pending != m_pending_level_screens.end()) {
         auto& screens = pending->second;
         const auto screen = std::find_if(screens.begin(), screens.end(),
-                                         [&level_key](const std::shared_ptr<BaseGameLevelScreen>& candidate) {
+                                         [&level_key](const std::shared_ptr<SimpleGameLevelScreen>& candidate) {
                                              return candidate->m_level_key == level_key;
                                          });
         if (screen != screens.end()) {
@@ -928,7 +936,7 @@ void GameScreen::show_chapter_map()
     m_manager->replace_screen(m_chapter_screen, sat_slide, false);
 }
 
-std::shared_ptr<BaseGameLevelScreen> GameScreen::freeplay_level_by_name(const std::string& name)
+std::shared_ptr<SimpleGameLevelScreen> GameScreen::freeplay_level_by_name(const std::string& name)
 {
     const char* class_name = FreeplayLevelTable::class_name(name);
     if (class_name == nullptr) {

@@ -26,6 +26,7 @@ class CommonScenarioScreen;
 class IntroScreen;
 class LoadingScreen;
 class MainMenuScreen;
+class SimpleGameLevelScreen;
 
 // The controller of a play-through: the first screen of the game's screens
 // manager, never popped, so it is updated before the other screens and told
@@ -122,7 +123,7 @@ public:
     // applied; a new or restarted chapter (not resume) stores the journal,
     // sets the countdown and plays the intro before the map.
     void begin_chapter(bool resume);
-    void register_level_screen(const std::string& slot, const std::shared_ptr<BaseGameLevelScreen>& screen,
+    void register_level_screen(const std::string& slot, const std::shared_ptr<SimpleGameLevelScreen>& screen,
                                const std::string& level_name);
     void skip_finished_chapters();
     void open_unlocked_levels();
@@ -177,7 +178,7 @@ public:
     void show_chapter_map();
     // A new level screen for a free-play name ("level1" .. "level22"); any
     // other name raises the engine's unreachable-point exception.
-    std::shared_ptr<BaseGameLevelScreen> freeplay_level_by_name(const std::string& name);
+    std::shared_ptr<SimpleGameLevelScreen> freeplay_level_by_name(const std::string& name);
 
     // The loading screen of the current loading step.
     std::shared_ptr<LoadingScreen> m_loading_screen;
@@ -188,7 +189,7 @@ public:
     // The open chapter map or free-play page; empty when none.
     std::shared_ptr<ChapterScreen> m_chapter_screen;
     // The screens of each level not yet finished, in play order.
-    std::map<std::string, std::vector<std::shared_ptr<BaseGameLevelScreen>>> m_pending_level_screens;
+    std::map<std::string, std::vector<std::shared_ptr<SimpleGameLevelScreen>>> m_pending_level_screens;
     // Levels that must be finished before a level opens.
     std::map<std::string, std::vector<std::string>> m_level_prerequisites;
     // Seconds in the current free-play level.

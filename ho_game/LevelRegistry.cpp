@@ -62,7 +62,7 @@ const LevelRegistry::Entry* LevelRegistry::find(const std::string& class_name)
     return nullptr;
 }
 
-std::shared_ptr<BaseGameLevelScreen> LevelRegistry::create(const std::string& class_name,
+std::shared_ptr<SimpleGameLevelScreen> LevelRegistry::create(const std::string& class_name,
                                                            user_interface::UserInterfaceContext* context,
                                                            const std::string& level_name, GameScreen* game_screen)
 {

@@ -10,7 +10,7 @@ class UserInterfaceContext;
 
 namespace kq::ho_game {
 
-class BaseGameLevelScreen;
+class SimpleGameLevelScreen;
 class GameScreen;
 
 // Every level screen class by its name, with the level key the class gives
@@ -22,7 +22,7 @@ class GameScreen;
 class LevelRegistry
 {
 public:
-    using Factory = std::shared_ptr<BaseGameLevelScreen> (*)(user_interface::UserInterfaceContext* context,
+    using Factory = std::shared_ptr<SimpleGameLevelScreen> (*)(user_interface::UserInterfaceContext* context,
                                                              const std::string& level_name, GameScreen* game_screen);
 
     struct Entry
@@ -39,7 +39,7 @@ public:
     static const Entry* find(const std::string& class_name);
     // A new screen of the class, named by the level name; every call makes
     // another. A class the registry does not know raises the engine exception.
-    static std::shared_ptr<BaseGameLevelScreen> create(const std::string& class_name,
+    static std::shared_ptr<SimpleGameLevelScreen> create(const std::string& class_name,
                                                        user_interface::UserInterfaceContext* context,
                                                        const std::string& level_name, GameScreen* game_screen);
 };

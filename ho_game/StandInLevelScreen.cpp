@@ -1,16 +1,14 @@
 #include "ho_game/StandInLevelScreen.h"
 
-#include "ho_game/CompleteLevelScreen.h"
-#include "ho_game/GameScreen.h"
+#include "ho_game/ItemsContainer.h"
 #include "ho_game/MenuFrame.h"
+#include "ho_game/SimpleItem.h"
 #include "kq/Exception.h"
-#include "kq/base_game/BaseScreensManager.h"
 #include "kq/base_game/CallbackAction.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/LevelDescResourceContext.h"
 #include "kq/base_game/MaskedControl.h"
-#include "kq/base_game/Parameter.h"
 #include "kq/render_system/FontStyle.h"
 #include "kq/system_tools/Utf8.h"
 #include "kq/user_interface/TextOrigin.h"
@@ -22,52 +20,39 @@ namespace {
 
 const char* const layout_name = "stand_in_level";
 const char* const done_button = "done -n";
-const char* const map_button = "map_menu -n";
+// The row's name is its dictionary key.
+const char* const row_name = "stand_in_done";
+// As every level kind: the dialog comes a second after the last find.
+constexpr float completion_delay = 1.0f;
 
 } // namespace
 
 StandInLevelScreen::StandInLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
                                        const std::string& class_name, const std::string& level_key,
                                        GameScreen* game_screen)
-    : BaseGameLevelScreen(context, level_name, level_key, game_screen)
+    : SimpleGameLevelScreen(context, level_name, level_key, game_screen, 0.0f)
     , m_class_name(class_name)
 {
 }
 
 StandInLevelScreen::~StandInLevelScreen() = default;
 
-void StandInLevelScreen::on_show_end()
+void StandInLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>& state)
 {
-    BaseGameLevelScreen::on_show_end();
-    if (m_game_screen) {
-        m_game_screen->m_is_timer_running = true;
-    }
-}
+    SimpleGameLevelScreen::build_scene(state);
+    load_state(state);
 
-void StandInLevelScreen::on_hide_begin()
-{
-    BaseGameLevelScreen::on_hide_begin();
-    if (m_game_screen) {
-        m_game_screen->m_is_timer_running = false;
-    }
-}
-
-void StandInLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>& /*state*/)
-{
     const std::shared_ptr<base_game::LevelDesc> layout = base_game::get_level_desc(layout_name);
     if (!layout) {
         throw Exception(ExceptionMessage(std::string("The stand-in level needs the missing layout ") + layout_name));
     }
-    m_layout = std::make_shared<base_game::LayeredControls>(context(), nullptr, *layout);
+    m_layout = std::make_shared<base_game::LayeredControls>(context(), m_level_plane, *layout);
     for (const std::shared_ptr<base_game::MaskedControl>& layer : m_layout->items()) {
-        add_child(layer);
-        if (layer->m_name != done_button && layer->m_name != map_button) {
+        if (layer->m_name != done_button) {
             layer->disable();
         }
     }
-    MenuFrame::wire_click(*m_layout, done_button, [this] { finish(); });
-    // The click sound comes first, then the map.
-    MenuFrame::wire_click(*m_layout, map_button, [this] { leave(); });
+    MenuFrame::wire_click(*m_layout, done_button, [this] { find_row(); });
 
     auto label = std::make_shared<user_interface::TrueTypeTextControl>(context(), "label", "book antiqua", 30,
                                                                        render_system::fs_bold);
@@ -78,39 +63,25 @@ void StandInLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>
     label->update_world_colors();
     label->text = system_tools::from_utf8(m_class_name + " (" + m_level_key + ")");
     label->disable();
-    add_child(label);
+    m_level_plane->add_child(label);
+
+    m_row = std::make_shared<SimpleItem>(row_name, context());
+    m_row->m_remaining_count = 1;
+    m_items_container->add_item(m_row);
 }
 
-int32_t StandInLevelScreen::remaining_items_count()
+void StandInLevelScreen::find_row()
 {
-    return m_is_scene_built && !m_is_done ? 1 : 0;
-}
-
-std::shared_ptr<base_game::Parameter> StandInLevelScreen::save_state()
-{
-    return std::make_shared<base_game::Parameter>(m_level_key);
-}
-
-void StandInLevelScreen::finish()
-{
-    if (m_is_done || !m_game_screen) {
+    if (m_is_done || !m_row || m_row->m_remaining_count <= 0) {
         return;
     }
-    auto dialog = std::make_shared<CompleteLevelScreen>(context(), m_width, m_height);
-    dialog->set_size(m_width, m_height);
-    if (m_manager) {
-        m_manager->push_screen(dialog, base_game::sat_fade, false);
+    m_items_container->on_item_found(m_layout ? m_layout->find(done_button) : nullptr, m_row);
+    if (!m_items_container->all_found()) {
+        return;
     }
-    add_deferred_action(std::make_shared<base_game::CallbackAction>([this] { report_finished(); }), 0.0f);
-    m_is_done = true;
-    m_game_screen->complete_level_screen(m_name, m_level_key);
-}
-
-void StandInLevelScreen::leave()
-{
-    if (m_game_screen) {
-        m_game_screen->leave_level(*this);
-    }
+    set_hint_enabled(false);
+    set_hint_controls_enabled(false);
+    add_action(std::make_shared<base_game::CallbackAction>([this] { show_level_complete(); }), completion_delay);
 }
 
 } // namespace kq::ho_game

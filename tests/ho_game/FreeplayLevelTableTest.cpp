@@ -9,18 +9,22 @@
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "kq/Exception.h"
-#include "kq/kq/base_game/ScreenTestSupport.h"
+#include "support/GameHarness.h"
 
 using kq::ho_game::GameScreen;
 using kq::ho_game::StandInLevelScreen;
 
 namespace {
 
+// The game's data loaded: a stand-in builds the common level screen's menu.
 class FreeplayLevelTableTest : public ::testing::Test
 {
 protected:
-    kq::base_game::testing::ScreenContext m_screens;
-    GameScreen m_game{&m_screens.m_context, 1024.0f, 768.0f};
+    void SetUp() override { ASSERT_TRUE(m_harness.start()); }
+
+    GameScreen& game() { return m_harness.game_screen(); }
+
+    kq::test_support::GameHarness m_harness;
 };
 
 } // namespace
@@ -60,16 +64,16 @@ TEST_F(FreeplayLevelTableTest, EachNameMakesANewScreenOfItsClass)
     ASSERT_EQ(std::size(rows), kq::ho_game::FreeplayLevelTable::level_count);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto screen = m_game.freeplay_level_by_name(row.name);
+        const auto screen = game().freeplay_level_by_name(row.name);
         const auto stand_in = std::dynamic_pointer_cast<StandInLevelScreen>(screen);
         ASSERT_TRUE(stand_in);
         EXPECT_EQ(stand_in->class_name(), row.class_name);
         EXPECT_EQ(screen->m_name, row.name);
         EXPECT_EQ(screen->m_level_key, row.level_key);
-        EXPECT_EQ(screen->m_game_screen, &m_game);
+        EXPECT_EQ(screen->m_game_screen, &game());
         EXPECT_EQ(screen->m_width, 1024.0f);
         EXPECT_FALSE(screen->m_is_scene_built);
-        EXPECT_NE(m_game.freeplay_level_by_name(row.name), screen);
+        EXPECT_NE(game().freeplay_level_by_name(row.name), screen);
     }
 }
 
@@ -79,7 +83,7 @@ TEST_F(FreeplayLevelTableTest, ANameOutsideTheTableIsUnreachable)
     for (const char* name : {"Level1", "level_1", "level23", "level0", "", "level1 "}) {
         SCOPED_TRACE(name);
         try {
-            m_game.freeplay_level_by_name(name);
+            game().freeplay_level_by_name(name);
             ADD_FAILURE() << "no exception";
         } catch (const kq::Exception& e) {
             const kq::ExceptionMessage& message = e.message();
@@ -104,7 +108,11 @@ TEST(LevelRegistry, KnowsEveryLevelClassOnceAndRefusesOthers)
     for (const auto& row : kq::ho_game::FreeplayLevelTable::rows()) {
         EXPECT_TRUE(kq::ho_game::LevelRegistry::find(row.class_name)) << row.class_name;
     }
-    const auto castle = kq::ho_game::LevelRegistry::create("CastlePhotosLevelScreen", nullptr, "level_add4", nullptr);
+    // A stand-in builds the common level screen's menu from the game's data.
+    kq::test_support::GameHarness harness;
+    ASSERT_TRUE(harness.start());
+    const auto castle = kq::ho_game::LevelRegistry::create("CastlePhotosLevelScreen", harness.game_screen().context(),
+                                                           "level_add4", nullptr);
     EXPECT_EQ(castle->m_level_key, "photos_level_0");
     EXPECT_EQ(castle->m_name, "level_add4");
     EXPECT_FALSE(kq::ho_game::LevelRegistry::find("castlePhotosLevelScreen"));

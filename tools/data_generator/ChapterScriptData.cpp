@@ -82,11 +82,9 @@ void add_chapter_stand_ins(DataSet& data)
 {
     add_texture(data, "stand_in_level_back.png",
                 title_png(1024, 768, {70, 96, 62}, {226, 232, 210}, L"Stand-in level", 30));
-    add_texture(data, "stand_in_map.png", title_png(160, 60, button_ground, ink, L"Map", 30));
     add_texture(data, "stand_in_done.png", title_png(200, 70, button_ground, ink, L"Done", 30));
     add_layout(data, "stand_in_level",
                {{"background", "stand_in_level_back.png", 0, 0, 1024, 768},
-                {"map_menu -n", "stand_in_map.png", 24, 24, 160, 60},
                 {"done -n", "stand_in_done.png", 412, 620, 200, 70}});
 
     add_texture(data, "cutscene_continue.png", title_png(200, 70, button_ground, ink, L"Continue", 30));

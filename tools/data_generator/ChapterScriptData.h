@@ -8,7 +8,6 @@ namespace kq::data_generator {
 // 1024 x 768 design area in "en_rd/level_descs", pictures in "en_rd/textures":
 //   stand_in_level:
 //     "background"   (0, 0)-(1024, 768)    opaque, "Stand-in level" on moss green
-//     "map_menu -n"  (24, 24)-(184, 84)    "Map"
 //     "done -n"      (412, 620)-(612, 690) "Done"
 //   cutscene1 .. cutscene24 and cutscene10_1 (the cutscenes' layout names):
 //     "background"   (0, 0)-(1024, 768)    opaque, the layout's name on dusk blue

@@ -156,4 +156,32 @@ TEST(ChapterTable, ScriptsRegisterLevelsPrerequisitesAndCutscenes)
                                                         "level_15", "level_17", "level_18"}));
 }
 
+// A rebuilt chapter: finished screens leave their levels, and the stored
+// count goes to the first screen still pending (the next one when the first
+// is finished); a name without pending screens is passed over.
+TEST(ChapterTable, ARebuiltChapterGivesEachLevelItsStoredCount)
+{
+    GameHarness game;
+    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::play_settings()));
+    GameScreen& screen = game.game_screen();
+    screen.build_chapters();
+    run_first_chapter(screen);
+    screen.m_complete_levels = {{"level_1", "ho_level_0"}, {"level_3", "differences_level_2"}};
+    screen.m_level_numbers = {{"level_1", 4}, {"level_2", 2}, {"level_3", 6}, {"level_99", 7}};
+    const auto level_2 = screen.m_pending_level_screens.at("level_2").front();
+    EXPECT_EQ(level_2->remaining_items_count(), 0);
+    screen.apply_completed_levels();
+
+    ASSERT_EQ(screen.m_pending_level_screens.at("level_1").size(), 1u);
+    EXPECT_EQ(screen.m_pending_level_screens.at("level_1").front()->m_level_key, "puzzle_level_0");
+    EXPECT_EQ(screen.level_remaining_count("level_1"), 4);
+    EXPECT_EQ(level_2->m_stored_remaining_count, 2);
+    EXPECT_EQ(screen.level_remaining_count("level_2"), 2);
+    EXPECT_EQ(screen.m_pending_level_screens.count("level_3"), 0u);
+    EXPECT_EQ(screen.level_remaining_count("level_3"), 0);
+    EXPECT_EQ(screen.m_pending_level_screens.count("level_99"), 0u);
+    // A level without a stored count keeps its own.
+    EXPECT_EQ(screen.level_remaining_count("level_4"), 0);
+}
+
 } // namespace

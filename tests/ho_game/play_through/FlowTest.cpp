@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "PlayThroughGame.h"
+#include "ho_game/ItemsContainer.h"
+#include "ho_game/SimpleItem.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/LevelDescResourceContext.h"
 #include "kq/base_game/Parameter.h"
@@ -102,7 +104,31 @@ TEST(Flow, AReopenedLevelOpensWhatItsOwnFinishOpens)
     ASSERT_TRUE(play_on(game, log));
     EXPECT_EQ(log.take(), (Names{"level_7 slide, old in front"}));
     EXPECT_EQ(screen.m_saves, saves);
-    ASSERT_TRUE(finish_top_level(game));
+    // Done finds the row; the dialog follows a second later.
+    const auto level = std::dynamic_pointer_cast<kq::ho_game::StandInLevelScreen>(top_screen(game));
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(level->m_row);
+    EXPECT_EQ(level->m_items_container->find_visible_item("stand_in_done"), level->m_row);
+    game.take_sounds();
+    ASSERT_TRUE(game.click("level_7/done -n"));
+    EXPECT_EQ(game.take_sounds(), (Names{"button_0.ogg"}));
+    EXPECT_EQ(level->m_row->m_remaining_count, 0);
+    EXPECT_EQ(screen.level_remaining_count("level_7"), 0);
+    // A second click finds nothing more.
+    ASSERT_TRUE(game.click("level_7/done -n"));
+    EXPECT_EQ(level->m_row->m_remaining_count, 0);
+    for (int i = 0; i < 18; ++i) {
+        game.step(0.05);
+    }
+    EXPECT_FALSE(level->m_is_done);
+    EXPECT_EQ(top_screen(game), level);
+    for (int i = 0; i < 4; ++i) {
+        game.step(0.05);
+    }
+    EXPECT_TRUE(level->m_is_done);
+    EXPECT_EQ(top_screen(game)->m_name, "Click Dialog");
+    EXPECT_EQ(screen.m_complete_levels.back(), (kq::ho_game::GameScreen::LevelId{"level_7", "photos_level_0"}));
+    log.observe();
     ASSERT_TRUE(play_on(game, log));
     EXPECT_EQ(log.take(),
               (Names{"Click Dialog fade", "level_7 fade, old in front", "cutscene8 fade", "chapter_1 slide"}));
@@ -147,11 +173,11 @@ TEST(Flow, TimeUpRestartsTheChapter)
     };
 
     screen.m_timer = 0.0f;
-    ASSERT_TRUE(finish_top_level(game));
     const int saves = screen.m_saves;
+    ASSERT_TRUE(finish_top_level(game));
     ASSERT_TRUE(play_on(game, log));
     // The completed screen, then the restart.
-    EXPECT_EQ(screen.m_saves, saves + 1);
+    EXPECT_EQ(screen.m_saves, saves + 2);
     const Names changes = log.take();
     ASSERT_GE(changes.size(), 2u);
     EXPECT_EQ(Names(changes.begin(), changes.begin() + 2), (Names{"Click Dialog fade", "level_2 fade, old in front"}));
@@ -213,6 +239,10 @@ TEST(Flow, ContinueRebuildsTheChapter)
     EXPECT_EQ(screen.m_chapter_screen->level_slots().count("level_1"), 0u);
     ASSERT_EQ(screen.m_pending_level_screens.at("level_2").size(), 1u);
     EXPECT_EQ(screen.m_pending_level_screens.at("level_2").front()->m_level_key, "round_level_0");
+    // Not built yet, the left screen answers with the count it was left with.
+    EXPECT_FALSE(screen.m_pending_level_screens.at("level_2").front()->m_is_scene_built);
+    EXPECT_EQ(screen.level_remaining_count("level_2"), 1);
+    EXPECT_EQ(screen.level_remaining_count("level_3"), 0);
     EXPECT_EQ(screen.m_journal_entries, journal);
     EXPECT_EQ(screen.m_stored_journal_entries, (Names{"merel", "talbrook"}));
     // The left screen comes back with its state.

@@ -148,7 +148,7 @@ inline std::shared_ptr<base_game::BaseScreenControl> top_screen(GameHarness& gam
     return game.screens_manager().screens().front().screen;
 }
 
-// Plays on until a level screen not done, a map or the main menu is fully shown:
+// Plays on until a level screen with its row to find, a map or the main menu is fully shown:
 // dialogs are clicked away, cutscenes continued or waited for.
 inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
 {
@@ -156,7 +156,9 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
         const auto top = top_screen(game);
         if (is_settled(game) && top->m_is_active) {
             const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top);
-            if ((level && !level->m_is_done) || std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) ||
+            // A level whose row is found waits a second for its dialog.
+            if ((level && !level->m_is_done && level->remaining_items_count() > 0) ||
+                std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) ||
                 top->m_name == "Main Menu") {
                 return true;
             }
@@ -182,7 +184,7 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
     return false;
 }
 
-// Ends the stand-in on top as its "done" button would.
+// Finds the row of the stand-in on top as its "done" button would.
 inline bool finish_top_level(GameHarness& game)
 {
     const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top_screen(game));

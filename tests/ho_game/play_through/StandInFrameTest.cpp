@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "PlayThroughGame.h"
+#include "kq/image/Image.h"
+#include "kq/resource_manager/BaseResourceStreamManager.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "support/Picture.h"
+
+namespace {
+
+using kq::test_support::ChangeLog;
+using kq::test_support::GameHarness;
+using kq::test_support::Picture;
+
+// The generated texels of a texture, as the frame shows them drawn 1:1 and opaque.
+Picture texture_picture(const std::string& name)
+{
+    const auto manager = kq::resource_manager::ResourceContextManager::current();
+    const auto stream =
+        manager->stream_manager()->open_input(kq::resource_manager::ResourceID("rt_texture", name, 0));
+    kq::image::Image image;
+    if (stream) {
+        kq::image::Image::load(*stream, kq::image::it_png, image, name);
+    }
+    Picture picture{uint32_t(image.width()), uint32_t(image.height()), {}};
+    for (size_t i = 0; i + 3 < image.pixels().size(); i += 4) {
+        const uint8_t* p = &image.pixels()[i];
+        picture.m_pixels.push_back(uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    }
+    return picture;
+}
+
+Picture crop(const Picture& frame, uint32_t x, uint32_t y, uint32_t width, uint32_t height)
+{
+    Picture part{width, height, {}};
+    for (uint32_t row = 0; row < height; ++row) {
+        for (uint32_t column = 0; column < width; ++column) {
+            part.m_pixels.push_back(frame.at(x + column, y + row));
+        }
+    }
+    return part;
+}
+
+} // namespace
+
+// A stand-in at rest: its scene right of the level menu as generated, above
+// the label (nothing of its own over it), and its Done button in place.
+TEST(StandInFrame, AStandInAtRestDrawsItsSceneAsGenerated)
+{
+    GameHarness game;
+    ASSERT_TRUE(kq::test_support::start_at_main_menu(
+        game, kq::test_support::play_settings({{"config", "system.custom_cursors", "false"}})));
+    auto& screen = kq::test_support::counting(game);
+    ChangeLog log(game);
+    screen.new_game(true);
+    ASSERT_TRUE(kq::test_support::play_on(game, log));
+    screen.start_level("level_1");
+    ASSERT_TRUE(kq::test_support::play_on(game, log));
+    ASSERT_EQ(kq::test_support::top_screen(game)->m_name, "level_1");
+    game.run_for(0.5);
+
+    const Picture frame = game.capture_frame();
+    ASSERT_EQ(frame.m_width, 1024u);
+    const Picture back = texture_picture("stand_in_level_back.png");
+    ASSERT_EQ(back.m_width, 1024u);
+    kq::test_support::expect_same_picture(crop(frame, 220, 16, 804, 384), crop(back, 220, 16, 804, 384),
+                                          "stand-in scene");
+    kq::test_support::expect_same_picture(crop(frame, 412, 620, 200, 70), texture_picture("stand_in_done.png"),
+                                          "stand-in done button");
+}
