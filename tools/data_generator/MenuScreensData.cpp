@@ -201,9 +201,10 @@ void add_question(DataSet& data, const std::string& name, const std::wstring& ti
     layers.push_back(plain_layer(data, name, "frame", 262, 214, 500, 300, parchment));
     layers.push_back(text_layer(data, name, "title", title, 282, 240, 460, 60, clear_ink, ink, 30));
     layers.push_back(text_layer(data, name, "subtitle", subtitle, 282, 310, 460, 40, clear_ink, ink, 20));
-    add_text_button(data, layers, name, "yes", yes, 282, 420, 140, 48);
-    add_text_button(data, layers, name, "no", no, 442, 420, 140, 48);
-    add_text_button(data, layers, name, "cancel", L"Cancel", 602, 420, 140, 48);
+    // Wide enough for "New game" at the buttons' size.
+    add_text_button(data, layers, name, "yes", yes, 277, 420, 150, 48);
+    add_text_button(data, layers, name, "no", no, 437, 420, 150, 48);
+    add_text_button(data, layers, name, "cancel", L"Cancel", 597, 420, 150, 48);
     add_layout(data, name, layers);
 }
 
