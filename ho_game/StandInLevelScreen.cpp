@@ -54,11 +54,12 @@ void StandInLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>
     }
     MenuFrame::wire_click(*m_layout, done_button, [this] { find_row(); });
 
-    auto label = std::make_shared<user_interface::TrueTypeTextControl>(context(), "label", "book antiqua", 30,
-                                                                       render_system::fs_bold);
+    // Right of the level menu, which covers the scene's left 220 pixels.
+    auto label = std::make_shared<user_interface::TrueTypeTextControl>(context(), "label", "book antiqua", 26,
+                                                                       render_system::fs_regular);
     label->alignment = user_interface::ta_horizontal_centre | user_interface::ta_vertical_centre;
-    label->set_pixel_position(112.0f, 420.0f);
-    label->set_size(800.0f, 60.0f);
+    label->set_pixel_position(230.0f, 420.0f);
+    label->set_size(784.0f, 60.0f);
     label->m_color = user_interface::BaseControl::Color(1.0f, 1.0f, 1.0f, 1.0f);
     label->update_world_colors();
     label->text = system_tools::from_utf8(m_class_name + " (" + m_level_key + ")");
