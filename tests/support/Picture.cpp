@@ -9,6 +9,8 @@
 #include "kq/Exception.h"
 #include "kq/image/Image.h"
 #include "kq/image/PngFile.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/resource_manager/ResourceID.h"
 
 namespace kq::test_support {
 
@@ -73,6 +75,34 @@ void expect_same_picture(const Picture& actual, const Picture& expected, const s
     save_png(expected, base + ".expected.png");
     ADD_FAILURE() << name << " differs at " << difference << "; see " << base << ".actual.png and "
                   << base << ".expected.png";
+}
+
+Picture crop(const Picture& picture, uint32_t x, uint32_t y, uint32_t width, uint32_t height)
+{
+    Picture part{width, height, {}};
+    for (uint32_t row = 0; row < height; ++row) {
+        for (uint32_t column = 0; column < width; ++column) {
+            part.m_pixels.push_back(picture.at(x + column, y + row));
+        }
+    }
+    return part;
+}
+
+Picture texture_picture(const std::string& name)
+{
+    const auto manager = resource_manager::ResourceContextManager::current();
+    const auto stream =
+        manager ? manager->stream_manager()->open_input(resource_manager::ResourceID("rt_texture", name, 0)) : nullptr;
+    image::Image texels;
+    if (stream) {
+        image::Image::load(*stream, image::it_png, texels, name);
+    }
+    Picture picture{uint32_t(texels.width()), uint32_t(texels.height()), {}};
+    for (size_t i = 0; i + 3 < texels.pixels().size(); i += 4) {
+        const uint8_t* p = &texels.pixels()[i];
+        picture.m_pixels.push_back(uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    }
+    return picture;
 }
 
 } // namespace kq::test_support

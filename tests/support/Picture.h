@@ -31,4 +31,11 @@ std::string test_output_folder();
 // folder ("<suite>.<test>.<name>.actual.png" and ".expected.png").
 void expect_same_picture(const Picture& actual, const Picture& expected, const std::string& name);
 
+// A part of a picture; the part must lie inside it.
+Picture crop(const Picture& picture, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+
+// The texels of a generated texture, as a frame shows them drawn 1:1 and
+// opaque; empty when the running resource manager has no such texture.
+Picture texture_picture(const std::string& name);
+
 } // namespace kq::test_support

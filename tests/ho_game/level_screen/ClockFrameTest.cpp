@@ -4,46 +4,12 @@
 #include <string>
 
 #include "LevelScreenSupport.h"
-#include "kq/image/Image.h"
-#include "kq/resource_manager/BaseResourceStreamManager.h"
-#include "kq/resource_manager/ResourceContextManager.h"
 #include "support/Picture.h"
 
 using kq::test_support::LevelGame;
 using kq::test_support::Picture;
-
-namespace {
-
-// The generated texels of a texture, as the frame shows them drawn 1:1 and opaque.
-Picture texture_picture(const std::string& name)
-{
-    const auto manager = kq::resource_manager::ResourceContextManager::current();
-    const auto stream =
-        manager->stream_manager()->open_input(kq::resource_manager::ResourceID("rt_texture", name, 0));
-    kq::image::Image image;
-    if (stream) {
-        kq::image::Image::load(*stream, kq::image::it_png, image, name);
-    }
-    Picture picture{uint32_t(image.width()), uint32_t(image.height()), {}};
-    for (size_t i = 0; i + 3 < image.pixels().size(); i += 4) {
-        const uint8_t* p = &image.pixels()[i];
-        picture.m_pixels.push_back(uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-    }
-    return picture;
-}
-
-Picture crop(const Picture& frame, uint32_t x, uint32_t y, uint32_t width, uint32_t height)
-{
-    Picture part{width, height, {}};
-    for (uint32_t row = 0; row < height; ++row) {
-        for (uint32_t column = 0; column < width; ++column) {
-            part.m_pixels.push_back(frame.at(x + column, y + row));
-        }
-    }
-    return part;
-}
-
-} // namespace
+using kq::test_support::crop;
+using kq::test_support::texture_picture;
 
 TEST(LevelClockFrame, TheClockDrawsItsFourDigitsInTheirPlaces)
 {

@@ -20,6 +20,8 @@
 using kq::base_game::BaseScreenControl;
 using kq::test_support::GameHarness;
 using kq::test_support::Picture;
+using kq::test_support::crop;
+using kq::test_support::texture_picture;
 
 namespace {
 
@@ -39,24 +41,6 @@ public:
 
     int m_clicks = 0;
 };
-
-// The generated texels of a texture, as the frame shows them drawn 1:1 and opaque.
-Picture texture_picture(const std::string& name)
-{
-    const auto manager = kq::resource_manager::ResourceContextManager::current();
-    const auto stream =
-        manager->stream_manager()->open_input(kq::resource_manager::ResourceID("rt_texture", name, 0));
-    kq::image::Image image;
-    if (stream) {
-        kq::image::Image::load(*stream, kq::image::it_png, image, name);
-    }
-    Picture picture{uint32_t(image.width()), uint32_t(image.height()), {}};
-    for (size_t i = 0; i + 3 < image.pixels().size(); i += 4) {
-        const uint8_t* p = &image.pixels()[i];
-        picture.m_pixels.push_back(uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-    }
-    return picture;
-}
 
 bool pause_cached()
 {
