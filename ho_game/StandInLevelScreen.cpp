@@ -68,6 +68,8 @@ void StandInLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>
 
     m_row = std::make_shared<SimpleItem>(row_name, context());
     m_row->m_remaining_count = 1;
+    // A row starts blank: it takes its dictionary text from its count.
+    m_row->update_text();
     m_items_container->add_item(m_row);
 }
 

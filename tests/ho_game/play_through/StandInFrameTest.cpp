@@ -4,6 +4,10 @@
 #include <string>
 
 #include "PlayThroughGame.h"
+#include "ho_game/ItemsContainer.h"
+#include "ho_game/SimpleItem.h"
+#include "ho_game/StandInLevelScreen.h"
+#include "kq/user_interface/TrueTypeTextControl.h"
 #include "kq/image/Image.h"
 #include "kq/resource_manager/BaseResourceStreamManager.h"
 #include "kq/resource_manager/ResourceContextManager.h"
@@ -43,4 +47,39 @@ TEST(StandInFrame, AStandInAtRestDrawsItsSceneAsGenerated)
                                           "stand-in scene");
     kq::test_support::expect_same_picture(crop(frame, 412, 620, 200, 70), texture_picture("stand_in_done.png"),
                                           "stand-in done button");
+}
+
+// The stand-in's one row is written in the items list once it has come in:
+// the text of its dictionary entry, shown, and some ink over the panel.
+TEST(StandInFrame, TheRowOfASettledStandInShowsItsText)
+{
+    GameHarness game;
+    ASSERT_TRUE(kq::test_support::start_at_main_menu(
+        game, kq::test_support::play_settings({{"config", "system.custom_cursors", "false"}})));
+    auto& screen = kq::test_support::counting(game);
+    ChangeLog log(game);
+    screen.new_game(true);
+    ASSERT_TRUE(kq::test_support::play_on(game, log));
+    screen.start_level("level_1");
+    ASSERT_TRUE(kq::test_support::play_on(game, log));
+    const auto level = std::dynamic_pointer_cast<kq::ho_game::StandInLevelScreen>(kq::test_support::top_screen(game));
+    ASSERT_TRUE(level);
+    game.run_for(2.0);
+
+    const std::shared_ptr<kq::ho_game::SimpleItem> row = level->m_row;
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->m_text->text, L"Done button");
+    EXPECT_TRUE(row->m_visible && row->m_text->m_visible);
+    EXPECT_GT(row->m_text->world_color().a, 0.9f);
+
+    // The row's band of the list, left of the scene: its text is black ink.
+    const Picture frame = game.capture_frame();
+    size_t ink = 0;
+    for (uint32_t y = 150; y < 150 + 48; ++y) {
+        for (uint32_t x = 5; x < 205; ++x) {
+            const uint32_t p = frame.at(x, y);
+            ink += ((p >> 16 & 0xff) < 0x40 && (p >> 8 & 0xff) < 0x40 && (p & 0xff) < 0x40) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 20u) << "no text ink in the row";
 }
