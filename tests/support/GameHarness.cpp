@@ -374,6 +374,12 @@ void GameHarness::run_for(double seconds, double step_seconds)
     }
 }
 
+bool GameHarness::start_at_main_menu(Settings settings, double limit_seconds)
+{
+    return start(std::move(settings)) &&
+           run_until([this] { return screens().front() == "Main Menu"; }, limit_seconds) && settle();
+}
+
 bool GameHarness::run_until(const std::function<bool()>& predicate, double limit_seconds)
 {
     const int64_t limit = m_elapsed_microseconds + std::llround(limit_seconds * 1000000.0);

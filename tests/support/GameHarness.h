@@ -138,6 +138,8 @@ public:
     // and the audio output's frames, then one WindowApplication::step.
     void step(double seconds = 0.02);
     void run_for(double seconds, double step_seconds = 0.02);
+    // Starts, then steps until the main menu is on top and at rest.
+    bool start_at_main_menu(Settings settings, double limit_seconds = 30.0);
     // Steps until the predicate holds; fails the test (false) once `limit`
     // seconds have passed without it, on the game's clock and on the
     // machine's (jobs on real threads). True at once when it holds already.

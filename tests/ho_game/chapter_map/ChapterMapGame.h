@@ -61,12 +61,6 @@ inline RecordingGameScreen& recording(const GameHarness& game)
     return dynamic_cast<RecordingGameScreen&>(game.game_screen());
 }
 
-inline bool start_at_main_menu(GameHarness& game, GameHarness::Settings settings)
-{
-    return game.start(std::move(settings)) &&
-           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
-}
-
 // As a chapter's loading job builds it: the map, then its slots.
 inline std::shared_ptr<ho_game::ChapterScreen> build_map(GameHarness& game, const std::string& chapter,
                                                          const Slots& slots)

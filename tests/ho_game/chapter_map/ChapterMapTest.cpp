@@ -154,7 +154,7 @@ bool is_child_of(const BaseControl* child, const std::shared_ptr<BaseControl>& p
 TEST(ChapterMap, EveryGeneratedMapTakesItsSlotsAndBrokenDataIsNamed)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::map_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::map_settings()));
     const struct {
         std::string chapter;
         Slots slots;
@@ -212,7 +212,7 @@ TEST(ChapterMap, EveryGeneratedMapTakesItsSlotsAndBrokenDataIsNamed)
 TEST(ChapterMap, StorySlotsGoFromClosedToOpenToDone)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::map_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::map_settings()));
     auto& screen = recording(game);
     screen.m_is_relaxed_mode = false;
     screen.m_timer = 1800.0f;
@@ -296,7 +296,7 @@ TEST(ChapterMap, StorySlotsGoFromClosedToOpenToDone)
 TEST(ChapterMap, DeveloperSlotsAreTheChaptersButtons)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::map_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::map_settings()));
     auto& screen = recording(game);
     const auto map = kq::test_support::build_map(game, "universal_chapter", unnumbered(developer_levels));
     for (const std::string& level : developer_levels) {
@@ -317,7 +317,7 @@ TEST(ChapterMap, DeveloperSlotsAreTheChaptersButtons)
 TEST(ChapterMap, ObjectCountersShowWhatIsLeftUpTo99)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::map_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::map_settings()));
     auto& screen = recording(game);
     const auto map = kq::test_support::build_map(game, "chapter_0", story_slots(0, 1));
     ASSERT_TRUE(kq::test_support::show_map(game, map));
@@ -368,7 +368,7 @@ TEST(ChapterMap, ObjectCountersShowWhatIsLeftUpTo99)
 TEST(ChapterMap, TheClockShowsTheCountdownAndTimeUpRestartsOnceClosed)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::map_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::map_settings()));
     auto& screen = recording(game);
     screen.m_is_relaxed_mode = false;
     screen.m_timer = 1800.5f;
@@ -439,7 +439,7 @@ TEST(ChapterMap, TheClockShowsTheCountdownAndTimeUpRestartsOnceClosed)
 TEST(ChapterMap, ATimedMapPausesWithTheWindowAwayARelaxedOneDoesNot)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::map_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::map_settings()));
     auto& screen = recording(game);
     for (const bool relaxed : {false, true}) {
         SCOPED_TRACE(relaxed ? "relaxed" : "timed");
@@ -480,7 +480,7 @@ TEST(ChapterMap, ATimedMapPausesWithTheWindowAwayARelaxedOneDoesNot)
 TEST(ChapterMap, ChapterCompleteIsQueuedOnceAndFinishWaitsForTheDialog)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::map_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::map_settings()));
     auto& screen = recording(game);
     screen.m_is_relaxed_mode = false;
     screen.m_timer = 600.0f;
@@ -509,7 +509,7 @@ TEST(ChapterMap, ChapterCompleteIsQueuedOnceAndFinishWaitsForTheDialog)
 TEST(ChapterMap, TheButtonsPlayTheClickAndDoWhatTheySay)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::map_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::map_settings()));
     auto& screen = recording(game);
     const auto map = kq::test_support::build_map(game, "chapter_3", story_slots(3, 1));
     ASSERT_TRUE(kq::test_support::show_map(game, map));
@@ -553,7 +553,7 @@ TEST(ChapterMap, AFreshChapterMapDrawsAsGenerated)
 {
     GameHarness game;
     ASSERT_TRUE(
-        start_at_main_menu(game, kq::test_support::map_settings({{"config", "system.custom_cursors", "false"}})));
+        game.start_at_main_menu(kq::test_support::map_settings({{"config", "system.custom_cursors", "false"}})));
     auto& screen = recording(game);
     screen.m_is_relaxed_mode = false;
     screen.m_timer = 1800.5f;

@@ -41,7 +41,7 @@ std::string read_file(const std::string& path)
 Files player_with_free_play()
 {
     GameHarness game;
-    if (!kq::test_support::start_at_main_menu(game, kq::test_support::map_settings())) {
+    if (!game.start_at_main_menu(kq::test_support::map_settings())) {
         return {};
     }
     auto& screen = game.game_screen();
@@ -137,7 +137,7 @@ TEST(FreePlay, APlayerWithFreePlayOpenPlaysThroughBothPages)
     settings.player.clear();
     ASSERT_FALSE(settings.user_files.empty());
     GameHarness game;
-    ASSERT_TRUE(kq::test_support::start_at_main_menu(game, std::move(settings)));
+    ASSERT_TRUE(game.start_at_main_menu(std::move(settings)));
     auto& screen = recording(game);
     ASSERT_TRUE(screen.m_main_menu_screen->is_bonus_available());
 
@@ -224,7 +224,7 @@ TEST(FreePlay, APlayerWithFreePlayOpenPlaysThroughBothPages)
 TEST(FreePlay, PagesPauseAfterATimedPlayThroughAndShowRecordsWhenActive)
 {
     GameHarness game;
-    ASSERT_TRUE(kq::test_support::start_at_main_menu(game, kq::test_support::map_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::map_settings()));
     auto& screen = recording(game);
     for (const bool relaxed : {false, true}) {
         SCOPED_TRACE(relaxed ? "relaxed" : "timed");

@@ -47,12 +47,6 @@ const char* const dialog = "Yes No Cancel Dialog";
 
 // A job on a thread takes what it takes of real time while the harness's
 // clock runs 20 ms a frame; the intro alone takes over 10 s of that clock.
-bool start_at_main_menu(GameHarness& game, GameHarness::Settings settings = no_splash())
-{
-    return game.start(std::move(settings)) &&
-           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 300.0) && game.settle();
-}
-
 bool open_quit_dialog(GameHarness& game)
 {
     return game.click("Main Menu/quit_game -n") && game.settle() && game.screens().front() == dialog;
@@ -107,7 +101,7 @@ private:
 TEST(QuitAndClose, OnlyYesOrTheSystemEndTheGameOverTheQuitQuestion)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game));
+    ASSERT_TRUE(game.start_at_main_menu(no_splash(), 300.0));
     // Written with the player; gone, so that a save shows.
     const std::string list = game.user_folder() + "/default.pm";
     ASSERT_TRUE(boost::filesystem::remove(list));
@@ -145,7 +139,7 @@ TEST(QuitAndClose, OnlyYesOrTheSystemEndTheGameOverTheQuitQuestion)
 TEST(QuitAndClose, YesSavesAndQuits)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game));
+    ASSERT_TRUE(game.start_at_main_menu(no_splash(), 300.0));
     ASSERT_TRUE(boost::filesystem::remove(game.user_folder() + "/default.pm"));
     ASSERT_TRUE(open_quit_dialog(game));
     ASSERT_TRUE(game.click(std::string(dialog) + "/yes -n"));
@@ -164,7 +158,7 @@ TEST(QuitAndClose, ClosingStoresTheRunningLevelAndTheNextStartReadsItBack)
     std::vector<std::pair<std::string, std::string>> saves;
     {
         GameHarness game;
-        ASSERT_TRUE(start_at_main_menu(game));
+        ASSERT_TRUE(game.start_at_main_menu(no_splash(), 300.0));
         GameScreen& screen = game.game_screen();
         const auto provider = kq::base_game::ProfilesManagerProvider::current();
         ASSERT_TRUE(provider);
@@ -194,7 +188,7 @@ TEST(QuitAndClose, ClosingStoresTheRunningLevelAndTheNextStartReadsItBack)
     settings.player.clear();
     settings.user_files = saves;
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, settings));
+    ASSERT_TRUE(game.start_at_main_menu(settings, 300.0));
     GameScreen& screen = game.game_screen();
     EXPECT_EQ(screen.m_current_chapter_name, "chapter_3");
     EXPECT_TRUE(screen.m_is_freeplay_mode_available);
@@ -231,7 +225,7 @@ TEST(QuitAndClose, ACloseDuringAJobSavesAfterTheJob)
     GameHarness::Settings settings = no_splash();
     settings.job_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, settings));
+    ASSERT_TRUE(game.start_at_main_menu(settings, 300.0));
     GameScreen& screen = game.game_screen();
     kq::base_game::ProfilesManagerProvider::current()->manager()->add_profile(L"Ann");
 
@@ -258,7 +252,7 @@ TEST(QuitAndClose, DestroyingTheApplicationWaitsForAJob)
     GameHarness::Settings settings = no_splash();
     settings.job_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, settings));
+    ASSERT_TRUE(game.start_at_main_menu(settings, 300.0));
     std::promise<void> latch;
     std::shared_future<void> opened = latch.get_future().share();
     std::atomic<int> device_at_the_end{-1};

@@ -126,12 +126,6 @@ GameHarness::Settings no_splash()
 
 // Started, with the game's own start-up over: the main menu on top and no
 // change under way, so what a test pushes is not mixed with it.
-bool start_at_main_menu(GameHarness& game, const GameHarness::Settings& settings)
-{
-    return game.start(settings) &&
-           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
-}
-
 } // namespace
 
 // The options are the generated defaults with the test's values over them,
@@ -162,7 +156,7 @@ TEST(GameHarness, StartsTheGameWindowedOnTheTestsOptions)
 TEST(GameHarness, TheStepAfterAScreenChangeIsZero)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, no_splash()));
+    ASSERT_TRUE(game.start_at_main_menu(no_splash()));
     const int64_t start_up = game.elapsed_milliseconds();
     game.step();
     auto probe = std::make_shared<ProbeScreen>(context_of(game), "probe");
@@ -197,7 +191,7 @@ Played play(uint32_t seed)
     GameHarness game;
     GameHarness::Settings settings = no_splash();
     settings.seed = seed;
-    if (!start_at_main_menu(game, settings)) {
+    if (!game.start_at_main_menu(settings)) {
         return run;
     }
     auto screen = std::make_shared<ProbeScreen>(context_of(game), "notices");
@@ -298,7 +292,7 @@ TEST(GameHarness, AClickThatCannotReachItsTargetNamesTheReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameHarness game;
-        ASSERT_TRUE(start_at_main_menu(game, no_splash()));
+        ASSERT_TRUE(game.start_at_main_menu(no_splash()));
         auto dialog =
             std::make_shared<kq::base_game::OkDialogScreen>(context_of(game), "dialog_ok", 320.0f, 200.0f);
         dialog->set_position(80, 90);
@@ -321,7 +315,7 @@ TEST(GameHarness, AClickThatCannotReachItsTargetNamesTheReason)
 TEST(GameHarness, InputReachesTheGameThroughTheWindowsDevices)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, no_splash()));
+    ASSERT_TRUE(game.start_at_main_menu(no_splash()));
     auto probe = std::make_shared<ProbeScreen>(context_of(game), "probe");
     push(game, probe);
     context_of(game)->set_focus(probe.get());
@@ -458,7 +452,7 @@ TEST(GameHarness, ADifferingFrameIsReportedAndLeftToLookAt)
 TEST(GameHarness, SettlingWaitsOutAScreenChange)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, no_splash()));
+    ASSERT_TRUE(game.start_at_main_menu(no_splash()));
     auto probe = std::make_shared<ProbeScreen>(context_of(game), "probe");
     game.screens_manager().push_screen(probe, kq::base_game::sat_slide, false);
     EXPECT_TRUE(game.screens_manager().is_changing());

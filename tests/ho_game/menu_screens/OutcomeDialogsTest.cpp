@@ -45,12 +45,6 @@ GameHarness::Settings no_splash()
 
 // Started, with the game's own start-up over (the intro and its music too),
 // so the dialogs come over the main menu.
-bool start_at_main_menu(GameHarness& game)
-{
-    return game.start(no_splash()) &&
-           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
-}
-
 kq::user_interface::UserInterfaceContext* context_of(const GameHarness& game)
 {
     return game.window().user_interface_context().get();
@@ -147,7 +141,7 @@ void expect_win_tune(GameHarness& game, const Dialog& made, const std::shared_pt
 TEST(OutcomeDialogs, TheCompletionDialogsPlayTheWinTuneOverTheMusicWhileShown)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game));
+    ASSERT_TRUE(game.start_at_main_menu(no_splash()));
     const auto level_music = play_level_music(game);
 
     const struct {
@@ -181,7 +175,7 @@ TEST(OutcomeDialogs, TheCompletionDialogsPlayTheWinTuneOverTheMusicWhileShown)
 TEST(OutcomeDialogs, TimeUpAndRecordDialogsLeaveTheMusicAlone)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game));
+    ASSERT_TRUE(game.start_at_main_menu(no_splash()));
     const auto level_music = play_level_music(game);
     const Names before = game.music();
 

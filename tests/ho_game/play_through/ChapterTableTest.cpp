@@ -52,8 +52,7 @@ void finish(GameScreen& screen, const std::string& level)
 TEST(ChapterTable, ChaptersFollowTheOptions)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(
-        game, kq::test_support::play_settings(
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings(
                   {{"game", "game.chapter_1_timer", "1.5"}, {"game", "game.chapter_2_timer", "0"},
                    {"game", "game.chapter_3_timer", "", true}})));
     GameScreen& screen = game.game_screen();
@@ -97,7 +96,7 @@ TEST(ChapterTable, ChaptersFollowTheOptions)
 TEST(ChapterTable, ScriptsRegisterLevelsPrerequisitesAndCutscenes)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::play_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
     GameScreen& screen = game.game_screen();
 
     std::set<std::string> without_cutscene;
@@ -162,7 +161,7 @@ TEST(ChapterTable, ScriptsRegisterLevelsPrerequisitesAndCutscenes)
 TEST(ChapterTable, ARebuiltChapterGivesEachLevelItsStoredCount)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::play_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
     GameScreen& screen = game.game_screen();
     screen.build_chapters();
     run_first_chapter(screen);

@@ -58,7 +58,7 @@ void save_as_a_quit_does(GameScreen& screen)
 TEST(Flow, AReopenedLevelOpensWhatItsOwnFinishOpens)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::play_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
     auto& screen = kq::test_support::counting(game);
     ChangeLog log(game);
     screen.m_is_relaxed_mode = true;
@@ -143,7 +143,7 @@ TEST(Flow, AReopenedLevelOpensWhatItsOwnFinishOpens)
 TEST(Flow, TimeUpRestartsTheChapter)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::play_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
     auto& screen = kq::test_support::counting(game);
     ChangeLog log(game);
     screen.new_game(false);
@@ -205,7 +205,7 @@ TEST(Flow, TimeUpRestartsTheChapter)
 TEST(Flow, ContinueRebuildsTheChapter)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::play_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
     auto& screen = kq::test_support::counting(game);
     ChangeLog log(game);
     screen.new_game(false);
@@ -276,7 +276,7 @@ TEST(Flow, ContinueRebuildsTheChapter)
 TEST(FreePlay, RecordsAreStrictAndNothingOfALevelIsKept)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::play_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
     auto& screen = kq::test_support::counting(game);
     ChangeLog log(game);
     screen.m_is_freeplay_mode_available = true;
@@ -351,7 +351,7 @@ namespace {
 TEST(Cutscene, EndsOnceAddsItsEntryAndDropsItsLayoutWhenGone)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::play_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
     GameScreen& screen = game.game_screen();
     for (const bool has_continue : {false, true}) {
         SCOPED_TRACE(has_continue ? "continue button" : "ends by itself");

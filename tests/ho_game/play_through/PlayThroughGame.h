@@ -65,12 +65,6 @@ inline CountingGameScreen& counting(const GameHarness& game)
     return dynamic_cast<CountingGameScreen&>(game.game_screen());
 }
 
-inline bool start_at_main_menu(GameHarness& game, GameHarness::Settings settings)
-{
-    return game.start(std::move(settings)) &&
-           game.run_until([&] { return game.screens().front() == "Main Menu"; }, 30.0) && game.settle();
-}
-
 // Each screen change as "<new top> slide", "<new top> slide, old in front"
 // or "<new top> fade", noted in the step it starts in (the steps must be
 // shorter than the transitions).

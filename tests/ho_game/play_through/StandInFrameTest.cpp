@@ -28,8 +28,8 @@ using kq::test_support::texture_picture;
 TEST(StandInFrame, AStandInAtRestDrawsItsSceneAsGenerated)
 {
     GameHarness game;
-    ASSERT_TRUE(kq::test_support::start_at_main_menu(
-        game, kq::test_support::play_settings({{"config", "system.custom_cursors", "false"}})));
+    ASSERT_TRUE(
+        game.start_at_main_menu(kq::test_support::play_settings({{"config", "system.custom_cursors", "false"}})));
     auto& screen = kq::test_support::counting(game);
     ChangeLog log(game);
     screen.new_game(true);
@@ -54,8 +54,8 @@ TEST(StandInFrame, AStandInAtRestDrawsItsSceneAsGenerated)
 TEST(StandInFrame, TheRowOfASettledStandInShowsItsText)
 {
     GameHarness game;
-    ASSERT_TRUE(kq::test_support::start_at_main_menu(
-        game, kq::test_support::play_settings({{"config", "system.custom_cursors", "false"}})));
+    ASSERT_TRUE(
+        game.start_at_main_menu(kq::test_support::play_settings({{"config", "system.custom_cursors", "false"}})));
     auto& screen = kq::test_support::counting(game);
     ChangeLog log(game);
     screen.new_game(true);

@@ -38,7 +38,7 @@ Names cutscenes_of(const Names& changes)
 TEST(Story, ARelaxedPlayThroughOfAllFiveChapters)
 {
     GameHarness game;
-    ASSERT_TRUE(start_at_main_menu(game, kq::test_support::play_settings()));
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
     auto& screen = kq::test_support::counting(game);
     ChangeLog log(game);
     screen.m_saves = 0;
