@@ -8,12 +8,14 @@
 #include "ChapterMapData.h"
 #include "ChapterScriptData.h"
 #include "CursorData.h"
+#include "CutsceneData.h"
 #include "DictionaryData.h"
 #include "DataSet.h"
 #include "EffectData.h"
 #include "FontData.h"
 #include "HelpScreenData.h"
 #include "IntroScreenData.h"
+#include "JournalData.h"
 #include "LayoutData.h"
 #include "LevelMenuData.h"
 #include "OutcomeScreenData.h"
@@ -57,6 +59,8 @@ int main(int argc, char** argv)
         kq::data_generator::add_intro_screen(data);
         kq::data_generator::add_chapter_stand_ins(data);
         kq::data_generator::add_chapter_maps(data);
+        kq::data_generator::add_cutscenes(data);
+        kq::data_generator::add_journal(data);
         kq::data_generator::add_chapter_segment_sizes(data);
         kq::data_generator::add_level_menu(data);
         // Last: the "default" segment counts the entries made before it.
