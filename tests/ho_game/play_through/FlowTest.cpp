@@ -8,6 +8,7 @@
 #include "ho_game/SimpleItem.h"
 #include "kq/base_game/Parameter.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
+#include "kq/user_interface/UserInterfaceMessage.h"
 
 namespace {
 
@@ -135,9 +136,9 @@ TEST(Flow, AReopenedLevelOpensWhatItsOwnFinishOpens)
 }
 
 // A level that ends with no time left restarts the chapter once its dialog
-// has gone: the journal as the chapter began, every level locked and
-// unplayed, the full countdown, the intro again. The map's own time-up
-// dialog leads to the same restart.
+// has gone: the journal as the chapter began (its tabs and page too), every
+// level locked and unplayed, the full countdown, the intro again. The map's
+// own time-up dialog leads to the same restart.
 TEST(Flow, TimeUpRestartsTheChapter)
 {
     GameHarness game;
@@ -168,6 +169,21 @@ TEST(Flow, TimeUpRestartsTheChapter)
         EXPECT_EQ(open_levels(screen), (Names{"level_1"}));
         EXPECT_GT(screen.m_timer, 1790.0f);
         EXPECT_FALSE(screen.m_current_level);
+        // The journal opens as it did when the chapter began.
+        ASSERT_TRUE(game.click("chapter_0/journal -n"));
+        ASSERT_TRUE(game.settle());
+        ASSERT_EQ(game.screens().front(), "Journal");
+        for (const char* layer : {"merel -n", "talbrook -n", "talbrook", "talbrook -c"}) {
+            EXPECT_TRUE(game.find(std::string("Journal/") + layer)->m_visible) << layer;
+        }
+        for (const char* layer : {"ferrandi -n", "ferrandi", "merel"}) {
+            EXPECT_FALSE(game.find(std::string("Journal/") + layer)->m_visible) << layer;
+        }
+        game.key(kq::user_interface::uim_escape);
+        ASSERT_TRUE(game.settle());
+        ASSERT_EQ(game.screens().front(), "chapter_0");
+        log.observe();
+        log.take();
     };
 
     screen.m_timer = 0.0f;
