@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ho_game/ChapterScript.h"
 #include "ho_game/CommonScenarioScreen.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/ScenarioDescription.h"
@@ -15,6 +16,7 @@
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/AnimationResourceContext.h"
+#include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/LevelDescResourceContext.h"
@@ -449,4 +451,48 @@ TEST(Cutscene, TheFirstCutsceneAtOneSecondDrawsAsGenerated)
     paint(expected, item_of(*skip, "skip_it -n"));
     game.expect_same_picture(expected, "cutscene1 at 1 s");
     EXPECT_EQ(ends, 0);
+}
+
+// Every cutscene the chapter table can play finds its layouts, its
+// animations (with the marker the first part stops at) and its music in the
+// generated data, and so do the buttons and the fade all of them use.
+TEST(Cutscene, EveryDescriptionFindsItsFiles)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(cutscene_settings()));
+    GameScreen& screen = game.game_screen();
+    screen.build_chapters();
+    std::vector<ScenarioDescription> all;
+    for (const auto& intro : screen.m_chapter_scenarios) {
+        all.push_back(intro.second);
+    }
+    for (int chapter = 0; chapter < 5; ++chapter) {
+        for (const auto& row : kq::ho_game::ChapterScript::chapter(chapter).m_cutscenes) {
+            all.push_back(row.m_description);
+        }
+    }
+    ASSERT_EQ(all.size(), 24u);
+    for (const ScenarioDescription& made : all) {
+        SCOPED_TRACE(made.m_layout);
+        EXPECT_TRUE(kq::base_game::get_level_desc(made.m_layout));
+        const auto animation = kq::base_game::get_layered_animation(made.m_animation);
+        ASSERT_TRUE(animation);
+        EXPECT_TRUE(animation->has_marker("default_end"));
+        if (!made.m_second_layout.empty()) {
+            EXPECT_TRUE(kq::base_game::get_level_desc(made.m_second_layout));
+            EXPECT_TRUE(kq::base_game::get_layered_animation(made.m_second_animation));
+        }
+        for (const std::string& music : {made.m_music_after, made.m_cutscene_music}) {
+            // The Terminal scene brings its own music.
+            if (music != "terminal_0.ogg") {
+                EXPECT_TRUE(kq::base_game::find_streamed_sound_2d(music)) << music;
+            }
+        }
+    }
+    for (const char* layout : {"continue_button", "skip_it_cutscene"}) {
+        EXPECT_TRUE(kq::base_game::get_level_desc(layout)) << layout;
+    }
+    const auto fade = kq::base_game::get_layered_animation("fade_to_black");
+    ASSERT_TRUE(fade);
+    EXPECT_TRUE(fade->find_track("control"));
 }

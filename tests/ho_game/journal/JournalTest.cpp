@@ -303,3 +303,43 @@ TEST(Journal, AQuitDuringACutsceneKeepsItsEntryOnceAndTheChosenTab)
     EXPECT_TRUE(game.find("Journal/talbrook")->m_visible);
     EXPECT_FALSE(game.find("Journal/ferrandi")->m_visible);
 }
+
+// The generated journal holds, for every key the story adds, its tab,
+// rollover, ribbon, page and page text, all hidden and opaque; the tabs lie
+// apart; "map_menu -n" and the tabs are its only buttons.
+TEST(Journal, TheLayoutHoldsEveryEntryHidden)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(journal_settings()));
+    const auto layout = kq::base_game::get_level_desc("journal");
+    ASSERT_TRUE(layout);
+    Names buttons;
+    std::vector<kq::mathematics::Box2<int32_t>> tabs;
+    for (const auto& item : layout->m_items) {
+        EXPECT_EQ(item.m_opacity, 255.0f) << item.m_name;
+        if (item.m_name.find("-n") != std::string::npos) {
+            buttons.push_back(item.m_name);
+        }
+    }
+    Names expected_buttons = {"map_menu -n"};
+    for (const std::string& key : all_keys) {
+        expected_buttons.push_back(key + " -n");
+        for (const char* suffix : {" -n", " -r", " -t", "", " -c"}) {
+            const auto item = std::find_if(layout->m_items.begin(), layout->m_items.end(),
+                                           [&](const auto& i) { return i.m_name == key + suffix; });
+            ASSERT_NE(item, layout->m_items.end()) << key + suffix;
+            EXPECT_TRUE(item->m_hidden) << key + suffix;
+            if (std::string(suffix) == " -n") {
+                tabs.push_back(item->m_bounds);
+            }
+        }
+    }
+    EXPECT_EQ(buttons, expected_buttons);
+    for (size_t a = 0; a < tabs.size(); ++a) {
+        for (size_t b = a + 1; b < tabs.size(); ++b) {
+            const bool apart = tabs[a].max.x <= tabs[b].min.x || tabs[b].max.x <= tabs[a].min.x ||
+                               tabs[a].max.y <= tabs[b].min.y || tabs[b].max.y <= tabs[a].min.y;
+            EXPECT_TRUE(apart) << all_keys[a] << " and " << all_keys[b];
+        }
+    }
+}
