@@ -59,9 +59,9 @@ const std::vector<Cutscene>& cutscenes()
 constexpr int32_t figure_width = 240;
 constexpr int32_t figure_height = 120;
 constexpr int32_t figure_y = 120;
-constexpr int32_t caption_x = 112;
+constexpr int32_t caption_x = 32;
 constexpr int32_t caption_y = 600;
-constexpr int32_t caption_width = 800;
+constexpr int32_t caption_width = 960;
 constexpr int32_t caption_height = 60;
 constexpr float end_marker = 3.0f;
 constexpr float animation_length = 3.5f;
@@ -83,7 +83,7 @@ void add_cutscene(DataSet& data, const Cutscene& cutscene, size_t index)
         text_layer(data, name, "figure", L"Tova Merel", 0, figure_y, figure_width, figure_height, {214, 170, 60},
                    {40, 28, 16}, 30);
     const LayoutLayer caption = text_layer(data, name, "caption", cutscene.m_caption, caption_x, caption_y,
-                                           caption_width, caption_height, {16, 16, 24}, {240, 226, 190}, 26);
+                                           caption_width, caption_height, {16, 16, 24}, {240, 226, 190}, 24);
     add_layout(data, name, {background, figure, caption});
 
     // The figure crosses the scene, resting from 0.8 s to 1.2 s; the caption

@@ -8,7 +8,7 @@ namespace kq::data_generator {
 //   cutscene1 .. cutscene24 and cutscene10_1 (layouts in "en_rd/level_descs"):
 //     "background" (0, 0)-(1024, 768)   opaque, the cutscene's name and where it plays
 //     "figure"     a labelled plate that crosses the scene
-//     "caption"    (112, 600)-(912, 660) a line of the story, fading in
+//     "caption"    (32, 600)-(992, 660)  a line of the story, fading in
 //   and a layered animation of the same name ("cutscene10_en" for
 //   "cutscene10") moving these three: every track with transform, visibility
 //   and held colour keys, markers "default" (0 s) and "default_end" (3 s),

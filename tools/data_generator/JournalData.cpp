@@ -115,7 +115,7 @@ void add_journal(DataSet& data)
         add_layout_texture(data, page.m_texture, title_png(page_width, page_height, parchment, ink, entry.m_title, 56));
         layers.push_back({page, true});
         layers.push_back({text_layer(data, "journal", key + "_note", entry.m_note, page_x + 40, page_y + 380,
-                                     page_width - 80, 50, parchment, ink, 26),
+                                     page_width - 80, 50, parchment, ink, 24),
                           true});
         layers.back().m_layer.m_name = key + " -c";
         ++row;

@@ -171,6 +171,10 @@ TEST(Cutscene, EachWayOfEndingFinishesOnce)
                     std::weak_ptr<kq::base_game::Animation> first_animation =
                         kq::base_game::get_layered_animation(layout);
                     ASSERT_FALSE(first_layout.expired());
+                    std::weak_ptr<kq::resource_manager::BaseResource> first_texture =
+                        kq::resource_manager::ResourceContextManager::current()->get_resource(
+                            kq::resource_manager::ResourceID("rt_texture", layout + "_background.png", 0));
+                    ASSERT_FALSE(first_texture.expired());
                     std::shared_ptr<AnimationInstance> first = cutscene->find_animation(layout);
                     std::shared_ptr<AnimationInstance> second = cutscene->find_animation("cutscene10_1");
                     std::shared_ptr<AnimationInstance> fade = cutscene->find_animation("fade");
@@ -251,6 +255,7 @@ TEST(Cutscene, EachWayOfEndingFinishesOnce)
                     second.reset();
                     fade.reset();
                     EXPECT_TRUE(first_layout.expired());
+                    EXPECT_TRUE(first_texture.expired());
                     EXPECT_TRUE(first_animation.expired());
                 }
             }
