@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "DataSet.h"
 
 namespace kq::data_generator {
@@ -18,13 +15,5 @@ namespace kq::data_generator {
 //   the effect sound "ticket_mark.wav" (a ticket checked).
 // The ticket numbers use "impact" 24 bold, among the game's fonts.
 void add_hidden_object_level_data(DataSet& data);
-
-// The mistakes in a scene's ticket layers ("ticket -<id>[ -<dependency>...]
-// [<host>]") that would leave the level unfinishable: a host that is no
-// layer of the scene, an id used twice, a dependency naming no ticket, a
-// dependency cycle. Empty when there are none.
-std::vector<std::string> ticket_layer_errors(const std::vector<std::string>& layer_names);
-// Throws, naming the scene and every mistake, when there are any.
-void check_ticket_layers(const std::string& scene, const std::vector<std::string>& layer_names);
 
 } // namespace kq::data_generator
