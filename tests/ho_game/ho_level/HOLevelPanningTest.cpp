@@ -8,9 +8,12 @@
 #include "ho_game/HOLevelPanningControl.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/MoveControlModifier.h"
+#include "kq/user_interface/UserInterfaceMessage.h"
 
 using kq::test_support::HOLevelGame;
 using kq::test_support::ProbeHOLevel;
+using kq::ho_game::HOLevelPanningControl;
+using kq::user_interface::UserInterfaceMessage;
 using Point = kq::ho_game::BaseHOLevelScreen::Point;
 
 namespace {
@@ -156,4 +159,33 @@ TEST(HOLevelPanning, AReleaseOutsideTheViewEndsTheDragThatBeganInside)
     game.move_to(600, 720);
     game.release();
     EXPECT_EQ(plane_x(*level), -105.0f);
+}
+
+TEST(HOLevelPanningControl, TurnsAPressItsMovesAndTheReleaseIntoCallbacks)
+{
+    HOLevelPanningControl control("panning control", nullptr);
+    control.set_size(100, 100);
+    std::vector<std::string> calls;
+    const auto text = [](const HOLevelPanningControl::Point& p) {
+        return std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+    };
+    control.m_press = [&](const auto& p) { calls.push_back("press " + text(p)); };
+    control.m_release = [&](const auto& p) { calls.push_back("release " + text(p)); };
+    control.m_drag = [&](const auto& p, const auto& d) { calls.push_back("drag " + text(p) + " by " + text(d)); };
+    using kq::user_interface::cs_inside;
+    using kq::user_interface::cs_outside;
+
+    // Moves before a press drag nothing; a displacement message drags by twice its values.
+    control.route_cursor_message(UserInterfaceMessage(kq::user_interface::uim_cursor_move, 10, 10), cs_inside);
+    control.route_cursor_message(UserInterfaceMessage(kq::user_interface::uim_cursor_displacement, 20, 20, 3, -4),
+                                 cs_inside);
+    control.route_cursor_message(UserInterfaceMessage(kq::user_interface::uim_left_button_down, 50, 50), cs_inside);
+    control.route_cursor_message(UserInterfaceMessage(kq::user_interface::uim_cursor_move, 40, 45), cs_inside);
+    // Outside the control the drag goes on, and the release ends it there.
+    control.route_cursor_message(UserInterfaceMessage(kq::user_interface::uim_cursor_move, 140, 45), cs_outside);
+    control.route_cursor_message(UserInterfaceMessage(kq::user_interface::uim_left_button_up, 140, 45), cs_outside);
+    control.route_cursor_message(UserInterfaceMessage(kq::user_interface::uim_cursor_move, 150, 45), cs_outside);
+    EXPECT_EQ(calls, (std::vector<std::string>{"drag 20,20 by 6,-8", "press 50,50", "drag 40,45 by -10,-5",
+                                               "drag 140,45 by 100,0", "release 140,45"}));
+    EXPECT_FALSE(control.m_dragging);
 }

@@ -65,6 +65,8 @@ TEST(HOLevelTicket, TicketsGoUnderTheirHostsAndDependOnTheTicketsTheirNamesList)
     add_host(layers, "egg", "ticket -E [egg]", 500);
     layers.push_back({"ticket -F -A [egg]", 530, 230, 20, 20});
     layers.push_back({"ticket -G [nowhere]", 700, 200});
+    add_host(layers, "jar -t", "ticket -H [jar -t]", 800);
+    layers.push_back({"ticket -I [jar -t]", 830, 230, 20, 20});
     level->build(layers, 1600, 600);
     auto& moved = *level->layer("ticket -B -A [bag]");
     const float world_x = moved.world_transform().e41;
@@ -84,7 +86,7 @@ TEST(HOLevelTicket, TicketsGoUnderTheirHostsAndDependOnTheTicketsTheirNamesList)
         // Two tickets on one host: the later one stays.
         {"egg", {"box"}},
     };
-    ASSERT_EQ(level->m_tickets.size(), 5u);
+    ASSERT_EQ(level->m_tickets.size(), 6u);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);
         EXPECT_EQ(dependencies(*level, c.host), c.dependencies);
@@ -106,8 +108,9 @@ TEST(HOLevelTicket, TicketsGoUnderTheirHostsAndDependOnTheTicketsTheirNamesList)
     EXPECT_EQ(level->ticket_layer_name("nowhere"), "");
     level->reveal_ticket("nowhere");
     EXPECT_FALSE(orphan->m_visible);
-    // Hosts without " -t" are no items.
-    EXPECT_TRUE(level->rows().empty());
+    // Hosts without " -t" are no items; one with it is counted once, however many tickets name it.
+    EXPECT_EQ(level->rows(), Names{"jar:1"});
+    EXPECT_EQ(level->ticket_layer_name("jar -t"), "ticket -I [jar -t]");
 }
 
 TEST(HOLevelTicket, ThePhaseRevealsTheTicketsWhichAreCheckedInTheirOrderAndNumberedUntilTheLevelCompletes)
