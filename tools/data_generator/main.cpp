@@ -13,6 +13,7 @@
 #include "DataSet.h"
 #include "EffectData.h"
 #include "FontData.h"
+#include "HOLevelData.h"
 #include "HelpScreenData.h"
 #include "IntroScreenData.h"
 #include "JournalData.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_journal(data);
         kq::data_generator::add_chapter_segment_sizes(data);
         kq::data_generator::add_level_menu(data);
+        kq::data_generator::add_hidden_object_level_data(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
