@@ -11,7 +11,6 @@ namespace {
 const Rgb parchment = {236, 222, 190};
 const Rgb shade = {214, 196, 158};
 const Rgb ink = {48, 32, 16};
-const Rgb track = {150, 120, 80};
 
 // A framed panel with a title: the common top of these screens.
 void add_panel(DataSet& data, LayoutLayers& layers, const std::string& name, const std::wstring& title, int32_t x,
@@ -32,9 +31,7 @@ void add_options(DataSet& data)
     LayoutLayers layers;
     add_panel(data, layers, "options", L"Options", 162, 110, 700, 540);
     layers.push_back(caption(data, "sfx_caption", L"Effects", 182, 212, 170));
-    layers.push_back(plain_layer(data, "options", "sfx_track", 380, 229, 289, 6, track));
     layers.push_back(caption(data, "music_caption", L"Music", 182, 297, 170));
-    layers.push_back(plain_layer(data, "options", "music_track", 380, 314, 289, 6, track));
     layers.push_back(caption(data, "fullscreen_caption", L"Full screen", 364, 339, 280));
     layers.push_back(caption(data, "help_caption", L"Help in levels", 364, 390, 280));
     layers.push_back(caption(data, "cursors_caption", L"Game cursors", 364, 441, 280));

@@ -11,9 +11,8 @@ namespace kq::data_generator {
 //                           the five controls the screen adds (the effects
 //                           and music sliders at (364, 220) and (364, 305),
 //                           the full-screen, help and cursor boxes at
-//                           (660, 335), (660, 386) and (660, 437)), a track
-//                           under each slider, and "close -b" with its
-//                           highlight "close" over it.
+//                           (660, 335), (660, 386) and (660, 437)), and
+//                           "close -b" with its highlight "close" over it.
 //   "profiles"              a "frame", "title" and "create -n" with its
 //                           "create -r"; nothing lies where the five rows
 //                           go, (283, 267 + 48 i), 458 x 44.
