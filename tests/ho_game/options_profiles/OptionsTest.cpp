@@ -292,13 +292,19 @@ TEST(Options, FromALevelTheHelpFlagTravelsWithTheProfile)
     level->build_scene(nullptr);
     game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
     ASSERT_TRUE(game.settle());
-    ASSERT_TRUE(screen.m_need_help_screen);
-    ASSERT_TRUE(open_options(game, "level_1/options -n"));
-    game.click_at(box_x, help_y);
-    EXPECT_TRUE(screen.m_need_help_screen);
-    close_options(game, true);
-    EXPECT_EQ(game.screens().front(), "level_1");
-    EXPECT_FALSE(screen.m_need_help_screen);
+    for (const bool by_escape : {false, true}) {
+        SCOPED_TRACE(by_escape ? "escape" : "close");
+        screen.m_need_help_screen = true;
+        ASSERT_TRUE(open_options(game, "level_1/options -n"));
+        EXPECT_TRUE(top_as<OptionsScreen>(game)->help_box()->checked());
+        game.click_at(box_x, help_y);
+        EXPECT_TRUE(screen.m_need_help_screen);
+        game.take_sounds();
+        close_options(game, by_escape);
+        EXPECT_EQ(game.take_sounds(), Names{"button_0.ogg"});
+        EXPECT_EQ(game.screens().front(), "level_1");
+        EXPECT_FALSE(screen.m_need_help_screen);
+    }
 
     screen.save_profiles();
     game.screens_manager().pop_screen();
