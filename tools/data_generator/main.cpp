@@ -22,6 +22,7 @@
 #include "OutcomeScreenData.h"
 #include "MenuData.h"
 #include "MenuScreensData.h"
+#include "OptionsProfilesData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "TextureData.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_outcome_screens(data);
         kq::data_generator::add_menus(data);
         kq::data_generator::add_main_menu_screens(data);
+        kq::data_generator::add_options_and_profiles(data);
         kq::data_generator::add_help_screens(data);
         kq::data_generator::add_splash_pictures(data);
         kq::data_generator::add_intro_screen(data);
