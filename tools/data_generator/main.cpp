@@ -11,6 +11,7 @@
 #include "DictionaryData.h"
 #include "DataSet.h"
 #include "EffectData.h"
+#include "FifteenData.h"
 #include "FontData.h"
 #include "HelpScreenData.h"
 #include "IntroScreenData.h"
@@ -21,6 +22,7 @@
 #include "MenuScreensData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
+#include "StatueData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -59,6 +61,8 @@ int main(int argc, char** argv)
         kq::data_generator::add_chapter_maps(data);
         kq::data_generator::add_chapter_segment_sizes(data);
         kq::data_generator::add_level_menu(data);
+        kq::data_generator::add_statue_level(data);
+        kq::data_generator::add_fifteen_level(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
