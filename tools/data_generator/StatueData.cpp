@@ -46,17 +46,19 @@ struct Piece
     int32_t loose_x;
     int32_t loose_y;
     bool oval;
+    int32_t title_size;
     std::vector<const char*> rests_on;
 };
 
 const std::vector<Piece>& pieces()
 {
     static const std::vector<Piece> list = {
-        {"p1", "base", L"Base", {330, 570, 240, 80}, 30, 660, false, {}},
-        {"p2", "body", L"Body", {385, 350, 130, 220}, 60, 300, false, {"base"}},
-        {"p3", "head", L"Head", {405, 255, 90, 95}, 650, 110, true, {"body"}},
-        {"p4", "left_arm", L"Left arm", {305, 360, 80, 170}, 680, 250, true, {"body"}},
-        {"p5", "right_arm", L"Right arm", {515, 360, 80, 170}, 650, 460, true, {"body"}},
+        {"p1", "base", L"Base", {330, 570, 240, 80}, 30, 660, false, 18, {}},
+        {"p2", "body", L"Body", {385, 350, 130, 220}, 60, 300, false, 18, {"base"}},
+        {"p3", "head", L"Head", {405, 255, 90, 95}, 650, 110, true, 18, {"body"}},
+        // The arms' titles fit their narrow ovals.
+        {"p4", "left_arm", L"Left arm", {305, 360, 80, 170}, 680, 250, true, 12, {"body"}},
+        {"p5", "right_arm", L"Right arm", {515, 360, 80, 170}, 650, 460, true, 12, {"body"}},
     };
     return list;
 }
@@ -210,7 +212,7 @@ void add_statue_level(DataSet& data)
                                                      : MiniGameData::Shape(MiniGameData::rounded);
         const Rect& r = piece.place;
         const std::string placed = std::string("statue_placed_") + piece.key;
-        const std::string mask = level.picture(placed, r.width, r.height, marble, dark_ink, piece.title, 18, shape);
+        const std::string mask = level.picture(placed, r.width, r.height, marble, dark_ink, piece.title, piece.title_size, shape);
         layout.m_items.push_back(MiniGameData::layer(place_layer_name(piece), placed + ".png", r.x, r.y, r.width,
                                                      r.height, mask));
     }
@@ -219,7 +221,7 @@ void add_statue_level(DataSet& data)
                                                      : MiniGameData::Shape(MiniGameData::rounded);
         const Rect& r = piece.place;
         const std::string loose = std::string("statue_loose_") + piece.key;
-        const std::string mask = level.picture(loose, r.width, r.height, weathered, light_ink, piece.title, 18, shape);
+        const std::string mask = level.picture(loose, r.width, r.height, weathered, light_ink, piece.title, piece.title_size, shape);
         layout.m_items.push_back(
             MiniGameData::layer(piece.key, loose + ".png", piece.loose_x, piece.loose_y, r.width, r.height, mask));
     }
