@@ -38,10 +38,12 @@ public:
 class MiniGameGame
 {
 public:
-    bool start(std::vector<GameHarness::OptionOverride> options = {})
+    bool start(std::vector<GameHarness::OptionOverride> options = {},
+               std::vector<GameHarness::ResourceEdit> edits = {})
     {
         GameHarness::Settings settings;
         settings.options = std::move(options);
+        settings.resource_edits = std::move(edits);
         settings.options.push_back({"config", "game.need_splash", "false"});
         settings.options.push_back({"config", "system.custom_cursors", "false"});
         settings.player = L"Tester";
