@@ -10,6 +10,7 @@
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/MiniGameFrame.h"
 #include "ho_game/StatueLevelScreen.h"
+#include "kq/base_game/DraggingControl.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
 
@@ -98,4 +99,32 @@ TEST(MiniGameFrame, ThePuzzleStandsAgainstTheRightEdgeAndTheSkipIsUsableAfterSix
     EXPECT_FALSE(level->m_skip_button->m_enabled);
     game.m_game.run_for(1.5, 0.5);
     EXPECT_TRUE(level->m_skip_button->m_enabled);
+}
+
+// A holder takes the layer's place in the plane, also when it was first,
+// and the layer moves into it at (0, 0).
+TEST(MiniGameFrame, AHolderStandsWhereItsLayerStood)
+{
+    using kq::user_interface::BaseControl;
+    for (const size_t index : {size_t(0), size_t(1), size_t(2)}) {
+        auto plane = std::make_shared<BaseControl>("plane", nullptr);
+        std::vector<std::shared_ptr<BaseControl>> layers;
+        for (const char* name : {"a", "b", "c"}) {
+            layers.push_back(std::make_shared<BaseControl>(name, nullptr));
+            plane->add_child(layers.back());
+        }
+        const auto& layer = layers[index];
+        layer->set_position(40.0f, 30.0f);
+        layer->set_size(88.0f, 66.0f);
+        const auto holder = MiniGameFrame::make_holder(*plane, layer, "holder");
+        ASSERT_EQ(plane->children().size(), 3u);
+        EXPECT_EQ(plane->children()[index], holder) << index;
+        EXPECT_EQ(layer->parent(), holder.get());
+        EXPECT_EQ(layer->local_transform().e41, 0.0f);
+        EXPECT_EQ(holder->local_transform().e41, 40.0f);
+        EXPECT_EQ(holder->local_transform().e42, 30.0f);
+        EXPECT_EQ(holder->m_width, 88.0f);
+        EXPECT_EQ(holder->m_height, 66.0f);
+        EXPECT_EQ(holder->m_name, "holder");
+    }
 }
