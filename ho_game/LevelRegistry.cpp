@@ -1,9 +1,22 @@
 #include "ho_game/LevelRegistry.h"
 
+#include "ho_game/FifteensLevelScreen.h"
 #include "ho_game/StandInLevelScreen.h"
+#include "ho_game/StatueLevelScreen.h"
 #include "kq/Exception.h"
 
 namespace kq::ho_game {
+
+namespace {
+
+template <class Screen>
+std::shared_ptr<SimpleGameLevelScreen> make(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                                            GameScreen* game_screen)
+{
+    return std::make_shared<Screen>(context, level_name, game_screen);
+}
+
+} // namespace
 
 const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
 {
@@ -30,11 +43,11 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"TicketPuzzleLevelScreen", "puzzle_level_0", nullptr},
         {"RoundLevelScreen", "round_level_0", nullptr},
         {"LADifferencesLevelScreen", "differences_level_2", nullptr},
-        {"StatueLevelScreen", "statue_level_0", nullptr},
+        {"StatueLevelScreen", "statue_level_0", make<StatueLevelScreen>},
         {"DNA1LevelScreen", "dna_level_1", nullptr},
         {"HalvardPaintingLevelScreen", "painting_level_1", nullptr},
         {"PhotosLevelScreen", "photos_level_0", nullptr},
-        {"FifteensLevelScreen", "fifteens_level_0", nullptr},
+        {"FifteensLevelScreen", "fifteens_level_0", make<FifteensLevelScreen>},
         {"ExcavationsDifferencesLevelScreen", "differences_level_1", nullptr},
         {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"LondonPhotosLevelScreen", "photos_level_0", nullptr},

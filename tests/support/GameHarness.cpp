@@ -452,6 +452,26 @@ void GameHarness::click_at(int32_t x, int32_t y)
     step();
 }
 
+void GameHarness::press_at(int32_t x, int32_t y)
+{
+    push_pointer(x, y);
+    step();
+    window().mouse_device()->push(WinMouseInputDevice::left_button, 1);
+    step();
+}
+
+void GameHarness::move_pointer(int32_t x, int32_t y)
+{
+    push_pointer(x, y);
+    step();
+}
+
+void GameHarness::release()
+{
+    window().mouse_device()->push(WinMouseInputDevice::left_button, 0);
+    step();
+}
+
 bool GameHarness::hover(const std::string& path)
 {
     const std::shared_ptr<BaseControl> target = find(path);

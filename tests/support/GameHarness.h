@@ -157,6 +157,10 @@ public:
     // Input, in window pixels (the design area's, at this size).
     // Move, press, release: a frame each.
     void click_at(int32_t x, int32_t y);
+    // A drag in steps: move there and press (two frames), move (a frame), release (a frame).
+    void press_at(int32_t x, int32_t y);
+    void move_pointer(int32_t x, int32_t y);
+    void release();
     // Moves the pointer to the control's centre: one frame. False (and the
     // test failed) when there is no such control.
     bool hover(const std::string& path);

@@ -10,8 +10,6 @@
 
 namespace kq::data_generator {
 
-namespace {
-
 std::vector<uint8_t> title_pixels(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
                                   const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size)
 {
@@ -60,6 +58,8 @@ std::vector<uint8_t> title_pixels(int32_t width, int32_t height, const std::vect
     }
     return pixels;
 }
+
+namespace {
 
 PixelFunction copy_of(const std::vector<uint8_t>& pixels, int32_t width, size_t channels)
 {

@@ -13,6 +13,9 @@ namespace kq::data_generator {
 // keeps the ink's colour and takes its coverage as opacity.
 std::string title_png(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
                       const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size);
+// The picture's pixels, rows from the top, as many bytes per pixel as the ground has.
+std::vector<uint8_t> title_pixels(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
+                                  const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size);
 // The same picture as a JPEG file (an RGB ground only).
 std::string title_jpeg(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
                        const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size);

@@ -12,6 +12,7 @@
 #include "DictionaryData.h"
 #include "DataSet.h"
 #include "EffectData.h"
+#include "FifteenData.h"
 #include "FontData.h"
 #include "HOLevelData.h"
 #include "HelpScreenData.h"
@@ -25,6 +26,7 @@
 #include "OptionsProfilesData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
+#include "StatueData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -67,6 +69,8 @@ int main(int argc, char** argv)
         kq::data_generator::add_chapter_segment_sizes(data);
         kq::data_generator::add_level_menu(data);
         kq::data_generator::add_hidden_object_level_data(data);
+        kq::data_generator::add_statue_level(data);
+        kq::data_generator::add_fifteen_level(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);

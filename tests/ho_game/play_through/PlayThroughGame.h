@@ -17,6 +17,7 @@
 #include "kq/base_game/BaseScreenControl.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
 #include "support/GameHarness.h"
+#include "support/MiniGamePlayer.h"
 
 // What the play-through tests share: a game screen that counts its profile
 // saves, a log of the screen changes as the player sees them, and a driver
@@ -187,7 +188,7 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
         if (is_settled(game) && top->m_is_active) {
             const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top);
             // A level whose row is found waits a second for its dialog.
-            if ((level && !level->m_is_done && level->remaining_items_count() > 0) ||
+            if ((level && !level->m_is_done && level->remaining_items_count() > 0) || MiniGamePlayer::waits(top) ||
                 std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) ||
                 top->m_name == "Main Menu") {
                 return true;
@@ -237,9 +238,13 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
     return false;
 }
 
-// Finds the row of the stand-in on top as its "done" button would.
+// Finds the row of the stand-in on top as its "done" button would; plays a
+// mini-game on top to its win.
 inline bool finish_top_level(GameHarness& game)
 {
+    if (MiniGamePlayer::waits(top_screen(game))) {
+        return MiniGamePlayer::finish(game, top_screen(game));
+    }
     const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top_screen(game));
     if (!level) {
         ADD_FAILURE() << "no level on top but " << game.screens().front();
