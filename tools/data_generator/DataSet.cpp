@@ -49,7 +49,13 @@ void write_file_if_changed(const boost::filesystem::path& path, const std::strin
 
 void DataSet::add_archive_entry(const std::string& archive, const std::string& path, const std::string& bytes)
 {
-    m_archives[archive][path] = bytes;
+    // Two content areas writing one entry differently would silently lose one of them.
+    auto& entries = m_archives[archive];
+    const auto existing = entries.find(path);
+    if (existing != entries.end() && existing->second != bytes) {
+        throw std::runtime_error("two different entries for " + archive + "/" + path);
+    }
+    entries[path] = bytes;
 }
 
 void DataSet::add_file(const std::string& path, const std::string& bytes)
