@@ -1,9 +1,23 @@
 #include "ho_game/LevelRegistry.h"
 
+#include "ho_game/ExcavationsDifferencesLevelScreen.h"
+#include "ho_game/FontainDifferencesLevelScreen.h"
+#include "ho_game/LADifferencesLevelScreen.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "kq/Exception.h"
 
 namespace kq::ho_game {
+
+namespace {
+
+template <class Level>
+std::shared_ptr<SimpleGameLevelScreen> make_level(user_interface::UserInterfaceContext* context,
+                                                  const std::string& level_name, GameScreen* game_screen)
+{
+    return std::make_shared<Level>(context, level_name, game_screen);
+}
+
+} // namespace
 
 const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
 {
@@ -29,18 +43,18 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         // Mini-games.
         {"TicketPuzzleLevelScreen", "puzzle_level_0", nullptr},
         {"RoundLevelScreen", "round_level_0", nullptr},
-        {"LADifferencesLevelScreen", "differences_level_2", nullptr},
+        {"LADifferencesLevelScreen", "differences_level_2", make_level<LADifferencesLevelScreen>},
         {"StatueLevelScreen", "statue_level_0", nullptr},
         {"DNA1LevelScreen", "dna_level_1", nullptr},
         {"HalvardPaintingLevelScreen", "painting_level_1", nullptr},
         {"PhotosLevelScreen", "photos_level_0", nullptr},
         {"FifteensLevelScreen", "fifteens_level_0", nullptr},
-        {"ExcavationsDifferencesLevelScreen", "differences_level_1", nullptr},
+        {"ExcavationsDifferencesLevelScreen", "differences_level_1", make_level<ExcavationsDifferencesLevelScreen>},
         {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"LondonPhotosLevelScreen", "photos_level_0", nullptr},
         {"DNA2LevelScreen", "dna_level_2", nullptr},
         {"CrusadersPaintingLevelScreen", "painting_level_0", nullptr},
-        {"FontainDifferencesLevelScreen", "differences_level_0", nullptr},
+        {"FontainDifferencesLevelScreen", "differences_level_0", make_level<FontainDifferencesLevelScreen>},
         {"LetterLevelScreen", "letter_level_0", nullptr},
         {"YachtMinigameLevelScreen", "yacht_minigame", nullptr},
         {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},

@@ -9,6 +9,7 @@
 #include "ChapterScriptData.h"
 #include "CursorData.h"
 #include "DictionaryData.h"
+#include "DifferencesData.h"
 #include "DataSet.h"
 #include "EffectData.h"
 #include "FontData.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_chapter_maps(data);
         kq::data_generator::add_chapter_segment_sizes(data);
         kq::data_generator::add_level_menu(data);
+        kq::data_generator::add_differences(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);

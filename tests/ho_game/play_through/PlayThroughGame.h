@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "ho_game/BaseDifferencesLevelScreen.h"
 #include "ho_game/ChapterScreen.h"
 #include "ho_game/CommonScenarioScreen.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/MainMenuScreen.h"
 #include "ho_game/ScreensManager.h"
 #include "ho_game/StandInLevelScreen.h"
+#include "ho_game/TutorialPromtDialogScreen.h"
 #include "kq/base_game/AnimatedControl.h"
 #include "kq/base_game/BaseScreenControl.h"
+#include "support/DifferencesPlayer.h"
 #include "support/GameHarness.h"
 
 // What the play-through tests share: a game screen that counts its profile
@@ -142,19 +145,36 @@ inline std::shared_ptr<base_game::BaseScreenControl> top_screen(GameHarness& gam
     return game.screens_manager().screens().front().screen;
 }
 
-// Plays on until a level screen with its row to find, a map or the main menu is fully shown:
-// dialogs are clicked away, cutscenes continued or waited for.
+// Plays on until a level screen with something to find, a map or the main menu is fully shown:
+// dialogs are clicked away, a help prompt answered no, cutscenes continued or waited for.
 inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
 {
+    std::shared_ptr<ho_game::SimpleGameLevelScreen> waited;
     for (double t = 0.0; t < limit; t += 0.05) {
         const auto top = top_screen(game);
         if (is_settled(game) && top->m_is_active) {
-            const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top);
-            // A level whose row is found waits a second for its dialog.
-            if ((level && !level->m_is_done && level->remaining_items_count() > 0) ||
+            const bool playable = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top) ||
+                                  std::dynamic_pointer_cast<ho_game::BaseDifferencesLevelScreen>(top);
+            const auto level = std::dynamic_pointer_cast<ho_game::SimpleGameLevelScreen>(top);
+            // A level whose last find is made waits a second for its dialog.
+            // A level just come in runs its deferred steps (a help prompt) first.
+            if (playable && !level->m_is_done && level->remaining_items_count() > 0 && level != waited) {
+                waited = level;
+                game.step(0.05);
+                log.observe();
+                continue;
+            }
+            if ((playable && !level->m_is_done && level->remaining_items_count() > 0) ||
                 std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) ||
                 top->m_name == "Main Menu") {
                 return true;
+            }
+            if (std::dynamic_pointer_cast<ho_game::TutorialPromtDialogScreen>(top)) {
+                if (!game.click(top->m_name + "/no -n")) {
+                    return false;
+                }
+                log.observe();
+                continue;
             }
             if (top->m_name == "Click Dialog") {
                 game.click_at(512, 384);
@@ -178,9 +198,14 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
     return false;
 }
 
-// Finds the row of the stand-in on top as its "done" button would.
+// Finds the row of the stand-in on top as its "done" button would; drags
+// every piece of a differences level home.
 inline bool finish_top_level(GameHarness& game)
 {
+    DifferencesPlayer differences(game);
+    if (differences.level()) {
+        return differences.finish();
+    }
     const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top_screen(game));
     if (!level) {
         ADD_FAILURE() << "no level on top but " << game.screens().front();
