@@ -44,7 +44,7 @@ bool DifferencesPlayer::drag_piece(const std::string& name, int32_t miss_x, int3
     const auto& point = shown->m_drop_points.at(dragged.m_name);
     const int32_t dx = int32_t(std::lround(point.x - dragged.local_transform().e41)) + miss_x;
     const int32_t dy = int32_t(std::lround(point.y - dragged.local_transform().e42)) + miss_y;
-    m_game.drag(x, y, x + dx, y + dy);
+    m_game.drag(x, y, x + dx, y + dy, 2);
     return true;
 }
 

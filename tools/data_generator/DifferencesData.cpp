@@ -12,6 +12,8 @@
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/HierarchyAnimationTrack.h"
 #include "kq/base_game/LevelDesc.h"
+#include "kq/render_system/FontStyle.h"
+#include "kq/render_system/TrueTypeFont.h"
 #include "kq/resource_manager/SegmentSizeResource.h"
 #include "kq/system_tools/Utf8.h"
 
@@ -24,12 +26,12 @@ using base_game::HierarchyAnimationTrack;
 constexpr int32_t scene_width = 834;
 constexpr int32_t scene_height = 768;
 // Each copy of the room; the left one starts here.
-constexpr int32_t copy_left = 12;
-constexpr int32_t copy_width = 400;
+constexpr int32_t copy_left = 30;
+constexpr int32_t copy_width = 390;
 constexpr int32_t wall_top = 60;
 constexpr int32_t floor_top = 440;
 constexpr int32_t room_bottom = 740;
-// The level menu covers the scene's first 30 pixels.
+// The level menu covers the scene's first 30 pixels: the left copy starts right of it.
 constexpr int32_t first_free_x = 30;
 
 const Rgb ink = {40, 28, 16};
@@ -221,6 +223,17 @@ void add_segment_size(DataSet& data, const std::string& segment, uint64_t bytes)
     data.add_archive_entry(main_archive, "en_rd/segments/" + segment, out.str());
 }
 
+// What a level's first build loads: its layout and the hint animation, and
+// for its hidden rows the row's font, underline and animation. Textures and
+// sounds count nothing. Every row text is short: one font size.
+uint64_t level_job_bytes(const DataSet& data, const Room& room)
+{
+    const std::string font = render_system::true_type_font_file_name("courier", 18, render_system::fs_bold);
+    return data.entry_size(main_archive, std::string("en_rd/level_descs/") + room.m_layout) +
+           data.file_size("data/animations/differences_hint") + data.entry_size(main_archive, "fonts/" + font) +
+           data.entry_size(main_archive, "en_rd/level_descs/stroke") + data.file_size("data/animations/HOItem");
+}
+
 } // namespace
 
 void add_differences(DataSet& data)
@@ -264,10 +277,7 @@ void add_differences(DataSet& data)
         base_game::LevelDesc layout;
         layout.load(in);
         check_room(room, layout);
-        add_segment_size(data, room.m_segment,
-                         data.entry_size(main_archive, std::string("en_rd/level_descs/") + room.m_layout) +
-                             data.entry_size(main_archive, "en_rd/level_descs/help_differences") +
-                             data.file_size("data/animations/differences_hint"));
+        add_segment_size(data, room.m_segment, level_job_bytes(data, room));
     }
 }
 

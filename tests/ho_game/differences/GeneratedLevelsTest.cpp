@@ -11,6 +11,9 @@
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/play_through/PlayThroughGame.h"
 #include "kq/TypeIdRegistry.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/resource_manager/ResourceSegmentRecorder.h"
+#include "kq/resource_manager/SegmentSizeResource.h"
 #include "support/Picture.h"
 
 namespace {
@@ -134,7 +137,8 @@ TEST(DifferencesLevels, OnlyAFreshStoryVisitOfTheFirstOffersItsHelp)
 }
 
 // The first differences level at rest: the left room shows its labelled
-// things as generated, the right room lacks them.
+// things as generated, the right room lacks them. Its build loads exactly
+// its segment's size, so the loading bar ends full.
 TEST(DifferencesLevels, TheFirstLevelAtRest)
 {
     GameHarness game;
@@ -142,20 +146,27 @@ TEST(DifferencesLevels, TheFirstLevelAtRest)
     const auto level = std::make_shared<LADifferencesLevelScreen>(game.game_screen().context(), "level_3",
                                                                   &game.game_screen());
     level->m_is_scene_built = true;
-    level->build_scene(nullptr);
+    uint32_t loaded = 0;
+    {
+        kq::resource_manager::ResourceSegmentRecorder probe("probe", [&](uint32_t total) { loaded = total; });
+        level->build_scene(nullptr);
+    }
+    const auto expected = kq::resource_manager::get_segment_size("differences_level_2");
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(loaded, expected->m_size);
     ASSERT_TRUE(push_level(game, level));
     game.run_for(0.5);
 
     const kq::test_support::Picture frame = game.capture_frame();
     ASSERT_EQ(frame.m_width, 1024u);
-    // The scene stands at x 190, the left room at 12 in it.
+    // The scene stands at x 190, the left room at 30 in it.
     const struct
     {
         const char* texture;
         uint32_t x;
         uint32_t y;
-    } things[] = {{"find_differences3_lamp.png", 190 + 12 + 290, 300},
-                  {"find_differences3_cup 1.png", 190 + 12 + 60, 480}};
+    } things[] = {{"find_differences3_lamp.png", 190 + 30 + 290, 300},
+                  {"find_differences3_cup 1.png", 190 + 30 + 60, 480}};
     for (const auto& thing : things) {
         const kq::test_support::Picture texture = kq::test_support::texture_picture(thing.texture);
         ASSERT_GT(texture.m_width, 0u) << thing.texture;

@@ -167,11 +167,12 @@ TEST(DifferencesState, ADamagedTreeRestoresEachPieceOnceAndTheLevelStillEnds)
         ASSERT_TRUE(push_level(game, level));
         DifferencesPlayer player(game);
         ASSERT_TRUE(player.place_pieces(int(level->m_loose_pieces.size()) - 1));
-        game.run_for(1.2, 0.1);
+        game.run_for(1.2, 0.3);
         EXPECT_EQ(level->remaining_items_count(), 1);
         EXPECT_FALSE(level->m_is_done);
         ASSERT_TRUE(player.finish());
-        ASSERT_TRUE(game.run_until([&] { return game.screens().front() == "Click Dialog"; }, 1.5));
+        game.run_for(1.1, 0.1);
+        ASSERT_EQ(game.screens().front(), "Click Dialog");
         EXPECT_TRUE(level->m_is_done);
         game.click_at(512, 384);
         ASSERT_TRUE(game.settle());

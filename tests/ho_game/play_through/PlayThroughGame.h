@@ -152,6 +152,18 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
     std::shared_ptr<ho_game::SimpleGameLevelScreen> waited;
     for (double t = 0.0; t < limit; t += 0.05) {
         const auto top = top_screen(game);
+        if (top->m_name == "Loading Screen") {
+            // A job on a thread takes the machine's time, not the game's.
+            log.observe();
+            const auto loaded = [&] {
+                log.observe();
+                return top_screen(game)->m_name != "Loading Screen";
+            };
+            if (!game.run_until(loaded, limit)) {
+                return false;
+            }
+            continue;
+        }
         if (is_settled(game) && top->m_is_active) {
             const bool playable = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top) ||
                                   std::dynamic_pointer_cast<ho_game::BaseDifferencesLevelScreen>(top);
