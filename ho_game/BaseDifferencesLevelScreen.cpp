@@ -200,11 +200,13 @@ void BaseDifferencesLevelScreen::on_drag_begin(base_game::DraggingControl& holde
 void BaseDifferencesLevelScreen::on_piece_dropped(base_game::DraggingControl& holder)
 {
     const auto point = m_drop_points.find(holder.m_name);
-    const mathematics::Vector2<float> at = position_of(holder);
-    const bool close = point != m_drop_points.end() &&
-                       (point->second.x - at.x) * (point->second.x - at.x) +
-                               (point->second.y - at.y) * (point->second.y - at.y) <
-                           snap_distance_squared;
+    bool close = false;
+    if (point != m_drop_points.end()) {
+        const mathematics::Vector2<float> at = position_of(holder);
+        const float dx = point->second.x - at.x;
+        const float dy = point->second.y - at.y;
+        close = dx * dx + dy * dy < snap_distance_squared;
+    }
     const std::string name = holder.m_name.substr(1);
     if (close && placeable(name)) {
         m_placed_pieces.push_back(name);
@@ -228,7 +230,7 @@ std::shared_ptr<base_game::DraggingControl> BaseDifferencesLevelScreen::placeabl
 bool BaseDifferencesLevelScreen::is_loose(const user_interface::BaseControl* holder) const
 {
     return std::any_of(m_loose_pieces.begin(), m_loose_pieces.end(),
-                       [&](const LoosePiece& loose) { return loose.piece->parent() == holder; });
+                       [holder](const LoosePiece& loose) { return loose.piece->parent() == holder; });
 }
 
 void BaseDifferencesLevelScreen::place_piece(const std::string& name)
