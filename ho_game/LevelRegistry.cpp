@@ -1,6 +1,9 @@
 #include "ho_game/LevelRegistry.h"
 
+#include "ho_game/ExcavationsDifferencesLevelScreen.h"
 #include "ho_game/FifteensLevelScreen.h"
+#include "ho_game/FontainDifferencesLevelScreen.h"
+#include "ho_game/LADifferencesLevelScreen.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "ho_game/StatueLevelScreen.h"
 #include "kq/Exception.h"
@@ -42,18 +45,18 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         // Mini-games.
         {"TicketPuzzleLevelScreen", "puzzle_level_0", nullptr},
         {"RoundLevelScreen", "round_level_0", nullptr},
-        {"LADifferencesLevelScreen", "differences_level_2", nullptr},
+        {"LADifferencesLevelScreen", "differences_level_2", make<LADifferencesLevelScreen>},
         {"StatueLevelScreen", "statue_level_0", make<StatueLevelScreen>},
         {"DNA1LevelScreen", "dna_level_1", nullptr},
         {"HalvardPaintingLevelScreen", "painting_level_1", nullptr},
         {"PhotosLevelScreen", "photos_level_0", nullptr},
         {"FifteensLevelScreen", "fifteens_level_0", make<FifteensLevelScreen>},
-        {"ExcavationsDifferencesLevelScreen", "differences_level_1", nullptr},
+        {"ExcavationsDifferencesLevelScreen", "differences_level_1", make<ExcavationsDifferencesLevelScreen>},
         {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"LondonPhotosLevelScreen", "photos_level_0", nullptr},
         {"DNA2LevelScreen", "dna_level_2", nullptr},
         {"CrusadersPaintingLevelScreen", "painting_level_0", nullptr},
-        {"FontainDifferencesLevelScreen", "differences_level_0", nullptr},
+        {"FontainDifferencesLevelScreen", "differences_level_0", make<FontainDifferencesLevelScreen>},
         {"LetterLevelScreen", "letter_level_0", nullptr},
         {"YachtMinigameLevelScreen", "yacht_minigame", nullptr},
         {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},

@@ -9,12 +9,23 @@
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "kq/Exception.h"
+#include "kq/TypeIdRegistry.h"
 #include "support/GameHarness.h"
 
 using kq::ho_game::GameScreen;
 using kq::ho_game::StandInLevelScreen;
 
 namespace {
+
+// The class a level screen is, or stands in for.
+std::string class_of(const kq::ho_game::SimpleGameLevelScreen& screen)
+{
+    if (const auto* stand_in = dynamic_cast<const StandInLevelScreen*>(&screen)) {
+        return stand_in->class_name();
+    }
+    const std::string name = kq::readable_type_name(typeid(screen));
+    return name.substr(name.rfind(':') + 1);
+}
 
 // The game's data loaded: a stand-in builds the common level screen's menu.
 class FreeplayLevelTableTest : public ::testing::Test
@@ -65,9 +76,8 @@ TEST_F(FreeplayLevelTableTest, EachNameMakesANewScreenOfItsClass)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const auto screen = game().freeplay_level_by_name(row.name);
-        const auto stand_in = std::dynamic_pointer_cast<StandInLevelScreen>(screen);
-        ASSERT_TRUE(stand_in);
-        EXPECT_EQ(stand_in->class_name(), row.class_name);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(class_of(*screen), row.class_name);
         EXPECT_EQ(screen->m_name, row.name);
         EXPECT_EQ(screen->m_level_key, row.level_key);
         EXPECT_EQ(screen->m_game_screen, &game());

@@ -161,6 +161,9 @@ public:
     void press_at(int32_t x, int32_t y);
     void move_pointer(int32_t x, int32_t y);
     void release();
+    // Presses at the first point, moves to the second in equal steps and
+    // releases there: a frame for each.
+    void drag(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, int32_t moves = 4);
     // Moves the pointer to the control's centre: one frame. False (and the
     // test failed) when there is no such control.
     bool hover(const std::string& path);

@@ -1,5 +1,6 @@
 #include "DictionaryData.h"
 
+#include "DifferencesData.h"
 #include "Ucs2.h"
 
 namespace kq::data_generator {
@@ -30,6 +31,9 @@ void add_dictionary(DataSet& data)
     std::wstring text;
     for (const DictionaryText& entry : texts) {
         text += std::wstring(L"<") + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
+    }
+    for (const DifferencesText& entry : differences_dictionary()) {
+        text += L"<" + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
     }
     text += L"<resource_end>";
     data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));

@@ -51,7 +51,7 @@ const Topic topics[] = {
     {"photos", L"Photos", "puzzles_help_screen_1", "puzzles_help_screen_text_1", L"Torn photos",
      {L"Put the torn photos together", L"and turn a piece with a click."}, false, true},
     {"diff", L"Differences", "diff_help_screen_0", "diff_help_screen_text_0", L"Two pictures",
-     {L"Click every place where", L"the two pictures differ."}, true, false},
+     {L"Drag what the right picture lacks", L"from the left one to its spot."}, true, false},
     {"dna", L"DNA", "dna_help_screen_0", "dna_help_screen_text_0", L"A chain",
      {L"Join the cells into a chain", L"that matches the sample."}, false, false},
 };

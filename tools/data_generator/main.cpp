@@ -10,6 +10,7 @@
 #include "CursorData.h"
 #include "CutsceneData.h"
 #include "DictionaryData.h"
+#include "DifferencesData.h"
 #include "DataSet.h"
 #include "EffectData.h"
 #include "FifteenData.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_hidden_object_level_data(data);
         kq::data_generator::add_statue_level(data);
         kq::data_generator::add_fifteen_level(data);
+        kq::data_generator::add_differences(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);

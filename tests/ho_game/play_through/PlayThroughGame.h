@@ -6,16 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "ho_game/BaseDifferencesLevelScreen.h"
 #include "ho_game/ChapterScreen.h"
 #include "ho_game/CommonScenarioScreen.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/MainMenuScreen.h"
 #include "ho_game/ScreensManager.h"
 #include "ho_game/StandInLevelScreen.h"
+#include "ho_game/TutorialPromtDialogScreen.h"
 #include "kq/base_game/AnimatedControl.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/BaseScreenControl.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
+#include "support/DifferencesPlayer.h"
 #include "support/GameHarness.h"
 #include "support/MiniGamePlayer.h"
 
@@ -178,20 +181,49 @@ struct CutsceneEndings
     std::vector<std::string> m_second_parts;
 };
 
-// Plays on until a level screen with its row to find, a map or the main menu is fully shown:
-// dialogs are clicked away, cutscenes waited for and continued when they ask,
-// or ended in turn as `endings` says.
+// Plays on until a level screen with something to find, a map or the main menu is fully shown:
+// dialogs are clicked away, a help prompt answered no, cutscenes waited for and continued when
+// they ask, or ended in turn as `endings` says.
 inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, CutsceneEndings* endings = nullptr)
 {
+    std::shared_ptr<ho_game::SimpleGameLevelScreen> waited;
     for (double t = 0.0; t < limit; t += 0.05) {
         const auto top = top_screen(game);
+        if (top->m_name == "Loading Screen") {
+            // A job on a thread takes the machine's time, not the game's.
+            log.observe();
+            const auto loaded = [&] {
+                log.observe();
+                return top_screen(game)->m_name != "Loading Screen";
+            };
+            if (!game.run_until(loaded, limit)) {
+                return false;
+            }
+            continue;
+        }
         if (is_settled(game) && top->m_is_active) {
-            const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top);
-            // A level whose row is found waits a second for its dialog.
-            if ((level && !level->m_is_done && level->remaining_items_count() > 0) || MiniGamePlayer::waits(top) ||
+            const bool playable = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top) ||
+                                  std::dynamic_pointer_cast<ho_game::BaseDifferencesLevelScreen>(top);
+            const auto level = std::dynamic_pointer_cast<ho_game::SimpleGameLevelScreen>(top);
+            // A level whose last find is made waits a second for its dialog.
+            // A level just come in runs its deferred steps (a help prompt) first.
+            if (playable && !level->m_is_done && level->remaining_items_count() > 0 && level != waited) {
+                waited = level;
+                game.step(0.05);
+                log.observe();
+                continue;
+            }
+            if ((playable && !level->m_is_done && level->remaining_items_count() > 0) || MiniGamePlayer::waits(top) ||
                 std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) ||
                 top->m_name == "Main Menu") {
                 return true;
+            }
+            if (std::dynamic_pointer_cast<ho_game::TutorialPromtDialogScreen>(top)) {
+                if (!game.click(top->m_name + "/no -n")) {
+                    return false;
+                }
+                log.observe();
+                continue;
             }
             if (top->m_name == "Click Dialog") {
                 game.click_at(512, 384);
@@ -239,11 +271,15 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
 }
 
 // Finds the row of the stand-in on top as its "done" button would; plays a
-// mini-game on top to its win.
+// mini-game on top to its win; drags every piece of a differences level home.
 inline bool finish_top_level(GameHarness& game)
 {
     if (MiniGamePlayer::waits(top_screen(game))) {
         return MiniGamePlayer::finish(game, top_screen(game));
+    }
+    DifferencesPlayer differences(game);
+    if (differences.level()) {
+        return differences.finish();
     }
     const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top_screen(game));
     if (!level) {

@@ -90,7 +90,9 @@ TEST(Story, ARelaxedPlayThroughOfAllFiveChapters)
                                                 "cutscene2 fade", "chapter_0 slide"}));
             }
             if (level.first == "level_3") {
+                // The differences level offers its help on the first visit.
                 EXPECT_EQ(level_changes, (Names{"Loading Screen slide", "level_3 slide, old in front",
+                                                "Yes No Dialog fade", "level_3 fade, old in front",
                                                 "Click Dialog fade", "level_3 fade, old in front",
                                                 "chapter_0 slide"}));
             }

@@ -200,8 +200,10 @@ TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
     kq::base_game::load_dictionary_source("resources.dictionary");
     ResourceContextManager::set_current(nullptr);
 
-    EXPECT_EQ(Dictionary::instance().entries().size(), 5u);
+    // The sample entries and the differences levels' things.
+    EXPECT_EQ(Dictionary::instance().entries().size(), 22u);
     EXPECT_EQ(lookup("stand_in_done", 1), L"Done button");
+    EXPECT_EQ(lookup("cup", 2), L"cups");
     EXPECT_EQ(lookup("piece", 1), L"piece");
     EXPECT_EQ(lookup("piece", 3), L"pieces");
     EXPECT_EQ(lookup("piece", 7), L"pieces");
