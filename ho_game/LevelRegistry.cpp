@@ -1,5 +1,6 @@
 #include "ho_game/LevelRegistry.h"
 
+#include "ho_game/DNALevelScreen.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "kq/Exception.h"
 
@@ -31,23 +32,23 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"RoundLevelScreen", "round_level_0", nullptr},
         {"LADifferencesLevelScreen", "differences_level_2", nullptr},
         {"StatueLevelScreen", "statue_level_0", nullptr},
-        {"DNA1LevelScreen", "dna_level_1", nullptr},
+        {"DNA1LevelScreen", "dna_level_1", &DNALevelScreen::create<0>},
         {"HalvardPaintingLevelScreen", "painting_level_1", nullptr},
         {"PhotosLevelScreen", "photos_level_0", nullptr},
         {"FifteensLevelScreen", "fifteens_level_0", nullptr},
         {"ExcavationsDifferencesLevelScreen", "differences_level_1", nullptr},
         {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"LondonPhotosLevelScreen", "photos_level_0", nullptr},
-        {"DNA2LevelScreen", "dna_level_2", nullptr},
+        {"DNA2LevelScreen", "dna_level_2", &DNALevelScreen::create<1>},
         {"CrusadersPaintingLevelScreen", "painting_level_0", nullptr},
         {"FontainDifferencesLevelScreen", "differences_level_0", nullptr},
         {"LetterLevelScreen", "letter_level_0", nullptr},
         {"YachtMinigameLevelScreen", "yacht_minigame", nullptr},
         {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"MaltaPhotosLevelScreen", "malta_photos_level", nullptr},
-        {"DNA3LevelScreen", "dna_level_3", nullptr},
+        {"DNA3LevelScreen", "dna_level_3", &DNALevelScreen::create<2>},
         {"CastlePhotosLevelScreen", "photos_level_0", nullptr},
-        {"DNA4LevelScreen", "dna_level_3", nullptr},
+        {"DNA4LevelScreen", "dna_level_3", &DNALevelScreen::create<3>},
     };
     return table;
 }

@@ -8,6 +8,7 @@
 #include "ChapterMapData.h"
 #include "ChapterScriptData.h"
 #include "CursorData.h"
+#include "DNAData.h"
 #include "DictionaryData.h"
 #include "DataSet.h"
 #include "EffectData.h"
@@ -15,6 +16,7 @@
 #include "HelpScreenData.h"
 #include "IntroScreenData.h"
 #include "LayoutData.h"
+#include "LeatherBackData.h"
 #include "LevelMenuData.h"
 #include "OutcomeScreenData.h"
 #include "MenuData.h"
@@ -59,6 +61,8 @@ int main(int argc, char** argv)
         kq::data_generator::add_chapter_maps(data);
         kq::data_generator::add_chapter_segment_sizes(data);
         kq::data_generator::add_level_menu(data);
+        kq::data_generator::add_leather_back(data);
+        kq::data_generator::add_dna_levels(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
