@@ -79,6 +79,13 @@ std::string link_name(const CellPosition& p, const CellPosition& q)
     return std::string(dc < 0 ? "l" : "r") + (upper ? "u" : "d");
 }
 
+// A masked picture lays out its quad when its size changes, so it is told.
+void centre_anchor(user_interface::BaseControl& control)
+{
+    control.m_anchor_flags = user_interface::af_horizontal_centre | user_interface::af_vertical_centre;
+    control.notify_size_changed();
+}
+
 int32_t read_int(const std::shared_ptr<base_game::Parameter>& node)
 {
     return node ? std::atoi(node->m_value.c_str()) : 0;
@@ -178,7 +185,7 @@ void BaseDNALevelScreen::build_board()
             }
             const auto slot = std::dynamic_pointer_cast<base_game::MaskedControl>(slots->items().front()->make_clone());
             m_background_plane->add_child(slot);
-            slot->m_anchor_flags = user_interface::af_horizontal_centre | user_interface::af_vertical_centre;
+            centre_anchor(*slot);
             const std::pair<float, float> centre = cell_position(c, r);
             slot->set_position(std::floor(centre.first + 0.5f), std::floor(centre.second + 0.5f));
             slot->m_clip_children = false;
@@ -258,7 +265,7 @@ void BaseDNALevelScreen::create_cell(int32_t value, const CellPosition& position
     const auto cell =
         std::dynamic_pointer_cast<CellControl>(m_cell_templates->items()[size_t(value - 1)]->make_clone());
     slot->second->add_child(cell);
-    cell->m_anchor_flags = user_interface::af_horizontal_centre | user_interface::af_vertical_centre;
+    centre_anchor(*cell);
     cell->set_position(0.0f, 0.0f);
     auto instance = new_instance("dna_cell");
     instance->bind("control", cell);
@@ -361,7 +368,7 @@ void BaseDNALevelScreen::on_empty_cell_enter(int32_t column, int32_t row)
             copy->m_animation->bind("control", copy);
             copy->m_animation->m_is_playing = false;
         }
-        copy->m_anchor_flags = user_interface::af_horizontal_centre | user_interface::af_vertical_centre;
+        centre_anchor(*copy);
         if (copy->m_animation) {
             copy->m_animation->m_time = marker_time_or_zero(*copy->m_animation, "pathway");
             copy->m_animation->apply(-1.0f);
@@ -739,7 +746,7 @@ void BaseDNALevelScreen::show_chain_preview(const CellPosition& target)
         const user_interface::BaseControl::ControlPtr ghost = m_selected_cell->make_clone();
         ghost->remove_from_parent();
         ghost->set_transform(user_interface::BaseControl::Matrix(1.0f));
-        ghost->m_anchor_flags = user_interface::af_horizontal_centre | user_interface::af_vertical_centre;
+        centre_anchor(*ghost);
         const std::pair<float, float> centre = cell_position(target.first, target.second);
         ghost->set_position(centre.first, centre.second);
         ghost->m_color = user_interface::BaseControl::Color(1.0f, 1.0f, 1.0f, 0.5f);

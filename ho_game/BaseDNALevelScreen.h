@@ -65,6 +65,8 @@ public:
     bool add_random_cell();
     void reset_stage();
     void show_stage_layers();
+    // The question of a full board, over the level.
+    void ask_try_or_skip();
     void on_try_or_skip_answer(bool yes);
     void show_chain_preview(const CellPosition& target);
     void clear_preview();
@@ -99,7 +101,6 @@ private:
     void vanish(const std::shared_ptr<CellControl>& control);
     // The five cells after a move without a group; false when the board filled.
     bool refill();
-    void ask_try_or_skip();
     void restart_animation(const std::string& name);
     void play_cell_to(CellControl& control, const std::string& marker, bool reversed);
     bool restore(const std::shared_ptr<base_game::Parameter>& state);

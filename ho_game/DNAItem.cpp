@@ -91,6 +91,8 @@ void DNAItem::update_text()
         if (m_picture) {
             m_picture->disable();
             m_picture->m_anchor_flags = 18;
+            // Its quad follows the anchor at a size change only.
+            m_picture->notify_size_changed();
             m_picture->set_pixel_position(60.0f, 18.0f);
             m_background->add_child(m_picture);
             auto pulse = std::make_shared<base_game::AnimationInstance>(base_game::get_layered_animation("DNACell"));

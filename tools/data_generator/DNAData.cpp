@@ -299,17 +299,17 @@ void fade(HierarchyAnimationTrack& track, float from_time, float from_alpha, flo
 void add_board(DataSet& data)
 {
     Layout back(data, "dna_background", 1024, 768);
-    // The board's frame behind the slots: (276, 66)-(764, 576).
-    back.add("board", 276, 66, 488, 510, png_file(488, 510, 4, [](int32_t x, int32_t y, uint8_t* p) {
-                 const bool edge = x < 6 || y < 6 || x >= 482 || y >= 504;
+    // The board's frame around the slots (298, 88)-(738, 550).
+    back.add("board", 280, 70, 476, 498, png_file(476, 498, 4, [](int32_t x, int32_t y, uint8_t* p) {
+                 const bool edge = x < 6 || y < 6 || x >= 470 || y >= 492;
                  p[0] = edge ? 120 : uint8_t(70 + (x + y) % 7);
                  p[1] = edge ? 86 : uint8_t(84 + (x + y) % 7);
                  p[2] = edge ? 50 : 96;
                  p[3] = edge ? 255 : 220;
              }));
-    back.add("title", 276, 586, 488, 44,
-             title_png(488, 44, {64, 44, 28, 255}, {246, 226, 170}, L"DNA lab: make the chains the list asks for", 20));
-    back.add("sample", 780, 80, 230, 120,
+    back.add("title", 280, 580, 476, 44,
+             title_png(476, 44, {64, 44, 28, 255}, {246, 226, 170}, L"DNA lab: make the chains the list asks for", 19));
+    back.add("sample", 776, 80, 230, 120,
              title_png(230, 120, {52, 70, 84, 255}, {220, 232, 240}, L"Sample slide", 22));
     const std::pair<const char*, const wchar_t*> stages[] = {
         {"stage1", L"Stage 1: strand found"},
@@ -320,7 +320,7 @@ void add_board(DataSet& data)
     };
     const int32_t stage_y[] = {220, 330, 440, 440, 440};
     for (size_t i = 0; i < 5; ++i) {
-        back.add(stages[i].first, 780, stage_y[i], 230, 96,
+        back.add(stages[i].first, 776, stage_y[i], 230, 96,
                  title_png(230, 96, {196, 222, 170, 255}, {30, 60, 24}, stages[i].second, 18), true);
     }
     back.save();
@@ -344,15 +344,16 @@ void add_board(DataSet& data)
     items.save();
 
     Layout item_back(data, "dna_item_back", 190, 40);
-    item_back.add("panel", 0, 0, 190, 40, png_file(190, 40, 4, [](int32_t x, int32_t y, uint8_t* p) {
-                      const bool edge = x < 2 || y < 2 || x >= 188 || y >= 38;
+    // Rows stand 40 apart: the panel leaves a gap below.
+    item_back.add("panel", 0, 0, 190, 36, png_file(190, 36, 4, [](int32_t x, int32_t y, uint8_t* p) {
+                      const bool edge = x < 2 || y < 2 || x >= 188 || y >= 34;
                       p[0] = edge ? 120 : 236;
                       p[1] = edge ? 96 : 224;
                       p[2] = edge ? 60 : 190;
                       p[3] = 255;
                   }));
-    item_back.add("times", 30, 8, 20, 20, title_png(20, 20, {236, 224, 190, 255}, {90, 70, 40}, L"x", 14));
-    item_back.add("of", 100, 8, 80, 20, title_png(80, 20, {236, 224, 190, 255}, {90, 70, 40}, L"cells", 14));
+    item_back.add("times", 31, 8, 14, 20, title_png(14, 20, {236, 224, 190, 255}, {90, 70, 40}, L"x", 14));
+    item_back.add("long", 100, 8, 80, 20, title_png(80, 20, {236, 224, 190, 255}, {90, 70, 40}, L"in a chain", 14));
     item_back.save();
 
     // The links of a chain cell to its six neighbours, from the centre (44, 44).
@@ -457,9 +458,9 @@ void add_panels(DataSet& data)
     Layout help(data, "help_dna", 1024, 768);
     const Rgb paper = {244, 236, 212, 255};
     const Rgb ink = {52, 36, 20};
-    help.add("help_1", 8, 152, 200, 46, title_png(200, 46, paper, ink, L"Click a cell, then", 16));
-    help.add("help_2", 8, 198, 200, 46, title_png(200, 46, paper, ink, L"a free slot it can reach.", 16));
-    help.add("help_3", 8, 244, 200, 46, title_png(200, 46, paper, ink, L"6+ alike in a row vanish.", 16));
+    help.add("help_1", 8, 152, 200, 46, title_png(200, 46, paper, ink, L"Click a cell, then click", 14));
+    help.add("help_2", 8, 198, 200, 46, title_png(200, 46, paper, ink, L"a free slot it can reach.", 14));
+    help.add("help_3", 8, 244, 200, 46, title_png(200, 46, paper, ink, L"Six alike together vanish.", 14));
     help.save();
 
     LayoutLayers question;
