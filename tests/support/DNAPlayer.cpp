@@ -129,9 +129,24 @@ bool DNAPlayer::fill_board(int32_t move_limit)
     return false;
 }
 
+bool DNAPlayer::decline_help()
+{
+    // The offer comes once the level is active.
+    m_game.run_for(0.2, 0.1);
+    m_game.settle();
+    const std::shared_ptr<base_game::BaseScreenControl> top = m_game.screens_manager().screens().front().screen;
+    if (!std::dynamic_pointer_cast<ho_game::TutorialPromtDialogScreen>(top)) {
+        return true;
+    }
+    if (!m_game.run_until([&] { return top->m_is_active; }, 3.0) || !m_game.click(top->m_name + "/no -n")) {
+        return false;
+    }
+    return m_game.settle();
+}
+
 bool DNAPlayer::give_up()
 {
-    if (!fill_board()) {
+    if (!decline_help() || !fill_board()) {
         return false;
     }
     if (!m_game.click(m_game.screens().front() + "/no -n")) {

@@ -37,6 +37,8 @@ public:
 
     // Quiet moves until the board is full and the question is up.
     bool fill_board(int32_t move_limit = 40);
+    // Answers no when the level offers its help.
+    bool decline_help();
     // Fills the board and answers the question: the level ends done.
     bool give_up();
     // Makes each wanted group it can find, up to the limit of moves; true once the level is won.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ho_game/BaseDNALevelScreen.h"
 #include "ho_game/ChapterScreen.h"
 #include "ho_game/CommonScenarioScreen.h"
 #include "ho_game/GameScreen.h"
@@ -14,6 +15,7 @@
 #include "ho_game/StandInLevelScreen.h"
 #include "kq/base_game/AnimatedControl.h"
 #include "kq/base_game/BaseScreenControl.h"
+#include "support/DNAPlayer.h"
 #include "support/GameHarness.h"
 
 // What the play-through tests share: a game screen that counts its profile
@@ -149,7 +151,7 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
     for (double t = 0.0; t < limit; t += 0.05) {
         const auto top = top_screen(game);
         if (is_settled(game) && top->m_is_active) {
-            const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top);
+            const auto level = std::dynamic_pointer_cast<ho_game::SimpleGameLevelScreen>(top);
             // A level whose row is found waits a second for its dialog.
             if ((level && !level->m_is_done && level->remaining_items_count() > 0) ||
                 std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) ||
@@ -178,9 +180,13 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
     return false;
 }
 
-// Finds the row of the stand-in on top as its "done" button would.
+// Finds the row of the stand-in on top as its "done" button would; a DNA
+// level is played until its board is full, and skipped there.
 inline bool finish_top_level(GameHarness& game)
 {
+    if (const auto dna = std::dynamic_pointer_cast<ho_game::BaseDNALevelScreen>(top_screen(game))) {
+        return DNAPlayer(game, dna).give_up();
+    }
     const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top_screen(game));
     if (!level) {
         ADD_FAILURE() << "no level on top but " << game.screens().front();
