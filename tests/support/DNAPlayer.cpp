@@ -17,15 +17,25 @@ namespace kq::test_support {
 
 namespace {
 
+// A person moves a stray cell before breaking up a group: cells alone first.
 template <typename Accept>
 std::optional<DNAPlayer::Move> first_move(const ho_game::CellsContainer& board, Accept accept)
 {
     auto cells = std::make_shared<ho_game::CellsContainer>(board);
     ho_game::DNAPathFinder finder(cells);
-    for (size_t from = 0; from < cells->m_values.size(); ++from) {
-        if (cells->m_values[from] <= 0) {
-            continue;
+    std::vector<size_t> order;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t from = 0; from < cells->m_values.size(); ++from) {
+            if (cells->m_values[from] <= 0) {
+                continue;
+            }
+            finder.find_region(cells->position(int32_t(from)));
+            if ((finder.result().size() == 1) == (pass == 0)) {
+                order.push_back(from);
+            }
         }
+    }
+    for (const size_t from : order) {
         for (size_t to = 0; to < cells->m_values.size(); ++to) {
             if (cells->m_values[to] != 0) {
                 continue;
