@@ -141,10 +141,13 @@ uint8_t mix(uint8_t a, uint8_t b, int32_t amount)
     return uint8_t((a * (255 - amount) + b * amount + 127) / 255);
 }
 
-// A disc of the colour with a lighter top-left, its letter in white.
-std::string disc_png(int32_t size, const Rgb& rgb, const wchar_t* letter, int32_t letter_size)
+// A disc of the colour with a lighter top-left and its letter, white in the
+// middle, or dark in the upper half (a cell, so that the size the chain
+// preview writes over a cell's copy stays readable).
+std::string disc_png(int32_t size, const Rgb& rgb, const wchar_t* letter, int32_t letter_size, bool letter_above)
 {
-    const std::vector<uint8_t> ink = text_coverage(size, size, letter, letter_size);
+    const int32_t band = letter_above ? size / 2 : size;
+    const std::vector<uint8_t> ink = text_coverage(size, band, letter, letter_size);
     const float r = float(size) / 2.0f - 0.5f;
     return png_file(size, size, 4, [&](int32_t x, int32_t y, uint8_t* p) {
         const float dx = float(x) + 0.5f - float(size) / 2.0f;
@@ -152,9 +155,12 @@ std::string disc_png(int32_t size, const Rgb& rgb, const wchar_t* letter, int32_
         const float d = std::sqrt(dx * dx + dy * dy);
         const float light = std::clamp(1.0f - std::sqrt((dx + r / 2) * (dx + r / 2) + (dy + r / 2) * (dy + r / 2)) / (1.5f * r),
                                        0.0f, 1.0f);
+        const int32_t letter_y = letter_above ? y - 2 : y;
+        const int32_t covered = letter_y >= 0 && letter_y < band ? ink[size_t(letter_y * size + x)] : 0;
         for (int c = 0; c < 3; ++c) {
             const uint8_t base = mix(rgb[size_t(c)], 255, int32_t(light * 120.0f));
-            p[c] = mix(d > r - 2.0f ? uint8_t(rgb[size_t(c)] / 2) : base, 255, ink[size_t(y * size + x)]);
+            const uint8_t ground = d > r - 2.0f ? uint8_t(rgb[size_t(c)] / 2) : base;
+            p[c] = mix(ground, letter_above ? uint8_t(rgb[size_t(c)] / 4) : 255, covered);
         }
         p[3] = d <= r ? 255 : (d <= r + 1.0f ? uint8_t(255.0f * (r + 1.0f - d)) : 0);
     });
@@ -225,7 +231,7 @@ std::string line_png(int32_t width, int32_t height, float x0, float y0, float x1
         p[0] = 255;
         p[1] = 250;
         p[2] = 200;
-        p[3] = d <= 2.0f ? 230 : (d <= 3.0f ? uint8_t(230.0f * (3.0f - d)) : 0);
+        p[3] = d <= 1.5f ? 190 : (d <= 2.5f ? uint8_t(190.0f * (2.5f - d)) : 0);
     });
 }
 
@@ -312,11 +318,11 @@ void add_board(DataSet& data)
     back.add("sample", 776, 80, 230, 120,
              title_png(230, 120, {52, 70, 84, 255}, {220, 232, 240}, L"Sample slide", 22));
     const std::pair<const char*, const wchar_t*> stages[] = {
-        {"stage1", L"Stage 1: strand found"},
-        {"stage2", L"Stage 2: strand matched"},
-        {"stage3_1", L"Result: first sample"},
-        {"stage3_2", L"Result: second sample"},
-        {"stage3_3", L"Result: third sample"},
+        {"stage1", L"Stage 1: a strand"},
+        {"stage2", L"Stage 2: a match"},
+        {"stage3_1", L"Found: sample 1"},
+        {"stage3_2", L"Found: sample 2"},
+        {"stage3_3", L"Found: sample 3"},
     };
     const int32_t stage_y[] = {220, 330, 440, 440, 440};
     for (size_t i = 0; i < 5; ++i) {
@@ -333,13 +339,13 @@ void add_board(DataSet& data)
     Layout cells(data, "dna_cells", cell, cell);
     base_game::SelectionMask disc = disc_mask(cell);
     for (const CellColour& colour : cell_colours) {
-        cells.add(colour.name, 0, 0, cell, cell, disc_png(cell, colour.rgb, colour.letter, 20), false, &disc);
+        cells.add(colour.name, 0, 0, cell, cell, disc_png(cell, colour.rgb, colour.letter, 14, true), false, &disc);
     }
     cells.save();
 
     Layout items(data, "dna_items", 28, 28);
     for (const CellColour& colour : cell_colours) {
-        items.add(std::string("item_") + colour.name, 0, 0, 28, 28, disc_png(28, colour.rgb, colour.letter, 15));
+        items.add(std::string("item_") + colour.name, 0, 0, 28, 28, disc_png(28, colour.rgb, colour.letter, 15, false));
     }
     items.save();
 

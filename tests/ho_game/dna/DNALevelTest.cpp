@@ -6,6 +6,8 @@
 
 #include "DNAGame.h"
 #include "ho_game/DNAItem.h"
+#include "ho_game/HelpScreen.h"
+#include "ho_game/TutorialPromtDialogScreen.h"
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/ScreensManager.h"
 #include "kq/CRandom.h"
@@ -606,6 +608,41 @@ TEST_F(DNALevelTest, DamagedSavedStatesEndPlayable)
         EXPECT_GT(level->cell_count(), before);
         game().pop_top();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Only the first level offers its help, and only when built fresh in story
+// play; yes opens the help on the DNA topic once the level is active again.
+TEST_F(DNALevelTest, TheFirstLevelOffersItsHelpOnAFreshStoryVisit)
+{
+    auto& screen = *game().m_screen;
+    screen.m_need_help_promt = true;
+    const auto prompt_shown = [&] {
+        game().m_game.run_for(0.5, 0.1);
+        game().m_game.settle();
+        return std::dynamic_pointer_cast<kq::ho_game::TutorialPromtDialogScreen>(
+                   game().m_game.screens_manager().screens().front().screen) != nullptr;
+    };
+    game().push_level(1, 2);
+    EXPECT_FALSE(prompt_shown());
+    game().pop_top();
+    game().push_level(0, 2, DNAGame::state_of(with(empty_board, {{{1, 1}, '2'}}), first_level_rows()));
+    EXPECT_FALSE(prompt_shown());
+    game().pop_top();
+
+    game().push_level(0, 2);
+    ASSERT_TRUE(prompt_shown());
+    ASSERT_TRUE(game().m_game.click(game().m_game.screens().front() + "/yes -n"));
+    ASSERT_TRUE(game().m_game.run_until([&] { return game().m_game.screens().front() == "Help Screen"; }, 3.0));
+    const auto help = std::dynamic_pointer_cast<kq::ho_game::HelpScreen>(
+        game().m_game.screens_manager().screens().front().screen);
+    ASSERT_TRUE(help);
+    ASSERT_EQ(help->topic_list().size(), 1u);
+    EXPECT_EQ(help->topic_list().front().first, "dna");
+    screen.m_need_help_promt = false;
 }
 
 } // namespace
