@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "ho_game/DNALevelScreen.h"
 #include "ho_game/FreeplayLevelTable.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/LevelRegistry.h"
@@ -66,8 +67,9 @@ TEST_F(FreeplayLevelTableTest, EachNameMakesANewScreenOfItsClass)
         SCOPED_TRACE(row.name);
         const auto screen = game().freeplay_level_by_name(row.name);
         const auto stand_in = std::dynamic_pointer_cast<StandInLevelScreen>(screen);
-        ASSERT_TRUE(stand_in);
-        EXPECT_EQ(stand_in->class_name(), row.class_name);
+        const auto dna = std::dynamic_pointer_cast<kq::ho_game::DNALevelScreen>(screen);
+        ASSERT_TRUE(stand_in || dna);
+        EXPECT_EQ(stand_in ? stand_in->class_name() : dna->class_name(), row.class_name);
         EXPECT_EQ(screen->m_name, row.name);
         EXPECT_EQ(screen->m_level_key, row.level_key);
         EXPECT_EQ(screen->m_game_screen, &game());

@@ -33,7 +33,7 @@ using Colour = HierarchyAnimationTrack::Color;
 
 const char* const layout_folder = "en_rd/level_descs/";
 const char* const texture_folder = "en_rd/textures/";
-// The board's slots: 44 px apart, centres from (320, 110) (Part of the level's geometry).
+// The board's slots stand 44 px apart, the first centre at (320, 110).
 constexpr int32_t slot = 44;
 constexpr int32_t cell = 38;
 // The effects' tracks are offset by the level this far to the right.
@@ -454,6 +454,9 @@ void add_animations(DataSet& data)
     item->m_transformation.add_key(scaled(1.35f, 1.35f), 0.2f);
     item->m_transformation.add_key(scaled(1.0f, 1.0f), 0.4f);
     item->m_visibility.add_key(true, 0.0f);
+    // Colour keys give a track its length.
+    item->add_diffuse_key(Colour(1, 1, 1, 1), 0.0f);
+    item->add_diffuse_key(Colour(1, 1, 1, 1), 0.4f);
     pulse.m_tracks.push_back(item);
     save_animation(data, "DNACell", pulse);
 }
