@@ -1,5 +1,9 @@
 #include "ho_game/LevelRegistry.h"
 
+#include "ho_game/DNA1LevelScreen.h"
+#include "ho_game/DNA2LevelScreen.h"
+#include "ho_game/DNA3LevelScreen.h"
+#include "ho_game/DNA4LevelScreen.h"
 #include "ho_game/ExcavationsDifferencesLevelScreen.h"
 #include "ho_game/FifteensLevelScreen.h"
 #include "ho_game/FontainDifferencesLevelScreen.h"
@@ -47,23 +51,23 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"RoundLevelScreen", "round_level_0", nullptr},
         {"LADifferencesLevelScreen", "differences_level_2", make<LADifferencesLevelScreen>},
         {"StatueLevelScreen", "statue_level_0", make<StatueLevelScreen>},
-        {"DNA1LevelScreen", "dna_level_1", nullptr},
+        {"DNA1LevelScreen", "dna_level_1", make<DNA1LevelScreen>},
         {"HalvardPaintingLevelScreen", "painting_level_1", nullptr},
         {"PhotosLevelScreen", "photos_level_0", nullptr},
         {"FifteensLevelScreen", "fifteens_level_0", make<FifteensLevelScreen>},
         {"ExcavationsDifferencesLevelScreen", "differences_level_1", make<ExcavationsDifferencesLevelScreen>},
         {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"LondonPhotosLevelScreen", "photos_level_0", nullptr},
-        {"DNA2LevelScreen", "dna_level_2", nullptr},
+        {"DNA2LevelScreen", "dna_level_2", make<DNA2LevelScreen>},
         {"CrusadersPaintingLevelScreen", "painting_level_0", nullptr},
         {"FontainDifferencesLevelScreen", "differences_level_0", make<FontainDifferencesLevelScreen>},
         {"LetterLevelScreen", "letter_level_0", nullptr},
         {"YachtMinigameLevelScreen", "yacht_minigame", nullptr},
         {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"MaltaPhotosLevelScreen", "malta_photos_level", nullptr},
-        {"DNA3LevelScreen", "dna_level_3", nullptr},
+        {"DNA3LevelScreen", "dna_level_3", make<DNA3LevelScreen>},
         {"CastlePhotosLevelScreen", "photos_level_0", nullptr},
-        {"DNA4LevelScreen", "dna_level_3", nullptr},
+        {"DNA4LevelScreen", "dna_level_3", make<DNA4LevelScreen>},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "ho_game/DNALevelScreen.h"
 #include "ho_game/FreeplayLevelTable.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/LevelRegistry.h"

@@ -9,6 +9,7 @@
 #include "ChapterScriptData.h"
 #include "CursorData.h"
 #include "CutsceneData.h"
+#include "DNAData.h"
 #include "DictionaryData.h"
 #include "DifferencesData.h"
 #include "DataSet.h"
@@ -20,6 +21,7 @@
 #include "IntroScreenData.h"
 #include "JournalData.h"
 #include "LayoutData.h"
+#include "LeatherBackData.h"
 #include "LevelMenuData.h"
 #include "OutcomeScreenData.h"
 #include "MenuData.h"
@@ -73,6 +75,8 @@ int main(int argc, char** argv)
         kq::data_generator::add_statue_level(data);
         kq::data_generator::add_fifteen_level(data);
         kq::data_generator::add_differences(data);
+        kq::data_generator::add_leather_back(data);
+        kq::data_generator::add_dna_levels(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);

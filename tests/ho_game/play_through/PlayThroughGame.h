@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ho_game/BaseDNALevelScreen.h"
 #include "ho_game/BaseDifferencesLevelScreen.h"
 #include "ho_game/ChapterScreen.h"
 #include "ho_game/CommonScenarioScreen.h"
@@ -18,6 +19,7 @@
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/BaseScreenControl.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
+#include "support/DNAPlayer.h"
 #include "support/DifferencesPlayer.h"
 #include "support/GameHarness.h"
 #include "support/MiniGamePlayer.h"
@@ -203,7 +205,8 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
         }
         if (is_settled(game) && top->m_is_active) {
             const bool playable = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top) ||
-                                  std::dynamic_pointer_cast<ho_game::BaseDifferencesLevelScreen>(top);
+                                  std::dynamic_pointer_cast<ho_game::BaseDifferencesLevelScreen>(top) ||
+                                  std::dynamic_pointer_cast<ho_game::BaseDNALevelScreen>(top);
             const auto level = std::dynamic_pointer_cast<ho_game::SimpleGameLevelScreen>(top);
             // A level whose last find is made waits a second for its dialog.
             // A level just come in runs its deferred steps (a help prompt) first.
@@ -271,11 +274,15 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
 }
 
 // Finds the row of the stand-in on top as its "done" button would; plays a
-// mini-game on top to its win; drags every piece of a differences level home.
+// mini-game on top to its win; drags every piece of a differences level home;
+// a DNA level is played until its board is full, and skipped there.
 inline bool finish_top_level(GameHarness& game)
 {
     if (MiniGamePlayer::waits(top_screen(game))) {
         return MiniGamePlayer::finish(game, top_screen(game));
+    }
+    if (const auto dna = std::dynamic_pointer_cast<ho_game::BaseDNALevelScreen>(top_screen(game))) {
+        return DNAPlayer(game, dna).give_up();
     }
     DifferencesPlayer differences(game);
     if (differences.level()) {
