@@ -1,5 +1,6 @@
 #include "DictionaryData.h"
 
+#include "TerminalData.h"
 #include "Ucs2.h"
 
 namespace kq::data_generator {
@@ -31,6 +32,7 @@ void add_dictionary(DataSet& data)
     for (const DictionaryText& entry : texts) {
         text += std::wstring(L"<") + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
     }
+    text += terminal_dictionary();
     text += L"<resource_end>";
     data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));
 }

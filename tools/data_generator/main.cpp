@@ -21,6 +21,7 @@
 #include "MenuScreensData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
+#include "TerminalData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_chapter_maps(data);
         kq::data_generator::add_chapter_segment_sizes(data);
         kq::data_generator::add_level_menu(data);
+        kq::data_generator::add_terminal_scene(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
