@@ -1,15 +1,27 @@
 #include "ho_game/LevelRegistry.h"
 
 #include "ho_game/StandInLevelScreen.h"
+#include "ho_game/TerminalHOLevelScreen.h"
 #include "kq/Exception.h"
 
 namespace kq::ho_game {
+
+namespace {
+
+template <class Level>
+std::shared_ptr<SimpleGameLevelScreen> make_level(user_interface::UserInterfaceContext* context,
+                                                  const std::string& level_name, GameScreen* game_screen)
+{
+    return std::make_shared<Level>(context, level_name, game_screen);
+}
+
+} // namespace
 
 const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
 {
     static const std::vector<Entry> table = {
         // Hidden-object scenes.
-        {"TerminalHOLevelScreen", "ho_level_0", nullptr},
+        {"TerminalHOLevelScreen", "ho_level_0", &make_level<TerminalHOLevelScreen>},
         {"LA1HOLevelScreen", "la_1_ho_level", nullptr},
         {"GarageHOLevelScreen", "ho_level_1", nullptr},
         {"Colombia2HOLevelScreen", "ho_level_5", nullptr},

@@ -8,6 +8,7 @@
 #include "ho_game/GameScreen.h"
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/StandInLevelScreen.h"
+#include "ho_game/TerminalHOLevelScreen.h"
 #include "kq/Exception.h"
 #include "support/GameHarness.h"
 
@@ -62,12 +63,19 @@ TEST_F(FreeplayLevelTableTest, EachNameMakesANewScreenOfItsClass)
         {"level22", "MaltaHOLevelScreen", "ho_level_malta"},
     };
     ASSERT_EQ(std::size(rows), kq::ho_game::FreeplayLevelTable::level_count);
+    EXPECT_TRUE(std::dynamic_pointer_cast<kq::ho_game::TerminalHOLevelScreen>(game().freeplay_level_by_name("level1")));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const auto screen = game().freeplay_level_by_name(row.name);
+        ASSERT_TRUE(screen);
         const auto stand_in = std::dynamic_pointer_cast<StandInLevelScreen>(screen);
-        ASSERT_TRUE(stand_in);
-        EXPECT_EQ(stand_in->class_name(), row.class_name);
+        // A written class makes its own screen, the others a stand-in naming it.
+        if (kq::ho_game::LevelRegistry::find(row.class_name)->factory != nullptr) {
+            EXPECT_FALSE(stand_in);
+        } else {
+            ASSERT_TRUE(stand_in);
+            EXPECT_EQ(stand_in->class_name(), row.class_name);
+        }
         EXPECT_EQ(screen->m_name, row.name);
         EXPECT_EQ(screen->m_level_key, row.level_key);
         EXPECT_EQ(screen->m_game_screen, &game());

@@ -437,6 +437,20 @@ void GameHarness::click_at(int32_t x, int32_t y)
     step();
 }
 
+void GameHarness::drag(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, int32_t moves)
+{
+    push_pointer(from_x, from_y);
+    step();
+    window().mouse_device()->push(WinMouseInputDevice::left_button, 1);
+    step();
+    for (int32_t i = 1; i <= moves; ++i) {
+        push_pointer(from_x + (to_x - from_x) * i / moves, from_y + (to_y - from_y) * i / moves);
+        step();
+    }
+    window().mouse_device()->push(WinMouseInputDevice::left_button, 0);
+    step();
+}
+
 bool GameHarness::hover(const std::string& path)
 {
     const std::shared_ptr<BaseControl> target = find(path);

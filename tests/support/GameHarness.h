@@ -152,6 +152,9 @@ public:
     // Input, in window pixels (the design area's, at this size).
     // Move, press, release: a frame each.
     void click_at(int32_t x, int32_t y);
+    // Press at the start, the pointer moved to the end in `moves` even
+    // steps, release there: a frame each.
+    void drag(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, int32_t moves = 4);
     // Moves the pointer to the control's centre: one frame. False (and the
     // test failed) when there is no such control.
     bool hover(const std::string& path);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ho_game/BaseHOLevelScreen.h"
 #include "ho_game/ChapterScreen.h"
 #include "ho_game/CommonScenarioScreen.h"
 #include "ho_game/GameScreen.h"
@@ -15,6 +16,7 @@
 #include "kq/base_game/AnimatedControl.h"
 #include "kq/base_game/BaseScreenControl.h"
 #include "support/GameHarness.h"
+#include "support/HOPlayer.h"
 
 // What the play-through tests share: a game screen that counts its profile
 // saves, a log of the screen changes as the player sees them, and a driver
@@ -142,22 +144,34 @@ inline std::shared_ptr<base_game::BaseScreenControl> top_screen(GameHarness& gam
     return game.screens_manager().screens().front().screen;
 }
 
-// Plays on until a level screen with its row to find, a map or the main menu is fully shown:
-// dialogs are clicked away, cutscenes continued or waited for.
+// Plays on until a level screen with its rows to find, a map or the main menu is fully shown:
+// dialogs are clicked away, the tutorial prompt answered no, cutscenes continued or waited for.
 inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
 {
+    std::shared_ptr<base_game::BaseScreenControl> ready_level;
     for (double t = 0.0; t < limit; t += 0.05) {
         const auto top = top_screen(game);
         if (is_settled(game) && top->m_is_active) {
-            const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top);
-            // A level whose row is found waits a second for its dialog.
-            if ((level && !level->m_is_done && level->remaining_items_count() > 0) ||
-                std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) ||
-                top->m_name == "Main Menu") {
+            const auto level = std::dynamic_pointer_cast<ho_game::SimpleGameLevelScreen>(top);
+            // A level whose rows are found waits a second for its dialog.
+            if (level && !level->m_is_done && level->remaining_items_count() > 0) {
+                // Its first update after the loading may still put its prompt over it.
+                if (ready_level == top) {
+                    return true;
+                }
+                ready_level = top;
+            } else if (std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) || top->m_name == "Main Menu") {
                 return true;
             }
             if (top->m_name == "Click Dialog") {
                 game.click_at(512, 384);
+                log.observe();
+                continue;
+            }
+            if (top->m_name == "Yes No Dialog") {
+                if (!game.click("Yes No Dialog/no -n")) {
+                    return false;
+                }
                 log.observe();
                 continue;
             }
@@ -178,9 +192,13 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
     return false;
 }
 
-// Finds the row of the stand-in on top as its "done" button would.
+// Ends the level on top: a hidden-object level played to its end as a
+// person plays it, a stand-in through its row as its "done" button would.
 inline bool finish_top_level(GameHarness& game)
 {
+    if (std::dynamic_pointer_cast<ho_game::BaseHOLevelScreen>(top_screen(game))) {
+        return HOPlayer(game).finish();
+    }
     const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top_screen(game));
     if (!level) {
         ADD_FAILURE() << "no level on top but " << game.screens().front();
