@@ -159,7 +159,9 @@ public:
             m_layout.m_items.push_back(layout_item(shadow_name, texture_name(shadow_name), x + shadow_offset,
                                                    y + shadow_offset, width, item_height, 8, 8, ""));
         }
-        add_texture(texture_name(layer), title_png(width, item_height, ground, ink, text, 18));
+        // Long names in a smaller size, so that they fit the cell.
+        const int32_t size = text.size() > 12 ? 15 : 18;
+        add_texture(texture_name(layer), title_png(width, item_height, ground, ink, text, size));
         m_layout.m_items.push_back(layout_item(layer, texture_name(layer), x, y, width, item_height, width,
                                                item_height, mask_for(width, item_height)));
         return {layer, x, y, width, item_height};
