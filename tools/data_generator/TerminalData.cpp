@@ -15,6 +15,8 @@
 #include "kq/base_game/HierarchyAnimationTrack.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/SelectionMask.h"
+#include "kq/render_system/FontStyle.h"
+#include "kq/render_system/TrueTypeFont.h"
 #include "kq/resource_manager/SegmentSizeResource.h"
 #include "kq/system_tools/Utf8.h"
 
@@ -183,6 +185,8 @@ public:
         m_layout.m_items.push_back(layout_item(layer, texture_name(layer), x, y, width, height, width, height, ""));
     }
 
+    const std::set<std::string>& masks() const { return m_masks; }
+
     void save()
     {
         std::ostringstream out;
@@ -278,15 +282,24 @@ void add_scene_sounds(DataSet& data)
     }
 }
 
-void add_segment_size(DataSet& data)
+void add_segment_size(DataSet& data, const std::set<std::string>& masks)
 {
-    // What the level's loading job reads: the layout, its animation, its
-    // pictures and masks, the music and the ambient tones.
+    // What the level's loading job counts: the layout with its masks and
+    // animation, and what its first rows load: their fonts, their layout and
+    // animations. Sounds and pictures count nothing.
     uint64_t bytes = data.entry_size(main_archive, std::string(layout_folder) + layout_name);
     bytes += data.file_size(std::string("data/animations/") + animation_name);
-    bytes += data.archive_bytes(main_archive, std::string(texture_folder) + "level_0_");
-    bytes += data.entry_size(main_archive, "sounds/terminal_0.ogg");
-    bytes += data.archive_bytes(main_archive, "sounds/src/");
+    for (const std::string& mask : masks) {
+        bytes += data.entry_size(main_archive, texture_folder + mask);
+    }
+    for (const char* animation : {"HOItem", "HOItemVisibility"}) {
+        bytes += data.file_size(std::string("data/animations/") + animation);
+    }
+    bytes += data.entry_size(main_archive, std::string(layout_folder) + "stroke");
+    for (const int32_t size : {15, 16, 18}) {
+        bytes += data.entry_size(main_archive,
+                                 "fonts/" + render_system::true_type_font_file_name("courier", size, render_system::fs_bold));
+    }
     resource_manager::SegmentSizeResource size("ho_level_0");
     size.m_size = static_cast<uint32_t>(bytes);
     std::ostringstream out;
@@ -338,7 +351,7 @@ void add_terminal_scene(DataSet& data)
 
     add_particles_animation(data);
     add_scene_sounds(data);
-    add_segment_size(data);
+    add_segment_size(data, layout.masks());
 }
 
 std::wstring terminal_dictionary()

@@ -21,6 +21,8 @@
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/BaseScreenControl.h"
 #include "kq/base_game/MaskedControl.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/resource_manager/SegmentSizeResource.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
 
@@ -98,6 +100,16 @@ void play_the_terminal(bool threaded)
         EXPECT_EQ(game.screens()[1], "level_1");
         const auto level = std::dynamic_pointer_cast<kq::ho_game::TerminalHOLevelScreen>(screen.m_current_level);
         ASSERT_TRUE(level);
+        // The loading bar filled: the level's job counted what its segment size says.
+        const auto expected = kq::resource_manager::get_segment_size("ho_level_0");
+        ASSERT_TRUE(expected);
+        uint32_t counted = 0;
+        for (const auto& segment : kq::resource_manager::ResourceContextManager::current()->finished_segments()) {
+            if (segment.name == "ho_level_0") {
+                counted = segment.total;
+            }
+        }
+        EXPECT_EQ(counted, expected->m_size);
         ASSERT_TRUE(game.click("Yes No Dialog/no -n"));
         ASSERT_TRUE(on_top(game, "level_1", 5.0));
         game.run_for(0.5);
