@@ -10,6 +10,7 @@
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "TextureData.h"
+#include "TicketLayerCheck.h"
 #include "TitlePicture.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/HierarchyAnimationTrack.h"
@@ -189,6 +190,11 @@ public:
 
     void save()
     {
+        std::vector<std::string> names;
+        for (const base_game::LevelDescItem& item : m_layout.m_items) {
+            names.push_back(item.m_name);
+        }
+        check_ticket_layers(layout_name, names);
         std::ostringstream out;
         m_layout.save(out);
         m_data.add_archive_entry(main_archive, std::string(layout_folder) + layout_name, out.str());
@@ -285,14 +291,14 @@ void add_scene_sounds(DataSet& data)
 void add_segment_size(DataSet& data, const std::set<std::string>& masks)
 {
     // What the level's loading job counts: the layout with its masks and
-    // animation, and what its first rows load: their fonts, their layout and
-    // animations. Sounds and pictures count nothing.
+    // animation, the finds' fades, and what its first rows load: their
+    // fonts, their layout and animations. Sounds and pictures count nothing.
     uint64_t bytes = data.entry_size(main_archive, std::string(layout_folder) + layout_name);
     bytes += data.file_size(std::string("data/animations/") + animation_name);
     for (const std::string& mask : masks) {
         bytes += data.entry_size(main_archive, texture_folder + mask);
     }
-    for (const char* animation : {"HOItem", "HOItemVisibility"}) {
+    for (const char* animation : {"HOItem", "HOItemVisibility", "item_check", "shadow_check"}) {
         bytes += data.file_size(std::string("data/animations/") + animation);
     }
     bytes += data.entry_size(main_archive, std::string(layout_folder) + "stroke");

@@ -12,6 +12,7 @@
 #include "DataSet.h"
 #include "EffectData.h"
 #include "FontData.h"
+#include "HOLevelData.h"
 #include "HelpScreenData.h"
 #include "IntroScreenData.h"
 #include "LayoutData.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_chapter_maps(data);
         kq::data_generator::add_chapter_segment_sizes(data);
         kq::data_generator::add_level_menu(data);
+        kq::data_generator::add_hidden_object_level_data(data);
         kq::data_generator::add_terminal_scene(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
