@@ -26,6 +26,7 @@
 #include "kq/base_game/Parameter.h"
 #include "kq/base_game/ScreenAnimationType.h"
 #include "support/GameHarness.h"
+#include "support/HOPlayer.h"
 
 namespace {
 
@@ -75,6 +76,14 @@ const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>>& layouts(
                            {"note 1", 100, 300, 60, 40},
                            {"note 2", 200, 300, 60, 40},
                            {"clock", 300, 300, 60, 40}})},
+        // Wider than the view: the player drags to reach the right end.
+        {"frame_tickets",
+         layout(1500, 500, {{"back @", 0, 0, 1500, 500},
+                            {"cup", 100, 100, 60, 40},
+                            {"pen", 1300, 300, 60, 40},
+                            {"lamp", 700, 200, 60, 40},
+                            {"ticket -A [pen]", 1310, 310, 30, 20},
+                            {"ticket -B -A [cup]", 110, 110, 30, 20}})},
     };
     return all;
 }
@@ -397,6 +406,27 @@ TEST_F(SceneFrameTest, ATreeWithoutSceneNodesBuildsFresh)
 
     state->m_parameters.push_back(std::make_shared<Parameter>("layers"));
     EXPECT_TRUE(SceneBuilder::has_scene_state(*state));
+}
+
+// The harness's player ends a scene as a person does: it drags the scene to
+// each listed layer and clicks it, then checks the tickets, a ticket only
+// after the ones it depends on ("B" on "cup" waits for "A" on "pen",
+// though "cup" comes first by name).
+TEST_F(SceneFrameTest, ThePlayerFindsEveryRowThenChecksTheTicketsInDependencyOrder)
+{
+    const auto scene = build(test_row("frame_tickets"));
+    ASSERT_EQ(scene->m_tickets.size(), 2u);
+    ASSERT_TRUE(show(scene));
+    kq::test_support::HOPlayer player(m_game);
+    ASSERT_TRUE(player.finish(60.0));
+    Names found(player.m_clicked.begin(), player.m_clicked.begin() + 3);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (Names{"cup", "lamp", "pen"}));
+    EXPECT_EQ(Names(player.m_clicked.begin() + 3, player.m_clicked.end()),
+              (Names{"ticket -A [pen]", "ticket -B -A [cup]"}));
+    EXPECT_EQ(scene->m_checked_tickets, (Names{"pen", "cup"}));
+    EXPECT_FALSE(scene->m_is_hint_enabled);
+    ASSERT_TRUE(back_to_menu());
 }
 
 } // namespace
