@@ -382,8 +382,11 @@ void WindowApplication::apply_fullscreen_option()
 void WindowApplication::apply_volumes()
 {
     const auto config = config_options();
-    base_game::MusicThemeManager::instance().set_volume(config->float_parameter("sound.music_volume", 1.0f)->m_value);
-    base_game::effects_volume() = config->float_parameter("sound.sfx_volume", 1.0f)->m_value;
+    // From a file the player can edit: the sliders show only [0, 1].
+    base_game::MusicThemeManager::instance().set_volume(
+        base_game::volume_in_range(config->float_parameter("sound.music_volume", 1.0f)->m_value));
+    base_game::effects_volume() =
+        base_game::volume_in_range(config->float_parameter("sound.sfx_volume", 1.0f)->m_value);
 }
 
 void WindowApplication::step()

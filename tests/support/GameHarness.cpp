@@ -380,6 +380,21 @@ bool GameHarness::start_at_main_menu(Settings settings, double limit_seconds)
            run_until([this] { return screens().front() == "Main Menu"; }, limit_seconds) && settle();
 }
 
+bool GameHarness::create_player(const std::wstring& name, double limit_seconds)
+{
+    const auto asking = [this] { return screens().front() == "Create New Profile"; };
+    if (!run_until([&] { return asking() && !screens_manager().is_changing(); }, limit_seconds)) {
+        return false;
+    }
+    type(name);
+    key(user_interface::uim_return);
+    if (!settle(limit_seconds) || asking()) {
+        ADD_FAILURE() << "The new-player screen stayed after the name was typed.";
+        return false;
+    }
+    return true;
+}
+
 bool GameHarness::run_until(const std::function<bool()>& predicate, double limit_seconds)
 {
     const int64_t limit = m_elapsed_microseconds + std::llround(limit_seconds * 1000000.0);

@@ -140,6 +140,11 @@ public:
     void run_for(double seconds, double step_seconds = 0.02);
     // Starts, then steps until the main menu is on top and at rest.
     bool start_at_main_menu(Settings settings, double limit_seconds = 30.0);
+    // A first start's player, named as a person does it: waits for the
+    // new-player screen to be up and at rest, types the name, presses
+    // return and settles. False (and the test failed) when the screen does
+    // not come or stays.
+    bool create_player(const std::wstring& name, double limit_seconds = 30.0);
     // Steps until the predicate holds; fails the test (false) once `limit`
     // seconds have passed without it, on the game's clock and on the
     // machine's (jobs on real threads). True at once when it holds already.

@@ -499,9 +499,6 @@ void add_chapter_maps(DataSet& data)
     add_universal_chapter(writer);
     add_freeplay_page(writer, 0);
     add_freeplay_page(writer, 1);
-    writer.texture("journal_page.png", text_plate(800, 600, "JOURNAL", 8, parchment, ink_dark));
-    writer.layout("journal", design_width, design_height,
-                  {MapWriter::layer("page", "journal_page.png", 112, 84, 800, 600)});
 }
 
 } // namespace kq::data_generator

@@ -41,7 +41,6 @@ namespace kq::data_generator {
 //   page's 11 levels L at x = 62 + 236 c, y = 150 + 180 r (four to a row):
 //   "L_img -n", "L_img -r" (180 x 120) and "L_pin" (x + 80, y - 30) 20 x 20;
 //   then "main_menu -n" / "-r" (40, 690) and "more -n" / "-r" (824, 690).
-// "journal": the journal's placeholder page, (112, 84) 800 x 600.
 void add_chapter_maps(DataSet& data);
 
 } // namespace kq::data_generator

@@ -9,7 +9,6 @@
 #include "TitlePicture.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/resource_manager/SegmentSizeResource.h"
-#include "kq/system_tools/Utf8.h"
 
 namespace kq::data_generator {
 
@@ -57,16 +56,6 @@ void add_layout(DataSet& data, const std::string& name, const std::vector<Pictur
     data.add_archive_entry(main_archive, layout_folder + name, out.str());
 }
 
-std::vector<std::string> cutscene_names()
-{
-    std::vector<std::string> names;
-    for (int32_t n = 1; n <= 24; ++n) {
-        names.push_back("cutscene" + std::to_string(n));
-    }
-    names.push_back("cutscene10_1");
-    return names;
-}
-
 void add_segment_size(DataSet& data, const std::string& segment, uint64_t bytes)
 {
     resource_manager::SegmentSizeResource size(segment);
@@ -86,16 +75,6 @@ void add_chapter_stand_ins(DataSet& data)
     add_layout(data, "stand_in_level",
                {{"background", "stand_in_level_back.png", 0, 0, 1024, 768},
                 {"done -n", "stand_in_done.png", 412, 620, 200, 70}});
-
-    add_texture(data, "cutscene_continue.png", title_png(200, 70, button_ground, ink, L"Continue", 30));
-    for (const std::string& name : cutscene_names()) {
-        const std::string back = name + "_back.png";
-        add_texture(data, back,
-                    title_png(1024, 768, {40, 52, 84}, {220, 224, 236}, system_tools::from_utf8(name), 30));
-        add_layout(data, name,
-                   {{"background", back, 0, 0, 1024, 768},
-                    {"continue -n", "cutscene_continue.png", 412, 620, 200, 70}});
-    }
 }
 
 void add_chapter_segment_sizes(DataSet& data)

@@ -208,16 +208,6 @@ void add_question(DataSet& data, const std::string& name, const std::wstring& ti
     add_layout(data, name, layers);
 }
 
-// The frame and two lines: the screens still to come.
-void add_placeholder(DataSet& data, const std::string& name, const std::wstring& title, const std::wstring& subtitle)
-{
-    LayoutLayers layers;
-    layers.push_back(plain_layer(data, name, "frame", 262, 214, 500, 300, parchment));
-    layers.push_back(text_layer(data, name, "title", title, 282, 260, 460, 60, clear_ink, ink, 34));
-    layers.push_back(text_layer(data, name, "subtitle", subtitle, 282, 360, 460, 40, clear_ink, ink, 20));
-    add_layout(data, name, layers);
-}
-
 } // namespace
 
 void add_main_menu_screens(DataSet& data)
@@ -227,9 +217,6 @@ void add_main_menu_screens(DataSet& data)
     add_question(data, "start_game", L"Continue the story?", L"No starts a new one", L"Continue", L"New game");
     add_question(data, "start_game_modes", L"Play against the clock?", L"No: a relaxed game without it", L"Timed",
                  L"Relaxed");
-    add_placeholder(data, "options", L"Options", L"Click to go back");
-    add_placeholder(data, "profiles", L"Players", L"Click to go back");
-    add_placeholder(data, "enter_name", L"New player", L"Click to play as Player");
 }
 
 uint64_t menus_job_bytes(const DataSet& data)

@@ -23,8 +23,6 @@ namespace kq::data_generator {
 //   "start_game" (continue the story: yes, no for a new one, cancel) and
 //   "start_game_modes" (timed: yes, relaxed: no, cancel), each a "frame",
 //   "title", "subtitle" and "yes -n", "no -n", "cancel -n" with rollovers.
-//   Placeholders until the real screens come, each a "frame", "title" and
-//   "subtitle": "options", "profiles" and "enter_name".
 void add_main_menu_screens(DataSet& data);
 
 // The bytes the menus' loading job counts while it builds the main menu,

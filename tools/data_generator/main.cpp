@@ -8,6 +8,7 @@
 #include "ChapterMapData.h"
 #include "ChapterScriptData.h"
 #include "CursorData.h"
+#include "CutsceneData.h"
 #include "DictionaryData.h"
 #include "DataSet.h"
 #include "EffectData.h"
@@ -15,11 +16,13 @@
 #include "HOLevelData.h"
 #include "HelpScreenData.h"
 #include "IntroScreenData.h"
+#include "JournalData.h"
 #include "LayoutData.h"
 #include "LevelMenuData.h"
 #include "OutcomeScreenData.h"
 #include "MenuData.h"
 #include "MenuScreensData.h"
+#include "OptionsProfilesData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "TerminalData.h"
@@ -54,11 +57,14 @@ int main(int argc, char** argv)
         kq::data_generator::add_outcome_screens(data);
         kq::data_generator::add_menus(data);
         kq::data_generator::add_main_menu_screens(data);
+        kq::data_generator::add_options_and_profiles(data);
         kq::data_generator::add_help_screens(data);
         kq::data_generator::add_splash_pictures(data);
         kq::data_generator::add_intro_screen(data);
         kq::data_generator::add_chapter_stand_ins(data);
         kq::data_generator::add_chapter_maps(data);
+        kq::data_generator::add_cutscenes(data);
+        kq::data_generator::add_journal(data);
         kq::data_generator::add_chapter_segment_sizes(data);
         kq::data_generator::add_level_menu(data);
         kq::data_generator::add_hidden_object_level_data(data);

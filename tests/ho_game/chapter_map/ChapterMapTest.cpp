@@ -503,8 +503,8 @@ TEST(ChapterMap, ChapterCompleteIsQueuedOnceAndFinishWaitsForTheDialog)
     EXPECT_EQ(screen.m_requests, Names{"finish_chapter"});
 }
 
-// The main menu button asks for the main menu; the journal slides in and a
-// click slides it out; each plays the click at the effects volume; the
+// The main menu button asks for the main menu; the journal slides in and
+// its map button slides it out; each plays the click at the effects volume; the
 // rollover follows the pointer.
 TEST(ChapterMap, TheButtonsPlayTheClickAndDoWhatTheySay)
 {
@@ -534,12 +534,12 @@ TEST(ChapterMap, TheButtonsPlayTheClickAndDoWhatTheySay)
 
     ASSERT_TRUE(game.click("chapter_3/journal -n"));
     EXPECT_EQ(game.take_sounds(), Names{"button_0.ogg"});
-    EXPECT_EQ(game.screens().front(), "journal screen");
+    EXPECT_EQ(game.screens().front(), "Journal");
     EXPECT_EQ(game.screens_manager().screens().front().type, kq::base_game::sat_slide);
     EXPECT_EQ(game.cursor(), "default.cur");
     ASSERT_TRUE(game.settle());
-    EXPECT_TRUE(game.find("journal screen/page"));
-    game.click_at(512, 384);
+    ASSERT_TRUE(game.click("Journal/map_menu -n"));
+    EXPECT_EQ(game.take_sounds(), Names{"button_0.ogg"});
     ASSERT_TRUE(game.settle());
     EXPECT_EQ(game.screens().front(), "chapter_3");
     EXPECT_EQ(screen.m_requests, Names{"return_to_main_menu"});

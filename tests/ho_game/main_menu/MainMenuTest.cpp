@@ -275,8 +275,9 @@ TEST(MainMenu, WithoutTheBonusRolloverOrADecorationTheRestWorks)
 }
 
 // A first start: the new-profile screen fades in over the menu once it is
-// active, escape does not leave it, and its click makes "Player", saved and
-// shown; a player changed later shows when the menu next starts showing.
+// active, escape does not leave it, and the typed name becomes the player,
+// saved and shown; a player changed later shows when the menu next starts
+// showing.
 TEST(MainMenu, AFirstStartAsksForAPlayerOnceAndTheLabelFollowsThePlayer)
 {
     GameHarness::Settings settings = no_splash();
@@ -304,8 +305,7 @@ TEST(MainMenu, AFirstStartAsksForAPlayerOnceAndTheLabelFollowsThePlayer)
     game.run_for(1.0);
     EXPECT_EQ(game.screens().front(), "Create New Profile");
 
-    ASSERT_TRUE(game.click("Create New Profile"));
-    ASSERT_TRUE(game.settle());
+    ASSERT_TRUE(game.create_player(L"Player"));
     game.run_for(1.0);
     EXPECT_EQ(game.screens(), (Names{"Main Menu", "game screen"}));
     EXPECT_EQ(menu.player_name_label()->text, L"Player");
@@ -318,7 +318,7 @@ TEST(MainMenu, AFirstStartAsksForAPlayerOnceAndTheLabelFollowsThePlayer)
     ASSERT_TRUE(game.click("Main Menu/options -n"));
     ASSERT_TRUE(game.settle());
     EXPECT_EQ(game.screens().front(), "Options");
-    ASSERT_TRUE(game.click("Options"));
+    ASSERT_TRUE(game.click("Options/close -b"));
     ASSERT_TRUE(game.settle());
     EXPECT_EQ(game.screens(), (Names{"Main Menu", "game screen"}));
     EXPECT_EQ(menu.player_name_label()->text, L"Zoe");

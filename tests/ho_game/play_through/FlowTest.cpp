@@ -6,10 +6,9 @@
 #include "PlayThroughGame.h"
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/SimpleItem.h"
-#include "kq/base_game/LevelDesc.h"
-#include "kq/base_game/LevelDescResourceContext.h"
 #include "kq/base_game/Parameter.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
+#include "kq/user_interface/UserInterfaceMessage.h"
 
 namespace {
 
@@ -137,9 +136,9 @@ TEST(Flow, AReopenedLevelOpensWhatItsOwnFinishOpens)
 }
 
 // A level that ends with no time left restarts the chapter once its dialog
-// has gone: the journal as the chapter began, every level locked and
-// unplayed, the full countdown, the intro again. The map's own time-up
-// dialog leads to the same restart.
+// has gone: the journal as the chapter began (its tabs and page too), every
+// level locked and unplayed, the full countdown, the intro again. The map's
+// own time-up dialog leads to the same restart.
 TEST(Flow, TimeUpRestartsTheChapter)
 {
     GameHarness game;
@@ -170,6 +169,21 @@ TEST(Flow, TimeUpRestartsTheChapter)
         EXPECT_EQ(open_levels(screen), (Names{"level_1"}));
         EXPECT_GT(screen.m_timer, 1790.0f);
         EXPECT_FALSE(screen.m_current_level);
+        // The journal opens as it did when the chapter began.
+        ASSERT_TRUE(game.click("chapter_0/journal -n"));
+        ASSERT_TRUE(game.settle());
+        ASSERT_EQ(game.screens().front(), "Journal");
+        for (const char* layer : {"merel -n", "talbrook -n", "talbrook", "talbrook -c"}) {
+            EXPECT_TRUE(game.find(std::string("Journal/") + layer)->m_visible) << layer;
+        }
+        for (const char* layer : {"ferrandi -n", "ferrandi", "merel"}) {
+            EXPECT_FALSE(game.find(std::string("Journal/") + layer)->m_visible) << layer;
+        }
+        game.key(kq::user_interface::uim_escape);
+        ASSERT_TRUE(game.settle());
+        ASSERT_EQ(game.screens().front(), "chapter_0");
+        log.observe();
+        log.take();
     };
 
     screen.m_timer = 0.0f;
@@ -339,49 +353,6 @@ TEST(FreePlay, RecordsAreStrictAndNothingOfALevelIsKept)
     save_as_a_quit_does(screen);
     nothing_kept("level2");
     EXPECT_TRUE(screen.m_complete_levels.empty());
-}
-
-} // namespace
-
-namespace {
-
-// The cutscene stand-in: its journal entry as it shows, its end once
-// (after 2 s, or by its continue button when it has one), and its layout
-// dropped from the caches when it is gone.
-TEST(Cutscene, EndsOnceAddsItsEntryAndDropsItsLayoutWhenGone)
-{
-    GameHarness game;
-    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
-    GameScreen& screen = game.game_screen();
-    for (const bool has_continue : {false, true}) {
-        SCOPED_TRACE(has_continue ? "continue button" : "ends by itself");
-        int ends = 0;
-        const kq::ho_game::ScenarioDescription description("cutscene3", "cutscene3", has_continue, "room_0.ogg",
-                                                            "cutscene_0.ogg", "grail");
-        auto cutscene = std::make_shared<kq::ho_game::CommonScenarioScreen>(screen.context(), "cutscene3", &screen,
-                                                                            description, [&] { ++ends; });
-        game.screens_manager().push_screen(cutscene, kq::base_game::sat_fade, false);
-        ASSERT_TRUE(game.settle());
-        EXPECT_EQ(screen.m_active_journal_entry, "grail");
-        const auto button = game.find("cutscene3/continue -n");
-        ASSERT_TRUE(button);
-        EXPECT_EQ(button->m_visible, has_continue);
-        game.run_for(2.5, 0.1);
-        EXPECT_EQ(ends, has_continue ? 0 : 1);
-        if (has_continue) {
-            ASSERT_TRUE(game.click("cutscene3/continue -n"));
-            EXPECT_EQ(ends, 1);
-        }
-        cutscene->finish();
-        EXPECT_EQ(ends, 1);
-
-        std::weak_ptr<kq::base_game::LevelDesc> layout = kq::base_game::get_level_desc("cutscene3");
-        ASSERT_FALSE(layout.expired());
-        game.screens_manager().pop_screen();
-        ASSERT_TRUE(game.settle());
-        cutscene.reset();
-        EXPECT_TRUE(layout.expired());
-    }
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include "ho_game/ScreensManager.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "kq/base_game/AnimatedControl.h"
+#include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/BaseScreenControl.h"
+#include "kq/user_interface/UserInterfaceMessage.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
 
@@ -144,9 +146,43 @@ inline std::shared_ptr<base_game::BaseScreenControl> top_screen(GameHarness& gam
     return game.screens_manager().screens().front().screen;
 }
 
+// How play_on ends the cutscenes it meets: in turn by their own end, the
+// skip button, escape and their continue button (a cutscene without one
+// then ends by itself). A cutscene with a second part is skipped only once
+// that part plays. Notes each cutscene as "<name> <way>", and the names of
+// those whose second part was seen playing.
+struct CutsceneEndings
+{
+    enum Way
+    {
+        end,
+        skip,
+        escape,
+        continue_button,
+    };
+
+    Way way_for(const std::shared_ptr<ho_game::CommonScenarioScreen>& cutscene)
+    {
+        // Weak: a new screen may take the address of one that has gone.
+        if (cutscene != m_current.lock()) {
+            static const char* const names[] = {"end", "skip", "escape", "continue"};
+            m_current = cutscene;
+            m_way = static_cast<Way>(m_played.size() % 4);
+            m_played.push_back(cutscene->m_name + " " + names[m_way]);
+        }
+        return m_way;
+    }
+
+    std::weak_ptr<ho_game::CommonScenarioScreen> m_current;
+    Way m_way = end;
+    std::vector<std::string> m_played;
+    std::vector<std::string> m_second_parts;
+};
+
 // Plays on until a level screen with its rows to find, a map or the main menu is fully shown:
-// dialogs are clicked away, the tutorial prompt answered no, cutscenes continued or waited for.
-inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
+// dialogs are clicked away, the tutorial prompt answered no, cutscenes waited
+// for and continued when they ask, or ended in turn as `endings` says.
+inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, CutsceneEndings* endings = nullptr)
 {
     std::shared_ptr<base_game::BaseScreenControl> ready_level;
     for (double t = 0.0; t < limit; t += 0.05) {
@@ -176,7 +212,30 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0)
                 continue;
             }
             if (const auto cutscene = std::dynamic_pointer_cast<ho_game::CommonScenarioScreen>(top)) {
-                if (cutscene->description().m_has_continue_button) {
+                const auto& description = cutscene->description();
+                const auto second = cutscene->has_second_part()
+                                        ? cutscene->find_animation(description.m_second_animation)
+                                        : nullptr;
+                const CutsceneEndings::Way way = endings ? endings->way_for(cutscene) : CutsceneEndings::end;
+                if (second && second->m_is_playing && endings &&
+                    (endings->m_second_parts.empty() || endings->m_second_parts.back() != top->m_name)) {
+                    endings->m_second_parts.push_back(top->m_name);
+                }
+                if (!cutscene->is_finished() && way == CutsceneEndings::skip && (!second || second->m_is_playing)) {
+                    if (!game.click(top->m_name + "/skip_it -n")) {
+                        return false;
+                    }
+                    log.observe();
+                    continue;
+                }
+                if (!cutscene->is_finished() && way == CutsceneEndings::escape) {
+                    game.key(user_interface::uim_escape);
+                    log.observe();
+                    continue;
+                }
+                // Shown once the last part has played.
+                const auto button = game.find(top->m_name + "/continue -n");
+                if (!cutscene->is_finished() && button && button->m_visible) {
                     if (!game.click(top->m_name + "/continue -n")) {
                         return false;
                     }

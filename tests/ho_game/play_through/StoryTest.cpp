@@ -34,13 +34,19 @@ Names cutscenes_of(const Names& changes)
 // transition (a dialog's pop shows the old screen in front, as any pop
 // does), the profile saved at each level load, each completed level screen
 // and each finished chapter, the journal as the cutscenes write it, and at
-// the end free play offered with no chapter in play.
+// the end free play offered with no chapter in play. The cutscenes are
+// ended in turn by their end, skip, escape and continue; "cutscene10"
+// plays its second part.
 TEST(Story, ARelaxedPlayThroughOfAllFiveChapters)
 {
     GameHarness game;
     ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
     auto& screen = kq::test_support::counting(game);
     ChangeLog log(game);
+    kq::test_support::CutsceneEndings endings;
+    const auto play_on = [&](GameHarness&, ChangeLog&) {
+        return kq::test_support::play_on(game, log, 60.0, &endings);
+    };
     screen.m_saves = 0;
     screen.new_game(true);
     EXPECT_EQ(screen.m_journal_entries, (Names{"merel", "talbrook"}));
@@ -125,6 +131,14 @@ TEST(Story, ARelaxedPlayThroughOfAllFiveChapters)
               (Names{"merel", "talbrook", "ferrandi", "grail", "quorins", "halvardo", "colombia", "england",
                      "tessaline", "pelmarin", "roslin", "hospitaller"}));
     EXPECT_EQ(screen.m_active_journal_entry, "hospitaller");
+    EXPECT_EQ(endings.m_played,
+              (Names{"cutscene1 end",       "cutscene2 skip",      "cutscene3 escape",   "cutscene4 continue",
+                     "cutscene5 end",       "cutscene6 skip",      "cutscene7 escape",   "cutscene8 continue",
+                     "cutscene9 end",       "cutscene10 skip",     "cutscene11 escape",  "cutscene12 continue",
+                     "cutscene13 end",      "cutscene14 skip",     "cutscene15 escape",  "cutscene16 continue",
+                     "cutscene17 end",      "cutscene18 skip",     "cutscene19 escape",  "cutscene20 continue",
+                     "cutscene22 end",      "cutscene21 skip",     "cutscene23 escape",  "cutscene24 continue"}));
+    EXPECT_EQ(endings.m_second_parts, Names{"cutscene10"});
     EXPECT_EQ(top_screen(game)->m_name, "Main Menu");
     EXPECT_TRUE(screen.m_is_freeplay_mode_available);
     EXPECT_TRUE(screen.m_main_menu_screen->is_bonus_available());

@@ -1,5 +1,7 @@
 #include "kq/base_game/EffectSounds.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "kq/resource_manager/BaseResourceContext.h"
@@ -43,6 +45,14 @@ float& effects_volume()
 {
     static float volume = 1.0f;
     return volume;
+}
+
+float volume_in_range(float volume)
+{
+    if (std::isnan(volume)) {
+        return 1.0f;
+    }
+    return std::clamp(volume, 0.0f, 1.0f);
 }
 
 std::shared_ptr<sound_system::BaseSound2D> play_sound(float volume, const std::string& name)

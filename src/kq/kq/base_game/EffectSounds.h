@@ -14,6 +14,10 @@ namespace kq::base_game {
 // sound plays at it. Main thread only.
 float& effects_volume();
 
+// A volume as the sliders show it: clamped to [0, 1], and 1 for a value
+// that is not a number (volumes come from a file the player can edit).
+float volume_in_range(float volume);
+
 // Plays the effect sound of that name once: the one cached sound object is
 // stopped, rewound and played again, so two quick calls restart it rather
 // than play two voices. Empty when the data has no such sound.

@@ -377,27 +377,38 @@ std::shared_ptr<Profile> ProfilesManager::create_current_profile()
     return profile;
 }
 
-// Past every number the list uses and every file already in the folder: a
-// missing or edited list must not hand a new player an earlier player's file.
+// The first number from the index on (0 for a negative one) that no player
+// of the map holds and whose file is not in the folder: a missing or edited
+// list must not hand a new player an earlier player's file. Past the 32-bit
+// maximum the search goes on from 0, never overflowing.
 std::string ProfilesManager::allocate_file_name()
 {
     std::set<std::string> used;
     for (const auto& entry : m_profile_files) {
         used.insert(entry.second);
     }
-    if (m_profile_file_index < 0) {
-        m_profile_file_index = 0;
-    }
-    for (;;) {
-        const std::string name = file_prefix + std::to_string(m_profile_file_index) + file_suffix;
-        if (m_profile_file_index == std::numeric_limits<int32_t>::max()) {
-            KQ_THROW_UNREACHABLE("ProfilesManager: no profile file number left");
+    const int64_t last = std::numeric_limits<int32_t>::max();
+    const int64_t start = std::max<int32_t>(m_profile_file_index, 0);
+    const auto take = [&](int64_t number, std::string& name) {
+        name = file_prefix + std::to_string(number) + file_suffix;
+        if (used.count(name) != 0 || file_exists(name)) {
+            return false;
         }
-        ++m_profile_file_index;
-        if (used.count(name) == 0 && !file_exists(name)) {
+        m_profile_file_index = static_cast<int32_t>(std::min(number + 1, last));
+        return true;
+    };
+    std::string name;
+    for (int64_t number = start; number <= last; ++number) {
+        if (take(number, name)) {
             return name;
         }
     }
+    for (int64_t number = 0; number < start; ++number) {
+        if (take(number, name)) {
+            return name;
+        }
+    }
+    KQ_THROW_UNREACHABLE("ProfilesManager: no profile file number left");
 }
 
 } // namespace kq::base_game

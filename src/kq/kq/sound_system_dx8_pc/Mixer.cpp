@@ -238,7 +238,8 @@ void Mixer::mix_locked(float* output, uint32_t frames)
 
 void Mixer::gains_locked(const MixerVoice& voice, float& left, float& right) const
 {
-    const float gain = volume_gain(voice.m_volume);
+    // Volume 0 of the game's scale lands on -50 dB; a player at 0 expects silence.
+    const float gain = voice.m_volume <= silent_volume ? 0.0f : volume_gain(voice.m_volume);
     left = gain;
     right = gain;
     if ((voice.m_flags & sbc_ctrl_3d) != 0 && voice.m_3d_mode != sound_3d_mode_disable) {

@@ -53,6 +53,9 @@ public:
 
     // The gain of a volume in hundredths of a decibel: 10^(v/2000), 0 at -10000.
     static float volume_gain(int32_t volume);
+    // A voice at this volume or below is mixed with a gain of 0: where the
+    // sounds' volume 0 lands (SoundLevels.h).
+    static constexpr int32_t silent_volume = -5000;
 
 private:
     friend class MixerBuffer;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -438,4 +439,74 @@ TEST_F(Profiles, TheContextServesOnlyItsTwoTypes)
     }
     EXPECT_FALSE(get_profile("profile_9.profile"));
     EXPECT_FALSE(m_context->is_cached(ResourceID(rt_profile_id(), "profile_9.profile", 0)));
+}
+
+// An edited list whose next number lies on a file in use, below zero or at
+// the 32-bit maximum: the new player still gets a file of her own, and the
+// earlier player's bytes stay.
+TEST_F(Profiles, ANewPlayersFileIsFreshWhateverTheStoredIndex)
+{
+    const struct {
+        const char* index;
+        const char* bob_file;
+        int32_t next;
+    } cases[] = {
+        {"0", "profile_1.profile", 2},
+        {"-5", "profile_1.profile", 2},
+        {"2147483647", "profile_2147483647.profile", 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        for (const char* name : {"default.pm", "profile_0.profile", "profile_1.profile", "profile_2147483647.profile"}) {
+            boost::filesystem::remove(kq::system_tools::to_utf8(m_folder.path(kq::system_tools::from_utf8(name))));
+        }
+        start();
+        manager().add_profile(L"Ann");
+        m_owner->m_score = 7;
+        ASSERT_TRUE(save());
+        const std::string ann = read("profile_0.profile");
+        edit_list("<m_profile_file_index>1</m_profile_file_index>",
+                  std::string("<m_profile_file_index>") + c.index + "</m_profile_file_index>");
+        start();
+        manager().add_profile(L"Bob");
+        EXPECT_EQ(manager().m_profile_files.at(L"Bob"), c.bob_file);
+        EXPECT_EQ(manager().m_profile_file_index, c.next);
+        ASSERT_TRUE(save());
+        EXPECT_EQ(read("profile_0.profile"), ann);
+        EXPECT_TRUE(exists(c.bob_file));
+    }
+}
+
+// At the maximum with its file taken, the search goes on from 0 instead of overflowing.
+TEST_F(Profiles, NumbersPastTheMaximumWrapToTheFirstFreeOne)
+{
+    manager().m_profile_files[L"Old"] = "profile_2147483647.profile";
+    manager().m_profile_files[L"Ann"] = "profile_0.profile";
+    manager().m_profile_file_index = std::numeric_limits<int32_t>::max();
+    manager().add_profile(L"Bob");
+    EXPECT_EQ(manager().m_profile_files.at(L"Bob"), "profile_1.profile");
+    EXPECT_EQ(manager().m_profile_file_index, 2);
+}
+
+// A name is never part of a file name: names that look like paths or files
+// each get the next numbered file, touch nothing else and read back.
+TEST_F(Profiles, NamesThatLookLikeFilesGetNumberedFiles)
+{
+    const std::vector<std::wstring> names = {L"default.pm", L"profile_0.profile", L"../a", L"a:b", L"<&\"'>"};
+    for (const std::wstring& name : names) {
+        manager().add_profile(name);
+        ASSERT_TRUE(save());
+    }
+    start();
+    EXPECT_EQ(manager().m_profile_names, std::vector<std::wstring>(names.rbegin(), names.rend()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(manager().m_profile_files.at(names[i]), "profile_" + std::to_string(i) + ".profile");
+        EXPECT_TRUE(exists("profile_" + std::to_string(i) + ".profile"));
+    }
+    size_t files = 0;
+    for (const auto& entry : boost::filesystem::directory_iterator(kq::system_tools::to_utf8(m_folder.path()))) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, names.size() + 1);
 }

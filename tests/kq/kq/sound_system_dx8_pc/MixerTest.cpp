@@ -144,6 +144,12 @@ TEST_F(MixerFixture, VolumeAndPan)
         {0, 2000, 0.05f, 0.5f},
         {0, -10000, 0.5f, 0.0f},
         {0, 10000, 0.0f, 0.5f},
+        // Volume 0 of the game's scale lands at -5000: silent there and below;
+        // just above it keeps the curve. Pan keeps its own curve.
+        {-5000, 0, 0.0f, 0.0f},
+        {-6000, 0, 0.0f, 0.0f},
+        {-4999, 0, 0.5f * 0.0031659f, 0.5f * 0.0031659f},
+        {0, -5000, 0.5f, 0.5f * 0.0031623f},
         {-10000, 0, 0.0f, 0.0f},
     };
     for (const auto& c : cases) {
