@@ -124,6 +124,7 @@ void play_the_terminal(bool threaded)
         EXPECT_LE(picked, 36u);
         EXPECT_FALSE(level->m_items_container->find_item("piece of ticket"));
 
+        game.take_sounds();
         HOPlayer player(game);
         // Rows that leave make room for queued ones a moment later.
         while (level->m_layer_groups.size() == 2u) {
@@ -137,12 +138,15 @@ void play_the_terminal(bool threaded)
         const auto pieces = level->m_items_container->find_item("piece of ticket");
         ASSERT_TRUE(pieces);
         EXPECT_EQ(pieces->m_remaining_count, 3);
-        game.take_sounds();
         ASSERT_TRUE(player.finish());
         ASSERT_EQ(player.m_clicked.size(), picked + 3);
         EXPECT_EQ(Names(player.m_clicked.end() - 3, player.m_clicked.end()),
                   (Names{"piece of ticket 1", "piece of ticket 2", "piece of ticket 3"}));
         EXPECT_EQ(level->m_found_item_layers.size(), picked + 3);
+        // No click went wrong: no wrong-click tone among the sounds.
+        for (const std::string& sound : game.take_sounds()) {
+            EXPECT_EQ(sound.rfind("error_", 0), std::string::npos) << sound;
+        }
 
         // The dialog and its tune a second after the last find.
         game.run_for(0.9);
