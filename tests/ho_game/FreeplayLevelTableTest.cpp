@@ -9,6 +9,7 @@
 #include "ho_game/GameScreen.h"
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/StandInLevelScreen.h"
+#include "ho_game/TerminalHOLevelScreen.h"
 #include "kq/Exception.h"
 #include "kq/TypeIdRegistry.h"
 #include "support/GameHarness.h"
@@ -74,11 +75,16 @@ TEST_F(FreeplayLevelTableTest, EachNameMakesANewScreenOfItsClass)
         {"level22", "MaltaHOLevelScreen", "ho_level_malta"},
     };
     ASSERT_EQ(std::size(rows), kq::ho_game::FreeplayLevelTable::level_count);
+    EXPECT_TRUE(std::dynamic_pointer_cast<kq::ho_game::TerminalHOLevelScreen>(game().freeplay_level_by_name("level1")));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const auto screen = game().freeplay_level_by_name(row.name);
         ASSERT_TRUE(screen);
         EXPECT_EQ(class_of(*screen), row.class_name);
+        // A written class makes its own screen, the others a stand-in naming it.
+        if (kq::ho_game::LevelRegistry::find(row.class_name)->factory != nullptr) {
+            EXPECT_FALSE(std::dynamic_pointer_cast<StandInLevelScreen>(screen));
+        }
         EXPECT_EQ(screen->m_name, row.name);
         EXPECT_EQ(screen->m_level_key, row.level_key);
         EXPECT_EQ(screen->m_game_screen, &game());

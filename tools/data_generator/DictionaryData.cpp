@@ -1,6 +1,7 @@
 #include "DictionaryData.h"
 
 #include "DifferencesData.h"
+#include "TerminalData.h"
 #include "Ucs2.h"
 
 namespace kq::data_generator {
@@ -32,9 +33,14 @@ void add_dictionary(DataSet& data)
     for (const DictionaryText& entry : texts) {
         text += std::wstring(L"<") + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
     }
+    // Things found in more than one level keep one entry: the Terminal's, in three forms.
+    const std::wstring terminal = terminal_dictionary();
     for (const DifferencesText& entry : differences_dictionary()) {
-        text += L"<" + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
+        if (terminal.find(L"-" + entry.key + L"-\r\n") == std::wstring::npos) {
+            text += L"<" + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
+        }
     }
+    text += terminal;
     text += L"<resource_end>";
     data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));
 }

@@ -30,6 +30,7 @@
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "StatueData.h"
+#include "TerminalData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_differences(data);
         kq::data_generator::add_leather_back(data);
         kq::data_generator::add_dna_levels(data);
+        kq::data_generator::add_terminal_scene(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
