@@ -25,6 +25,7 @@
 #include "MenuData.h"
 #include "MenuScreensData.h"
 #include "OptionsProfilesData.h"
+#include "PhotosData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "StatueData.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_statue_level(data);
         kq::data_generator::add_fifteen_level(data);
         kq::data_generator::add_differences(data);
+        kq::data_generator::add_photos_data(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
