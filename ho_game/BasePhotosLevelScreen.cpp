@@ -698,10 +698,7 @@ std::shared_ptr<base_game::Parameter> BasePhotosLevelScreen::save_state()
 void BasePhotosLevelScreen::load_whole_photos(const base_game::Parameter& done)
 {
     const std::shared_ptr<base_game::Parameter> photos = done.find_child("photos");
-    if (!photos) {
-        return;
-    }
-    const size_t count = saved_count(*photos);
+    const size_t count = photos ? saved_count(*photos) : 0;
     for (size_t i = 0; i < count; ++i) {
         const base_game::Parameter& photo = *photos->m_parameters[i];
         const Group group = m_table->first_group(photo.m_value);
@@ -715,6 +712,14 @@ void BasePhotosLevelScreen::load_whole_photos(const base_game::Parameter& done)
             group->set_position(at.x, at.y);
         }
         m_table->join_all(photo.m_value);
+    }
+    // This form is written once every photo is whole; one the tree does not
+    // name would come together again later and list its objects twice.
+    for (const auto& entry : m_table->m_groups) {
+        if (entry.second.size() > 1) {
+            pose_at(*entry.second.front(), "default_end");
+            m_table->join_all(entry.first);
+        }
     }
 }
 
