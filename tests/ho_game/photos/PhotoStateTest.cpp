@@ -150,7 +150,7 @@ bool finish(PhotosGame& game, ProbePhotosLevel& level)
     for (const auto& entry : level.m_table->m_groups) {
         level.assemble(entry.first);
     }
-    game.m_game.run_for(2.0);
+    game.m_game.run_for(0.5);
     for (int guard = 0; guard < 20 && !level.m_items_in_play.empty(); ++guard) {
         const auto entry = level.m_items_in_play.front();
         click_overlay(game, level, entry.first, *entry.second->m_controls.front());

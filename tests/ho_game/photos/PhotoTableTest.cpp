@@ -9,12 +9,15 @@
 #include "PhotoLayouts.h"
 #include "PhotosSupport.h"
 #include "ho_game/HOLevelPanningControl.h"
+#include "ho_game/ItemsContainer.h"
 #include "ho_game/PhotoItem.h"
 #include "ho_game/PhotoPiece.h"
 #include "ho_game/PhotoPiecesLayer.h"
 #include "ho_game/PhotoTable.h"
 #include "kq/CRandom.h"
+#include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
+#include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/MaskedControl.h"
 
@@ -129,6 +132,17 @@ TEST(PhotoTable, APhotoIsCutIntoGroupsWithItsObjectsOnThePieces)
     EXPECT_EQ(level->m_table->m_panning_control->m_height, 768.0f);
     EXPECT_EQ(level->children().back(), level->m_table->m_panning_control);
     EXPECT_EQ(level->m_level_plane->children().back(), level->m_table->m_plane);
+    // The generated help over the list's top two rows; the hint off until the photos are whole.
+    ASSERT_NE(level->m_help_panel, nullptr);
+    EXPECT_FALSE(level->m_help_panel->children().empty());
+    EXPECT_EQ(level->m_items_container->m_top_rows, 2);
+    EXPECT_FALSE(level->m_is_hint_enabled);
+    const auto animation = kq::base_game::get_layered_animation("photo_piece");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_NE(animation->find_track("control"), nullptr);
+    EXPECT_LT(animation->marker_time("0"), animation->marker_time("1"));
+    EXPECT_LT(animation->marker_time("1"), animation->marker_time("default_end"));
+    EXPECT_NE(kq::base_game::find_sound_2d("paper_piece_0.ogg"), nullptr);
 
     // The box grows from a maximum of 0; ids match whole.
     PhotoPiecesLayer left("left", level->context());
