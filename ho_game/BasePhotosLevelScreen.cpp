@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "ho_game/HOLevelPanningControl.h"
@@ -58,15 +59,16 @@ float marker_or_end(const base_game::AnimationInstance& instance, const std::str
     return -1.0f;
 }
 
+// No number reads as the fallback; one beyond an int as the nearest int.
 int saved_int(const base_game::Parameter& node, int fallback)
 {
     const char* text = node.m_value.c_str();
     char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || value < -1000000 || value > 1000000) {
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text) {
         return fallback;
     }
-    return int(value);
+    return int(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace

@@ -293,6 +293,12 @@ TEST(PhotoState, DamagedTreesRestoreWhatTheyNameAndCanBeFinished)
              EXPECT_EQ(loaded.m_hinted_item, -1);
              EXPECT_TRUE(loaded.m_is_hint_enabled);
          }},
+        {"a hinted index beyond an int", true,
+         [&](const State& tree) { node(tree, {"is_photos_done", "hinted_item_index"})->m_value = "99999999999"; },
+         [](ProbePhotosLevel& loaded) {
+             EXPECT_EQ(loaded.m_hinted_item, -1);
+             EXPECT_TRUE(loaded.m_is_hint_enabled);
+         }},
         {"unknown group and piece, a piece listed twice", false,
          [&](const State& tree) {
              const auto layers = photo_layers(tree, 0);
