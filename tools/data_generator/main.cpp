@@ -27,6 +27,7 @@
 #include "MenuData.h"
 #include "MenuScreensData.h"
 #include "OptionsProfilesData.h"
+#include "PhotosData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "StatueData.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_leather_back(data);
         kq::data_generator::add_dna_levels(data);
         kq::data_generator::add_terminal_scene(data);
+        kq::data_generator::add_photos_data(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
