@@ -1142,6 +1142,7 @@ void BaseHOLevelScreen::load_state(const std::shared_ptr<base_game::Parameter>& 
         layer->disable();
         if (const Layer shadow = find_scene_layer(name + " -shadow")) {
             shadow->m_visible = false;
+            shadow->disable();
         }
     }
 
