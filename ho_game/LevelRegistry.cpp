@@ -6,6 +6,7 @@
 #include "ho_game/LADifferencesLevelScreen.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "ho_game/StatueLevelScreen.h"
+#include "ho_game/TerminalHOLevelScreen.h"
 #include "kq/Exception.h"
 
 namespace kq::ho_game {
@@ -25,7 +26,7 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
 {
     static const std::vector<Entry> table = {
         // Hidden-object scenes.
-        {"TerminalHOLevelScreen", "ho_level_0", nullptr},
+        {"TerminalHOLevelScreen", "ho_level_0", make<TerminalHOLevelScreen>},
         {"LA1HOLevelScreen", "la_1_ho_level", nullptr},
         {"GarageHOLevelScreen", "ho_level_1", nullptr},
         {"Colombia2HOLevelScreen", "ho_level_5", nullptr},

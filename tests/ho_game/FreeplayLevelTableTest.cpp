@@ -8,6 +8,7 @@
 #include "ho_game/GameScreen.h"
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/StandInLevelScreen.h"
+#include "ho_game/TerminalHOLevelScreen.h"
 #include "kq/Exception.h"
 #include "kq/TypeIdRegistry.h"
 #include "support/GameHarness.h"
@@ -73,6 +74,7 @@ TEST_F(FreeplayLevelTableTest, EachNameMakesANewScreenOfItsClass)
         {"level22", "MaltaHOLevelScreen", "ho_level_malta"},
     };
     ASSERT_EQ(std::size(rows), kq::ho_game::FreeplayLevelTable::level_count);
+    EXPECT_TRUE(std::dynamic_pointer_cast<kq::ho_game::TerminalHOLevelScreen>(game().freeplay_level_by_name("level1")));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const auto screen = game().freeplay_level_by_name(row.name);

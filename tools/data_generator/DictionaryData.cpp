@@ -1,6 +1,7 @@
 #include "DictionaryData.h"
 
 #include "DifferencesData.h"
+#include "TerminalData.h"
 #include "Ucs2.h"
 
 namespace kq::data_generator {
@@ -35,6 +36,7 @@ void add_dictionary(DataSet& data)
     for (const DifferencesText& entry : differences_dictionary()) {
         text += L"<" + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
     }
+    text += terminal_dictionary();
     text += L"<resource_end>";
     data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));
 }

@@ -28,6 +28,7 @@
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "StatueData.h"
+#include "TerminalData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_statue_level(data);
         kq::data_generator::add_fifteen_level(data);
         kq::data_generator::add_differences(data);
+        kq::data_generator::add_terminal_scene(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ho_game/BaseDifferencesLevelScreen.h"
+#include "ho_game/BaseHOLevelScreen.h"
 #include "ho_game/ChapterScreen.h"
 #include "ho_game/CommonScenarioScreen.h"
 #include "ho_game/GameScreen.h"
@@ -20,6 +21,7 @@
 #include "kq/user_interface/UserInterfaceMessage.h"
 #include "support/DifferencesPlayer.h"
 #include "support/GameHarness.h"
+#include "support/HOPlayer.h"
 #include "support/MiniGamePlayer.h"
 
 // What the play-through tests share: a game screen that counts its profile
@@ -203,7 +205,8 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
         }
         if (is_settled(game) && top->m_is_active) {
             const bool playable = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top) ||
-                                  std::dynamic_pointer_cast<ho_game::BaseDifferencesLevelScreen>(top);
+                                  std::dynamic_pointer_cast<ho_game::BaseDifferencesLevelScreen>(top) ||
+                                  std::dynamic_pointer_cast<ho_game::BaseHOLevelScreen>(top);
             const auto level = std::dynamic_pointer_cast<ho_game::SimpleGameLevelScreen>(top);
             // A level whose last find is made waits a second for its dialog.
             // A level just come in runs its deferred steps (a help prompt) first.
@@ -227,6 +230,13 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
             }
             if (top->m_name == "Click Dialog") {
                 game.click_at(512, 384);
+                log.observe();
+                continue;
+            }
+            if (top->m_name == "Yes No Dialog") {
+                if (!game.click("Yes No Dialog/no -n")) {
+                    return false;
+                }
                 log.observe();
                 continue;
             }
@@ -270,10 +280,14 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
     return false;
 }
 
-// Finds the row of the stand-in on top as its "done" button would; plays a
-// mini-game on top to its win; drags every piece of a differences level home.
+// Ends the level on top: a hidden-object level played to its end as a
+// person plays it, a mini-game to its win, every piece of a differences
+// level dragged home, a stand-in through its row as its "done" button would.
 inline bool finish_top_level(GameHarness& game)
 {
+    if (std::dynamic_pointer_cast<ho_game::BaseHOLevelScreen>(top_screen(game))) {
+        return HOPlayer(game).finish();
+    }
     if (MiniGamePlayer::waits(top_screen(game))) {
         return MiniGamePlayer::finish(game, top_screen(game));
     }

@@ -34,9 +34,9 @@ TEST(StandInFrame, AStandInAtRestDrawsItsSceneAsGenerated)
     ChangeLog log(game);
     screen.new_game(true);
     ASSERT_TRUE(kq::test_support::play_on(game, log));
-    screen.start_level("level_1");
+    screen.start_level("level_2");
     ASSERT_TRUE(kq::test_support::play_on(game, log));
-    ASSERT_EQ(kq::test_support::top_screen(game)->m_name, "level_1");
+    ASSERT_EQ(kq::test_support::top_screen(game)->m_name, "level_2");
     game.run_for(0.5);
 
     const Picture frame = game.capture_frame();
@@ -60,7 +60,7 @@ TEST(StandInFrame, TheRowOfASettledStandInShowsItsText)
     ChangeLog log(game);
     screen.new_game(true);
     ASSERT_TRUE(kq::test_support::play_on(game, log));
-    screen.start_level("level_1");
+    screen.start_level("level_2");
     ASSERT_TRUE(kq::test_support::play_on(game, log));
     const auto level = std::dynamic_pointer_cast<kq::ho_game::StandInLevelScreen>(kq::test_support::top_screen(game));
     ASSERT_TRUE(level);

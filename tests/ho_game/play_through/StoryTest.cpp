@@ -83,6 +83,8 @@ TEST(Story, ARelaxedPlayThroughOfAllFiveChapters)
             changes.insert(changes.end(), level_changes.begin(), level_changes.end());
             if (level.first == "level_1") {
                 EXPECT_EQ(level_changes, (Names{"Loading Screen slide", "level_1 slide, old in front",
+                                                // The Terminal's tutorial prompt, answered no.
+                                                "Yes No Dialog fade", "level_1 fade, old in front",
                                                 "Click Dialog fade", "level_1 fade, old in front",
                                                 // The second screen at once, through the loading screen.
                                                 "Loading Screen slide", "level_1 slide, old in front",

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include <boost/filesystem.hpp>
@@ -200,16 +201,26 @@ TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
     kq::base_game::load_dictionary_source("resources.dictionary");
     ResourceContextManager::set_current(nullptr);
 
-    // The sample entries and the differences levels' things.
-    EXPECT_EQ(Dictionary::instance().entries().size(), 22u);
+    // The sample entries and the differences levels' 17 things in two forms;
+    // the Terminal's 43 items and its ticket pieces in three forms, 9 of them
+    // written again over the differences levels' (the later entry holds).
+    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 44u - 9u);
     EXPECT_EQ(lookup("stand_in_done", 1), L"Done button");
     EXPECT_EQ(lookup("cup", 2), L"cups");
     EXPECT_EQ(lookup("piece", 1), L"piece");
     EXPECT_EQ(lookup("piece", 3), L"pieces");
     EXPECT_EQ(lookup("piece", 7), L"pieces");
     EXPECT_EQ(lookup("DEMO_DOOR", 2), L"doors");
+    EXPECT_EQ(lookup("coffee cup", 1), L"coffee cup");
+    EXPECT_EQ(lookup("walkie-talkie", 2), L"walkie-talkies");
+    EXPECT_EQ(lookup("piece of ticket", 3), L"pieces of ticket");
+    EXPECT_EQ(lookup("piece of ticket", 5), L"pieces of ticket");
+    // Of the differences levels' things, those the Terminal does not write again.
+    const std::set<std::string> two_forms = {"piece", "demo_door", "demo_lamp", "demo_note", "stand_in_done",
+                                             "cup",   "coin",      "pigeon",    "bench",     "shovel",
+                                             "brush", "jar",       "vase"};
     for (const auto& entry : Dictionary::instance().entries()) {
-        EXPECT_EQ(entry.second.m_kind, 2) << entry.first;
+        EXPECT_EQ(entry.second.m_kind, two_forms.count(entry.first) != 0 ? 2 : 1) << entry.first;
         EXPECT_EQ(entry.second.m_form1.find(L'\r'), std::wstring::npos) << entry.first;
         EXPECT_EQ(entry.second.m_form3.find(L'\r'), std::wstring::npos) << entry.first;
     }

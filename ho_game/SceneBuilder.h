@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "ho_game/BaseHOLevelScreen.h"
+#include "ho_game/SceneRow.h"
+
+namespace kq::base_game {
+class Parameter;
+}
+
+namespace kq::ho_game {
+
+// Builds a hidden-object scene from its row, running the row's steps in
+// the row's order. The level stays playable when the data lacks something
+// the row names: a missing animation, track, layer of a binding or sound
+// file is left out; only a missing layout raises the engine exception.
+class SceneBuilder
+{
+public:
+    // The plane is the scene class's own field; the build fills it.
+    static void build(BaseHOLevelScreen& screen, const SceneRow& row,
+                      std::shared_ptr<user_interface::BaseControl>& plane,
+                      const std::shared_ptr<base_game::Parameter>& state);
+
+    // Queues the help screen on the row's topics, the first shown.
+    static void show_help(BaseHOLevelScreen& screen, const SceneRow& row);
+
+    // A handler of the row's form, bound to the screen: live (0) it plays
+    // the animation on from where it stands, restoring (1) it poses it.
+    static BaseHOLevelScreen::Handler handler(BaseHOLevelScreen& screen, const SceneHandlerRow& row);
+
+    // Whether the tree holds the hidden-object nodes of a saved scene; a
+    // tree without them (only the common level keys) is played fresh.
+    static bool has_scene_state(const base_game::Parameter& state);
+};
+
+} // namespace kq::ho_game

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ho_game/SceneRow.h"
+
+namespace kq::ho_game {
+
+// The rows of the hidden-object scenes that are written, by class name.
+const std::vector<std::pair<std::string, const SceneRow*>>& scene_rows();
+
+const SceneRow& terminal_scene_row();
+
+} // namespace kq::ho_game

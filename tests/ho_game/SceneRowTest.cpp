@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ho_game/SceneRow.h"
+#include "ho_game/SceneRows.h"
+
+namespace kq::ho_game {
+namespace {
+
+std::vector<SceneStep> moved(SceneStep step, SceneStep before)
+{
+    std::vector<SceneStep> order = standard_scene_order();
+    order.erase(std::find(order.begin(), order.end(), step));
+    order.insert(std::find(order.begin(), order.end(), before), step);
+    return order;
+}
+
+TEST(SceneRow, EveryWrittenSceneBuildsInAnOrderThatKeepsItsDependencies)
+{
+    ASSERT_FALSE(scene_rows().empty());
+    for (const auto& [name, row] : scene_rows()) {
+        EXPECT_EQ(check_scene_order(row->m_order), "") << name;
+    }
+}
+
+TEST(SceneRow, TheOrderCheckNamesTheFirstBrokenRule)
+{
+    std::vector<SceneStep> twice = standard_scene_order();
+    twice.push_back(SceneStep::items);
+    std::vector<SceneStep> missing = standard_scene_order();
+    missing.erase(std::find(missing.begin(), missing.end(), SceneStep::start_end));
+
+    const struct
+    {
+        std::vector<SceneStep> order;
+        std::string fault;
+    } cases[] = {
+        {standard_scene_order(), ""},
+        // The fragments may come after the panning, the ambient animation after the fragments.
+        {moved(SceneStep::item_fragments, SceneStep::ambient_animation), ""},
+        {moved(SceneStep::base_build, SceneStep::music), "music must come before base build"},
+        {moved(SceneStep::layout, SceneStep::plane), "plane must come before layout"},
+        {moved(SceneStep::input_off, SceneStep::layout), "layout must come before input off"},
+        {moved(SceneStep::panning, SceneStep::plane_position), "plane position must come before panning"},
+        {moved(SceneStep::sound_sources, SceneStep::panning), "panning must come before sound sources"},
+        {moved(SceneStep::start_end, SceneStep::panning), "panning must come before start end"},
+        {moved(SceneStep::opening_scroll, SceneStep::panning), "panning must come before opening scroll"},
+        {moved(SceneStep::items, SceneStep::handlers), "handlers must come before items"},
+        {moved(SceneStep::items, SceneStep::item_fragments), "item fragments must come before items"},
+        {twice, "items runs twice"},
+        {missing, "start end is missing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(check_scene_order(c.order), c.fault);
+    }
+}
+
+} // namespace
+} // namespace kq::ho_game

@@ -1,0 +1,432 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ho_game/BaseItem.h"
+#include "ho_game/GameScreen.h"
+#include "ho_game/ItemsContainer.h"
+#include "ho_game/SceneBuilder.h"
+#include "ho_game/SceneRow.h"
+#include "ho_game/ScreensManager.h"
+#include "ho_game/SoundSource.h"
+#include "ho_game/SoundSourcesContainer.h"
+#include "kq/Exception.h"
+#include "kq/base_game/Animation.h"
+#include "kq/base_game/AnimationInstance.h"
+#include "kq/base_game/GameResourceTypes.h"
+#include "kq/base_game/HierarchyAnimationTrack.h"
+#include "kq/base_game/LayeredControls.h"
+#include "kq/base_game/LevelDesc.h"
+#include "kq/base_game/MaskedControl.h"
+#include "kq/base_game/Parameter.h"
+#include "kq/base_game/ScreenAnimationType.h"
+#include "support/GameHarness.h"
+#include "support/HOPlayer.h"
+
+namespace {
+
+using kq::base_game::Parameter;
+using kq::ho_game::BaseHOLevelScreen;
+using kq::ho_game::SceneBuilder;
+using kq::ho_game::SceneHandlerRow;
+using kq::ho_game::SceneRow;
+using kq::test_support::GameHarness;
+using Names = std::vector<std::string>;
+
+// A layer: name, x, y, width, height.
+using Layer = std::tuple<std::string, int32_t, int32_t, int32_t, int32_t>;
+
+std::shared_ptr<kq::base_game::LevelDesc> layout(int32_t width, int32_t height, const std::vector<Layer>& layers)
+{
+    auto desc = std::make_shared<kq::base_game::LevelDesc>();
+    desc->m_original_width = width;
+    desc->m_original_height = height;
+    for (const auto& [name, x, y, w, h] : layers) {
+        kq::base_game::LevelDescItem item;
+        item.m_name = name;
+        item.m_bounds = {{x, y}, {x + w, y + h}};
+        item.m_texture_bounds = {{0, 0}, {64, 64}};
+        item.m_opacity = 255.0f;
+        item.m_texture_resource = kq::resource_manager::ResourceID("rt_texture", "demo_back.png", 0);
+        item.m_mask_resource = kq::resource_manager::ResourceID("rt_selection_mask", "", 0);
+        desc->m_items.push_back(item);
+    }
+    return desc;
+}
+
+// The scenes of these tests, by layout name.
+const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>>& layouts()
+{
+    static const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>> all = {
+        {"frame_narrow", layout(600, 300, {{"back @", 0, 0, 600, 300}, {"cup", 100, 100, 60, 40}})},
+        {"frame_tall", layout(1000, 1000, {{"back @", 0, 0, 1000, 1000}, {"cup", 100, 900, 60, 40}})},
+        {"frame_things",
+         layout(900, 500, {{"back @", 0, 0, 900, 500},
+                           {"cup", 100, 100, 60, 40},
+                           {"pen", 200, 100, 60, 40},
+                           {"lamp", 300, 100, 60, 40},
+                           {"particles box", 400, 100, 60, 40},
+                           {"box -c", 500, 100, 60, 40},
+                           {"note 1 -shadow", 105, 305, 60, 40},
+                           {"note 1", 100, 300, 60, 40},
+                           {"note 2", 200, 300, 60, 40},
+                           {"clock", 300, 300, 60, 40}})},
+        // Wider than the view: the player drags to reach the right end.
+        {"frame_tickets",
+         layout(1500, 500, {{"back @", 0, 0, 1500, 500},
+                            {"cup", 100, 100, 60, 40},
+                            {"pen", 1300, 300, 60, 40},
+                            {"lamp", 700, 200, 60, 40},
+                            {"ticket -A [pen]", 1310, 310, 30, 20},
+                            {"ticket -B -A [cup]", 110, 110, 30, 20}})},
+    };
+    return all;
+}
+
+// "frame_chain": the track "box" moves from x 10 at 0 s to x 210 at 2 s,
+// with the markers "stage_1" at 1 s and "default_end" at 2 s.
+std::shared_ptr<kq::base_game::Animation> chain_animation()
+{
+    using kq::base_game::HierarchyAnimationTrack;
+    auto animation = std::make_shared<kq::base_game::Animation>();
+    auto track = std::make_shared<HierarchyAnimationTrack>();
+    track->m_name = "box";
+    for (const float t : {0.0f, 2.0f}) {
+        HierarchyAnimationTrack::Matrix place(1.0f);
+        place.e41 = 10.0f + 100.0f * t;
+        place.e42 = 20.0f;
+        track->m_transformation.add_key(place, t);
+        track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, 1), t);
+    }
+    track->m_visibility.add_key(true, 0.0f);
+    animation->m_tracks.push_back(track);
+    animation->add_marker(1.0f, "stage_1");
+    animation->add_marker(2.0f, "default_end");
+    return animation;
+}
+
+GameHarness::Settings frame_settings()
+{
+    GameHarness::Settings settings;
+    settings.seed = 11;
+    settings.options = {{"config", "game.need_splash", "false"}};
+    settings.player = L"Player";
+    settings.resource_edits.push_back(
+        {"rt_level_desc", [](const kq::resource_manager::ResourceID& id,
+                             std::shared_ptr<kq::resource_manager::BaseResource> loaded) {
+             const auto found = layouts().find(id.m_name);
+             return found == layouts().end() ? loaded
+                                             : std::shared_ptr<kq::resource_manager::BaseResource>(found->second);
+         }});
+    settings.resource_edits.push_back(
+        {"rt_layered_animation", [](const kq::resource_manager::ResourceID& id,
+                                    std::shared_ptr<kq::resource_manager::BaseResource> loaded) {
+             if (id.m_name != "frame_chain") {
+                 return loaded;
+             }
+             static const auto chain = chain_animation();
+             return std::shared_ptr<kq::resource_manager::BaseResource>(chain);
+         }});
+    return settings;
+}
+
+// A scene of a test row.
+class RowScene : public BaseHOLevelScreen
+{
+public:
+    RowScene(kq::ho_game::GameScreen* game, SceneRow row)
+        : BaseHOLevelScreen(game->context(), "test_level", "test_key", game)
+        , m_row(std::move(row))
+    {
+    }
+    ~RowScene() override { m_plane.reset(); }
+
+    void build_scene(const std::shared_ptr<Parameter>& state) override
+    {
+        SceneBuilder::build(*this, m_row, m_plane, state);
+    }
+    void show_help() override { SceneBuilder::show_help(*this, m_row); }
+
+    SceneRow m_row;
+    std::shared_ptr<kq::user_interface::BaseControl> m_plane;
+};
+
+SceneRow test_row(const std::string& layout_name)
+{
+    SceneRow row;
+    row.m_music = "terminal_0.ogg";
+    row.m_layout = layout_name;
+    row.m_input_off = {"post_effect", "particle", "$", "@"};
+    row.m_exclude = {" -t", "$", "@", "#", "particle_", "ticket -", " -c"};
+    row.m_items.m_story_count = 20;
+    row.m_items.m_extra_groups.clear();
+    row.m_order = kq::ho_game::standard_scene_order();
+    return row;
+}
+
+class SceneFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_game.start_at_main_menu(frame_settings(), 300.0));
+        // No prompt and no help over the test scenes.
+        m_game.game_screen().m_need_help_promt = false;
+        m_game.game_screen().m_need_help_screen = false;
+    }
+
+    std::shared_ptr<RowScene> build(const SceneRow& row, const std::shared_ptr<Parameter>& state = nullptr)
+    {
+        auto scene = std::make_shared<RowScene>(&m_game.game_screen(), row);
+        scene->build_scene(state);
+        return scene;
+    }
+
+    bool show(const std::shared_ptr<RowScene>& scene)
+    {
+        m_game.screens_manager().push_screen(scene, kq::base_game::sat_fade, false);
+        return m_game.settle();
+    }
+
+    bool back_to_menu()
+    {
+        while (m_game.screens().front() != "Main Menu") {
+            m_game.screens_manager().pop_screen();
+            if (!m_game.settle()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static std::pair<float, float> place_of(const kq::user_interface::BaseControl& control)
+    {
+        return {control.local_transform().e41, control.local_transform().e42};
+    }
+
+    static Names names_of(const std::vector<BaseHOLevelScreen::Layer>& layers)
+    {
+        Names names;
+        for (const auto& layer : layers) {
+            names.push_back(layer->m_name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    GameHarness m_game;
+};
+
+// A plane narrower and lower than the view stands at the view's right edge,
+// centred in height, and its opening glide finds nothing to do; a plane
+// taller than the screen starts at y 0, glides to its far corner and pans
+// up and down with a drag.
+TEST_F(SceneFrameTest, ThePlaneStandsAndGlidesAsItsSizeAllows)
+{
+    {
+        SCOPED_TRACE("narrow");
+        const auto scene = build(test_row("frame_narrow"));
+        using Place = std::pair<float, float>;
+        EXPECT_EQ(place_of(*scene->m_plane), (Place{195.0f + 813.0f - 600.0f, (768.0f - 300.0f) / 2.0f}));
+        ASSERT_TRUE(show(scene));
+        m_game.run_for(2.0);
+        EXPECT_EQ(place_of(*scene->m_plane), (Place{408.0f, 234.0f}));
+        ASSERT_TRUE(back_to_menu());
+    }
+    {
+        SCOPED_TRACE("tall");
+        const auto scene = build(test_row("frame_tall"));
+        using Place = std::pair<float, float>;
+        EXPECT_EQ(place_of(*scene->m_plane), (Place{195.0f, 0.0f}));
+        ASSERT_TRUE(show(scene));
+        // 0.0045 s a pixel over the diagonal from the near to the far corner.
+        m_game.run_for(2.0);
+        EXPECT_EQ(place_of(*scene->m_plane), (Place{195.0f + 813.0f - 1000.0f, 768.0f - 1000.0f}));
+        m_game.drag(600, 300, 600, 400);
+        EXPECT_EQ(place_of(*scene->m_plane), (Place{8.0f, -132.0f}));
+        m_game.drag(600, 400, 600, 100);
+        EXPECT_EQ(place_of(*scene->m_plane), (Place{8.0f, -232.0f}));
+        ASSERT_TRUE(back_to_menu());
+    }
+}
+
+// The two handler forms on a scripted animation: live they play on from
+// where the animation stands, to the marker (its end without one, or in the
+// to-the-end form); restoring they pose it at the marker (at its start
+// without one, at "default_end" in the to-the-end form) and play nothing.
+TEST_F(SceneFrameTest, ChainAndToTheEndHandlersPlayLiveAndPoseWhenRestoring)
+{
+    SceneRow row = test_row("frame_things");
+    row.m_scripted = {{"frame_chain", "chain", {{"box", "box -c"}, {"box", "no such layer"}}, false}};
+    row.m_ticket_handlers = {{"plug", "chain", "stage_1", SceneHandlerRow::Form::chain},
+                             {"wire", "chain", "no such marker", SceneHandlerRow::Form::chain},
+                             {"door", "chain", "", SceneHandlerRow::Form::to_the_end}};
+    row.m_group_handlers = {{"default", "chain", "stage_1", SceneHandlerRow::Form::chain}};
+    const auto scene = build(row);
+    const auto chain = scene->find_animation("chain");
+    ASSERT_TRUE(chain);
+    const auto box = scene->m_scene_layers->find("box -c");
+    ASSERT_TRUE(box);
+    // Posed at its start, not playing.
+    EXPECT_FALSE(chain->m_is_playing);
+    EXPECT_FLOAT_EQ(box->local_transform().e41, 10.0f);
+    ASSERT_EQ(scene->ticket_handlers.size(), 3u);
+    ASSERT_EQ(scene->group_finished_handlers.count("default"), 1u);
+
+    struct Case
+    {
+        const char* handler;
+        int restoring;
+        float time_before;
+        bool playing;
+        float stop_time;
+        float time_after;
+        float box_x;
+    };
+    const Case cases[] = {
+        // Live: on from where it stands.
+        {"plug", 0, 0.5f, true, 1.0f, 0.5f, 60.0f},
+        {"wire", 0, 0.5f, true, -1.0f, 0.5f, 60.0f},
+        {"door", 0, 1.5f, true, -1.0f, 1.5f, 160.0f},
+        // Restoring: posed, nothing plays.
+        {"plug", 1, 0.0f, false, -1.0f, 1.0f, 110.0f},
+        {"wire", 1, 1.5f, false, -1.0f, 0.0f, 10.0f},
+        {"door", 1, 0.0f, false, -1.0f, 2.0f, 210.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.handler) + (c.restoring ? " restoring" : " live"));
+        chain->m_is_playing = false;
+        chain->m_stop_time = -1.0f;
+        chain->m_time = c.time_before;
+        chain->apply(-1.0f);
+        scene->ticket_handlers.at(c.handler)(c.restoring);
+        EXPECT_EQ(chain->m_is_playing, c.playing);
+        EXPECT_FLOAT_EQ(chain->m_stop_time, c.stop_time);
+        EXPECT_FLOAT_EQ(chain->m_time, c.time_after);
+        EXPECT_FLOAT_EQ(box->local_transform().e41, c.box_x);
+    }
+    // A group handler takes the same forms.
+    chain->m_is_playing = false;
+    chain->m_time = 0.0f;
+    scene->group_finished_handlers.at("default")(1);
+    EXPECT_FLOAT_EQ(chain->m_time, 1.0f);
+    EXPECT_FALSE(chain->m_is_playing);
+}
+
+// What the frame picks: never a layer its input-off step switched off
+// ("particles box" holds "particle" but not "particle_"), never a shadow
+// into an extra group; what the data lacks is left out, except the layout.
+TEST_F(SceneFrameTest, PicksOnlyWhatAPersonCanClickAndSkipsWhatTheDataLacks)
+{
+    SceneRow row = test_row("frame_things");
+    // The notes are never picked: they wait for their own group.
+    row.m_exclude.push_back("note");
+    row.m_items.m_extra_groups = {{"notes", "note"}};
+    row.m_ambient_animation = "no_such_particles";
+    row.m_scripted = {{"no_such_animation", "chain", {{"box", "box -c"}}, false}};
+    kq::ho_game::SceneSoundRow clock;
+    clock.m_host = "clock";
+    clock.m_files = {"src/clock_1.ogg", "src/no_such_tone.ogg"};
+    clock.m_min_distance = 600.0f;
+    clock.m_max_distance = 1200.0f;
+    row.m_sounds = {clock};
+    const auto scene = build(row);
+
+    const auto particles_box = scene->m_scene_layers->find("particles box");
+    ASSERT_TRUE(particles_box);
+    EXPECT_FALSE(particles_box->m_enabled);
+    EXPECT_FALSE(scene->is_item_layer("particles box"));
+    ASSERT_EQ(scene->m_layer_groups.size(), 2u);
+    // Fewer layers than the count: all of them, and the picking ends.
+    EXPECT_EQ(names_of(scene->m_layer_groups[0].m_layers), (Names{"clock", "cup", "lamp", "pen"}));
+    EXPECT_EQ(scene->m_layer_groups[1].m_name, "notes");
+    EXPECT_EQ(names_of(scene->m_layer_groups[1].m_layers), (Names{"note 1", "note 2"}));
+
+    EXPECT_FALSE(scene->find_animation("particles"));
+    EXPECT_FALSE(scene->find_animation("chain"));
+    ASSERT_EQ(scene->m_sound_sources->m_sources.size(), 1u);
+    EXPECT_EQ(scene->m_sound_sources->m_sources[0]->m_sounds.size(), 1u);
+
+    // The level plays to its end.
+    ASSERT_TRUE(show(scene));
+    for (int group = 0; group < 2; ++group) {
+        const auto layers = scene->m_layer_groups.front().m_layers;
+        for (const auto& layer : layers) {
+            scene->on_item_layer_clicked(layer);
+            m_game.run_for(0.1);
+        }
+        m_game.run_for(0.3);
+    }
+    // Its completion is queued (the hint goes off with it); the test's
+    // level has no chapter to report to, so it goes before the dialog.
+    EXPECT_TRUE(scene->m_layer_groups.empty());
+    EXPECT_FALSE(scene->m_is_hint_enabled);
+    ASSERT_TRUE(back_to_menu());
+
+    SceneRow lost = test_row("no_such_layout");
+    try {
+        build(lost);
+        ADD_FAILURE() << "a missing layout built";
+    } catch (const kq::Exception& e) {
+        const kq::ExceptionMessage& message = e.message();
+        EXPECT_EQ(message.m_pattern, "The scene {0} needs the missing layout {1}");
+        EXPECT_EQ(message.m_arguments[1].m_text, "no_such_layout");
+    }
+}
+
+// A saved tree without the scene's own nodes (one written before the scene
+// kept them) takes the common keys and plays the scene afresh, without a
+// help offer; a tree with them is the saved state's to restore.
+TEST_F(SceneFrameTest, ATreeWithoutSceneNodesBuildsFresh)
+{
+    m_game.game_screen().m_need_help_promt = true;
+    SceneRow row = test_row("frame_things");
+    row.m_items.m_offer_help = true;
+    row.m_help_topics = {"scrolling"};
+    auto state = std::make_shared<Parameter>("test_level");
+    // The common level keys, as every level writes them.
+    auto hint = std::make_shared<Parameter>("base_hint", 3.5f);
+    hint->m_parameters.push_back(std::make_shared<Parameter>("hint_enabled", false));
+    state->m_parameters.push_back(hint);
+    EXPECT_FALSE(SceneBuilder::has_scene_state(*state));
+    const auto scene = build(row, state);
+    EXPECT_FALSE(scene->m_is_hint_enabled);
+    ASSERT_EQ(scene->m_layer_groups.size(), 1u);
+    EXPECT_EQ(scene->m_layer_groups[0].m_layers.size(), 6u);
+    EXPECT_EQ(scene->m_items_container->total_count(), 6);
+    ASSERT_TRUE(show(scene));
+    m_game.run_for(0.5);
+    EXPECT_EQ(m_game.screens().front(), "test_level");
+    ASSERT_TRUE(back_to_menu());
+
+    state->m_parameters.push_back(std::make_shared<Parameter>("layers"));
+    EXPECT_TRUE(SceneBuilder::has_scene_state(*state));
+}
+
+// The harness's player ends a scene as a person does: it drags the scene to
+// each listed layer and clicks it, then checks the tickets, a ticket only
+// after the ones it depends on ("B" on "cup" waits for "A" on "pen",
+// though "cup" comes first by name).
+TEST_F(SceneFrameTest, ThePlayerFindsEveryRowThenChecksTheTicketsInDependencyOrder)
+{
+    const auto scene = build(test_row("frame_tickets"));
+    ASSERT_EQ(scene->m_tickets.size(), 2u);
+    ASSERT_TRUE(show(scene));
+    kq::test_support::HOPlayer player(m_game);
+    ASSERT_TRUE(player.finish(60.0));
+    Names found(player.m_clicked.begin(), player.m_clicked.begin() + 3);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (Names{"cup", "lamp", "pen"}));
+    EXPECT_EQ(Names(player.m_clicked.begin() + 3, player.m_clicked.end()),
+              (Names{"ticket -A [pen]", "ticket -B -A [cup]"}));
+    EXPECT_EQ(scene->m_checked_tickets, (Names{"pen", "cup"}));
+    EXPECT_FALSE(scene->m_is_hint_enabled);
+    ASSERT_TRUE(back_to_menu());
+}
+
+} // namespace

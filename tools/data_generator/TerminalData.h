@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DataSet.h"
+
+namespace kq::data_generator {
+
+// The Terminal hidden-object scene: the layout "level_0" (a departure hall
+// wider than the view, every item a picture naming it, with masks, two-piece
+// items, shadows, the sound hosts, three pieces of a ticket and decoration),
+// its looping "level_0_particles", the music "terminal_0.ogg", the ambient
+// tones "src/..." and the segment size of "ho_level_0".
+void add_terminal_scene(DataSet& data);
+
+// The dictionary entries of the scene's items and of "piece of ticket":
+// three count forms each, in the dictionary source's text form.
+std::wstring terminal_dictionary();
+
+// The item names the scene's layers carry (each once).
+std::vector<std::string> terminal_item_names();
+
+} // namespace kq::data_generator
