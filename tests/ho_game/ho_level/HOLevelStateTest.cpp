@@ -380,7 +380,23 @@ TEST(HOLevelState, ADamagedTreeRestoresWhatItStillHoldsAndTheLevelCanBeFinished)
          fresh_rows},
         {"a hinted item of a later group", [](const Tree& tree) { child(tree, "hinted_item").m_value = "clock"; },
          fresh_rows},
+        {"a hinted item found before",
+         [](const Tree& tree) {
+             append(child(tree, "done_items"), "item", "lamp");
+             child(tree, "hinted_item").m_value = "lamp";
+         },
+         {"cup:2", "vase:1", "box:1"}},
         {"no layer to find: the tickets phase", no_groups, {"ticket:3 hidden"}},
+        {"no layer to find and no ticket: the end",
+         [no_groups](const Tree& tree) {
+             no_groups(tree);
+             for (const char* node : {"tickets", "tickets_deps"}) {
+                 child(tree, node).m_parameters.clear();
+                 child(tree, node).m_value = "0";
+             }
+         },
+         {},
+         true},
         {"every check saved before the dialog",
          [no_groups](const Tree& tree) {
              no_groups(tree);
