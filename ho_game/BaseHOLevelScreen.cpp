@@ -1,7 +1,10 @@
 #include "ho_game/BaseHOLevelScreen.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <set>
 
 #include "ho_game/HOItem.h"
 #include "ho_game/HOLevelPanningControl.h"
@@ -11,6 +14,8 @@
 #include "ho_game/SoundSourcesContainer.h"
 #include "ho_game/Ticket.h"
 #include "kq/CRandom.h"
+#include "kq/base_game/AnimatedControl.h"
+#include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/CallbackAction.h"
@@ -20,6 +25,8 @@
 #include "kq/base_game/LevelDescResourceContext.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/MoveControlModifier.h"
+#include "kq/base_game/Parameter.h"
+#include "kq/base_game/ParameterCursor.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
 
 namespace kq::ho_game {
@@ -30,6 +37,10 @@ namespace {
 
 const char* const ticket_fragment = "ticket -";
 const char* const help_tickets = "help_tickets";
+const char* const hint_picture = "kodak_picture";
+// The wrong-click counter's whole part picks the sound; it falls 0.5 a second.
+constexpr float wrong_click_cap = 5.999f;
+constexpr float wrong_click_fall_per_second = 0.5f;
 // A layer's hit rectangle shrinks by this much; "all" picks and tickets widen it again.
 constexpr int32_t scene_hit_margin = -5;
 constexpr int32_t wide_hit_margin = 5;
@@ -101,7 +112,7 @@ void BaseHOLevelScreen::update(float dt)
             m_scroll_modifier.reset();
         }
     }
-    m_wrong_click_counter = std::max(0.0f, m_wrong_click_counter - 0.5f * dt);
+    m_wrong_click_counter = std::max(0.0f, m_wrong_click_counter - wrong_click_fall_per_second * dt);
 }
 
 void BaseHOLevelScreen::on_show_begin()
@@ -122,7 +133,15 @@ void BaseHOLevelScreen::on_hide_begin()
 
 void BaseHOLevelScreen::on_tickets_phase(int /*restoring*/) {}
 
-void BaseHOLevelScreen::play_wrong_click_sound() {}
+void BaseHOLevelScreen::play_wrong_click_sound()
+{
+    const int32_t n = int32_t(m_wrong_click_counter);
+    base_game::play_sound(base_game::effects_volume(), "error_" + std::to_string(n) + ".ogg");
+    m_wrong_click_counter += 1.0f;
+    if (m_wrong_click_counter >= 6.0f) {
+        m_wrong_click_counter = wrong_click_cap;
+    }
+}
 
 void BaseHOLevelScreen::mark_wrong_click()
 {
@@ -714,6 +733,510 @@ void BaseHOLevelScreen::add_ticket_number(Ticket& ticket)
     layer->disable();
     if (const std::shared_ptr<BaseItem> marks = m_items_container->find_item("ticket")) {
         m_items_container->on_item_found(layer, marks);
+    }
+}
+
+// The hint.
+
+void BaseHOLevelScreen::scroll_to_layer(const user_interface::BaseControl& layer)
+{
+    scroll_to(Point(layer.local_transform().e41 + layer.m_width / 2.0f,
+                    layer.local_transform().e42 + layer.m_height / 2.0f));
+}
+
+bool BaseHOLevelScreen::is_findable(const Layer& layer) const
+{
+    const std::shared_ptr<BaseItem> item = m_show_item_rows ? m_items_container->find_visible_item(item_name(layer->m_name))
+                                                            : m_items_container->find_item(item_name(layer->m_name));
+    return item && item->m_remaining_count > 0;
+}
+
+bool BaseHOLevelScreen::show_hint()
+{
+    m_click_valid = true;
+    if (!m_hint_allowed) {
+        return false;
+    }
+    if (m_layer_groups.empty()) {
+        return !m_tickets.empty() && hint_ticket();
+    }
+    std::vector<Layer> candidates;
+    for (const Layer& layer : m_layer_groups.front().m_layers) {
+        if (is_findable(layer)) {
+            candidates.push_back(layer);
+        }
+    }
+    if (candidates.empty()) {
+        // Only hosts not found yet whose row still counts: a found host is
+        // still listed while its row leaves, and cannot be found twice.
+        std::vector<Layer> hosts;
+        for (const auto& entry : m_tickets) {
+            const Layer host = find_scene_layer(entry.first);
+            if (host && is_findable(host) &&
+                std::find(m_revealed_ticket_hosts.begin(), m_revealed_ticket_hosts.end(), entry.first) ==
+                    m_revealed_ticket_hosts.end()) {
+                hosts.push_back(host);
+            }
+        }
+        if (hosts.empty()) {
+            return false;
+        }
+        hint_ticket_host(hosts[size_t(crand()) % hosts.size()]);
+        return true;
+    }
+    show_hint_picture(candidates[size_t(crand()) % candidates.size()]->m_name);
+    return true;
+}
+
+void BaseHOLevelScreen::hint_ticket_host(const Layer& host)
+{
+    on_item_layer_clicked(host);
+    scroll_to_layer(*host);
+}
+
+bool BaseHOLevelScreen::hint_ticket()
+{
+    const auto eligible = [](const Ticket& ticket) {
+        return !ticket.m_checked && std::all_of(ticket.m_dependencies.begin(), ticket.m_dependencies.end(),
+                                                [](const Ticket* dependency) { return dependency->m_checked; });
+    };
+    // Drawing while none is eligible would never end.
+    if (std::none_of(m_tickets.begin(), m_tickets.end(),
+                     [&](const auto& entry) { return eligible(*entry.second); })) {
+        return false;
+    }
+    std::shared_ptr<Ticket> ticket;
+    while (!ticket) {
+        auto entry = m_tickets.begin();
+        std::advance(entry, size_t(crand()) % m_tickets.size());
+        if (eligible(*entry->second)) {
+            ticket = entry->second;
+        }
+    }
+    ticket->m_checked = true;
+    if (const user_interface::BaseControl* host = ticket->m_ticket_layer->parent()) {
+        scroll_to_layer(*host);
+    }
+    check_ticket(*ticket);
+    return true;
+}
+
+void BaseHOLevelScreen::show_hint_picture(const std::string& layer_name)
+{
+    const Layer layer = find_scene_layer(layer_name);
+    const std::shared_ptr<base_game::LevelDesc> desc = base_game::get_level_desc(hint_picture);
+    user_interface::BaseControl* plane = m_scene_plane ? m_scene_plane.get() : (layer ? layer->parent() : nullptr);
+    if (!layer || !desc || plane == nullptr || desc->m_original_width <= 0 || desc->m_original_height <= 0) {
+        return;
+    }
+    m_hinted_item = layer_name;
+    scroll_to_layer(*layer);
+
+    auto back = std::make_shared<base_game::AnimatedControl>("picture back", context());
+    auto picture = std::make_shared<base_game::AnimatedControl>("picture", context());
+    back->add_child(picture);
+    back->m_clip_children = false;
+    picture->m_clip_children = false;
+    const base_game::LayeredControls frame(context(), picture, *desc);
+
+    auto instance = std::make_shared<base_game::AnimationInstance>(base_game::get_layered_animation(hint_picture));
+    for (const Layer& part : frame.items()) {
+        instance->bind(part->m_name, part);
+        part->disable();
+    }
+    back->m_animation = instance;
+    instance->apply(-1.0f);
+
+    const float wk = float(desc->m_original_width);
+    const float hk = float(desc->m_original_height);
+    const float scale = std::max(layer->m_width / wk, layer->m_height / hk) + 0.25f;
+    const float angle = float(int32_t(crand() % 31) - 15) * 3.1415927f / 180.0f;
+
+    // About the picture's centre: turned, and scaled on the cosine terms
+    // only, so that it turns a little less than the angle and stays within
+    // the back.
+    picture->set_size(wk, hk);
+    user_interface::BaseControl::Matrix transform(1.0f);
+    transform.e11 = scale * std::cos(angle);
+    transform.e12 = std::sin(angle);
+    transform.e21 = -std::sin(angle);
+    transform.e22 = scale * std::cos(angle);
+    const float cx = wk / 2.0f;
+    const float cy = hk / 2.0f;
+    transform.e41 = scale * cx - (cx * transform.e11 + cy * transform.e21);
+    transform.e42 = scale * cy - (cx * transform.e12 + cy * transform.e22);
+    picture->set_transform(transform);
+
+    const float back_width = scale * wk;
+    const float back_height = scale * hk;
+    back->set_size(back_width, back_height);
+    const float layer_x = layer->local_transform().e41;
+    const float layer_y = layer->local_transform().e42;
+    back->set_position(layer_x + (layer->m_width - back_width) / 2.0f,
+                       layer_y + (layer->m_height - back_height) / 2.0f);
+
+    // The layer goes into the back, over the picture, where it was on the screen.
+    layer->remove_from_parent();
+    layer->set_position((back_width - layer->m_width) / 2.0f, (back_height - layer->m_height) / 2.0f);
+    back->add_child(layer);
+    plane->add_child(back);
+
+    const std::shared_ptr<base_game::Animation>& animation = instance->m_animation;
+    instance->m_stop_time = animation && animation->has_marker("idle") ? animation->marker_time("idle") : -1.0f;
+    instance->m_is_playing = true;
+    // The back owns the instance: plain pointers keep the callbacks from owning it.
+    base_game::AnimationInstance* playing = instance.get();
+    instance->m_on_finished = [this, playing] { on_hint_picture_idle(*playing); };
+
+    const std::weak_ptr<base_game::MaskedControl> hinted = layer;
+    const std::weak_ptr<base_game::AnimatedControl> holder = back;
+    const auto clicked = [this, hinted, playing, holder] {
+        const Layer found = hinted.lock();
+        const std::shared_ptr<base_game::AnimatedControl> owner = holder.lock();
+        if (found && owner) {
+            on_hinted_item_clicked(found, *playing, owner);
+        }
+    };
+    layer->m_click = clicked;
+    picture->m_click = clicked;
+
+    set_hint_enabled(false);
+    m_hint_allowed = false;
+}
+
+void BaseHOLevelScreen::on_hint_picture_idle(base_game::AnimationInstance& instance)
+{
+    const std::shared_ptr<base_game::Animation>& animation = instance.m_animation;
+    instance.m_stop_time = animation && animation->has_marker("idle_end") ? animation->marker_time("idle_end") : -1.0f;
+    instance.m_is_playing = true;
+    base_game::AnimationInstance* playing = &instance;
+    instance.m_on_finished = [this, playing] { loop_hint_picture_idle(*playing); };
+}
+
+void BaseHOLevelScreen::loop_hint_picture_idle(base_game::AnimationInstance& instance)
+{
+    const std::shared_ptr<base_game::Animation>& animation = instance.m_animation;
+    instance.m_time = animation && animation->has_marker("idle") ? animation->marker_time("idle") : 0.0f;
+    instance.m_stop_time = animation && animation->has_marker("idle_end") ? animation->marker_time("idle_end") : -1.0f;
+    instance.m_is_playing = true;
+}
+
+void BaseHOLevelScreen::on_hinted_item_clicked(const Layer& layer, base_game::AnimationInstance& instance,
+                                               const std::shared_ptr<base_game::AnimatedControl>& back)
+{
+    if (!m_click_valid) {
+        return;
+    }
+    m_hinted_item.clear();
+    m_hint_allowed = true;
+    set_hint_enabled(true);
+    back->disable();
+    layer->disable();
+    base_game::AnimatedControl* hidden = back.get();
+    instance.m_on_finished = [hidden] { hide_layer(*hidden); };
+    instance.m_stop_time = -1.0f;
+    instance.m_is_playing = true;
+    on_item_layer_clicked(layer);
+}
+
+void BaseHOLevelScreen::restore_hint_picture(const std::string& layer_name)
+{
+    const Layer layer = find_scene_layer(layer_name);
+    const bool in_group =
+        layer && !m_layer_groups.empty() &&
+        std::find(m_layer_groups.front().m_layers.begin(), m_layer_groups.front().m_layers.end(), layer) !=
+            m_layer_groups.front().m_layers.end();
+    const bool found = std::find(m_found_item_layers.begin(), m_found_item_layers.end(), layer_name) !=
+                       m_found_item_layers.end();
+    if (m_hint_allowed && m_hinted_item == layer_name && in_group && !found && layer->m_visible &&
+        is_findable(layer)) {
+        show_hint_picture(layer_name);
+        return;
+    }
+    // A changed layout or a damaged tree: no picture over a layer nobody could find.
+    if (m_hinted_item == layer_name) {
+        m_hinted_item.clear();
+    }
+    if (m_hint_allowed) {
+        set_hint_enabled(true);
+    }
+}
+
+// Saved state.
+
+namespace {
+
+const char* const layers_node = "layers";
+const char* const done_items_node = "done_items";
+const char* const done_tickets_node = "done_tickets";
+const char* const tickets_node = "tickets";
+const char* const tickets_deps_node = "tickets_deps";
+const char* const checked_tickets_node = "checked_tickets";
+const char* const hinted_item_node = "hinted_item";
+
+// How many children of a counted node to read: the count written, unless it
+// is no number, negative or more than the children there are.
+size_t counted(const base_game::Parameter& node)
+{
+    const size_t present = node.m_parameters.size();
+    const char* text = node.m_value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(text, &end, 10);
+    if (end == text || errno == ERANGE || n < 0 || static_cast<unsigned long long>(n) > present) {
+        return present;
+    }
+    return static_cast<size_t>(n);
+}
+
+// The values of a counted node's children.
+std::vector<std::string> counted_values(const std::shared_ptr<base_game::Parameter>& node)
+{
+    std::vector<std::string> values;
+    if (!node) {
+        return values;
+    }
+    const size_t n = counted(*node);
+    for (size_t i = 0; i < n; ++i) {
+        if (node->m_parameters[i]) {
+            values.push_back(node->m_parameters[i]->m_value);
+        }
+    }
+    return values;
+}
+
+// The layer names each group of "layers" lists to find, group by group.
+std::vector<std::pair<std::string, std::vector<std::string>>> saved_groups(const base_game::Parameter& state)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    const std::shared_ptr<base_game::Parameter> layers = state.find_child(layers_node);
+    if (!layers) {
+        return groups;
+    }
+    const size_t n = counted(*layers);
+    for (size_t i = 0; i < n; ++i) {
+        const std::shared_ptr<base_game::Parameter>& group = layers->m_parameters[i];
+        if (!group) {
+            continue;
+        }
+        groups.emplace_back(group->m_value,
+                            group->m_parameters.empty() ? std::vector<std::string>()
+                                                        : counted_values(group->m_parameters.front()));
+    }
+    return groups;
+}
+
+bool listed(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+std::shared_ptr<base_game::Parameter> BaseHOLevelScreen::save_state()
+{
+    std::shared_ptr<base_game::Parameter> root = SimpleGameLevelScreen::save_state();
+    base_game::ParameterCursor cursor(root);
+
+    cursor.open_int_child(layers_node, int(m_layer_groups.size()));
+    for (const LayerGroup& group : m_layer_groups) {
+        cursor.open_string_child("layer_name", group.m_name);
+        cursor.open_int_child("items", int(group.m_layers.size()));
+        for (const Layer& layer : group.m_layers) {
+            cursor.add_string_child("item", layer->m_name);
+        }
+        cursor.close();
+        cursor.close();
+    }
+    cursor.close();
+
+    const auto add_names = [&cursor](const char* node, const char* leaf, const std::vector<std::string>& names) {
+        cursor.open_int_child(node, int(names.size()));
+        for (const std::string& name : names) {
+            cursor.add_string_child(leaf, name);
+        }
+        cursor.close();
+    };
+    add_names(done_items_node, "item", m_found_item_layers);
+    add_names(done_tickets_node, "item", m_revealed_ticket_hosts);
+
+    cursor.open_int_child(tickets_node, int(m_tickets.size()));
+    for (const auto& entry : m_tickets) {
+        cursor.open_string_child("item", entry.first);
+        cursor.add_string_child("name", entry.second->m_ticket_layer->m_name);
+        cursor.add_bool_child("visible", entry.second->m_ticket_layer->m_visible);
+        cursor.close();
+    }
+    cursor.close();
+
+    cursor.open_int_child(tickets_deps_node, int(m_tickets.size()));
+    for (const auto& entry : m_tickets) {
+        cursor.open_string_child("name", entry.first);
+        cursor.open_int_child("deps", int(entry.second->m_dependencies.size()));
+        for (const Ticket* dependency : entry.second->m_dependencies) {
+            cursor.add_string_child("dep_name", dependency->m_name);
+        }
+        cursor.close();
+        cursor.close();
+    }
+    cursor.close();
+
+    add_names(checked_tickets_node, "ticket", m_checked_tickets);
+    cursor.add_string_child(hinted_item_node, m_hinted_item);
+    return root;
+}
+
+bool BaseHOLevelScreen::can_load_state(const base_game::Parameter& state) const
+{
+    if (!state.find_child(layers_node)) {
+        return false;
+    }
+    bool any_named = false;
+    for (const auto& group : saved_groups(state)) {
+        for (const std::string& name : group.second) {
+            if (find_scene_layer(name)) {
+                return true;
+            }
+            any_named = true;
+        }
+    }
+    // A tree that names no layer to find is the tickets phase, or the end.
+    return !any_named;
+}
+
+void BaseHOLevelScreen::load_state(const std::shared_ptr<base_game::Parameter>& state)
+{
+    SimpleGameLevelScreen::load_state(state);
+    if (!state) {
+        return;
+    }
+    const std::vector<std::string> done_items = counted_values(state->find_child(done_items_node));
+
+    // The groups; a layer listed twice goes to the first, one also found counts as found.
+    std::set<std::string> met;
+    for (const auto& group : saved_groups(*state)) {
+        add_layer_group(group.first);
+        for (const std::string& name : group.second) {
+            if (!met.insert(name).second || listed(done_items, name)) {
+                continue;
+            }
+            if (const Layer layer = find_scene_layer(name)) {
+                add_layer_to_group(layer);
+            }
+        }
+    }
+
+    for (const std::string& name : done_items) {
+        if (listed(m_found_item_layers, name)) {
+            continue;
+        }
+        m_found_item_layers.push_back(name);
+        const Layer layer = find_scene_layer(name);
+        if (!layer) {
+            continue;
+        }
+        if (m_sound_sources) {
+            m_sound_sources->stop_host(name);
+        }
+        layer->m_visible = false;
+        layer->disable();
+        if (const Layer shadow = find_scene_layer(name + " -shadow")) {
+            shadow->m_visible = false;
+            shadow->disable();
+        }
+    }
+
+    for (const std::string& name : counted_values(state->find_child(done_tickets_node))) {
+        if (listed(m_revealed_ticket_hosts, name) || !find_scene_layer(name)) {
+            continue;
+        }
+        m_revealed_ticket_hosts.push_back(name);
+        // A host found before stays as silent as it was.
+        if (m_sound_sources) {
+            m_sound_sources->stop_host(name);
+        }
+    }
+
+    if (const std::shared_ptr<base_game::Parameter> tickets = state->find_child(tickets_node)) {
+        std::set<const base_game::MaskedControl*> used;
+        const size_t n = counted(*tickets);
+        for (size_t i = 0; i < n; ++i) {
+            const std::shared_ptr<base_game::Parameter>& node = tickets->m_parameters[i];
+            if (!node || m_tickets.count(node->m_value) != 0) {
+                continue;
+            }
+            const std::shared_ptr<base_game::Parameter> name = node->find_child("name");
+            const std::shared_ptr<base_game::Parameter> visible = node->find_child("visible");
+            const Layer host = find_scene_layer(node->m_value);
+            const Layer layer = name ? find_scene_layer(name->m_value) : nullptr;
+            if (!host || !layer || host == layer || !used.insert(layer.get()).second) {
+                continue;
+            }
+            const std::shared_ptr<Ticket> ticket = create_ticket(host, layer);
+            register_ticket_host(node->m_value, ticket, listed(m_revealed_ticket_hosts, node->m_value));
+            if (visible && visible->m_value == "true") {
+                layer->m_visible = true;
+                if (const std::shared_ptr<base_game::AnimationInstance> instance = find_animation(layer->m_name)) {
+                    if (instance->m_animation && instance->m_animation->has_marker("default_end")) {
+                        instance->m_time = instance->m_animation->marker_time("default_end");
+                    }
+                    instance->apply(-1.0f);
+                }
+            }
+        }
+    }
+
+    if (const std::shared_ptr<base_game::Parameter> dependencies = state->find_child(tickets_deps_node)) {
+        const size_t n = counted(*dependencies);
+        for (size_t i = 0; i < n; ++i) {
+            const std::shared_ptr<base_game::Parameter>& node = dependencies->m_parameters[i];
+            const auto ticket = node ? m_tickets.find(node->m_value) : m_tickets.end();
+            if (ticket == m_tickets.end()) {
+                continue;
+            }
+            for (const std::string& name : counted_values(node->find_child("deps"))) {
+                const auto dependency = m_tickets.find(name);
+                if (dependency != m_tickets.end()) {
+                    ticket->second->m_dependencies.push_back(dependency->second.get());
+                }
+            }
+        }
+    }
+
+    on_group_finished(1);
+
+    // A check counts only in the tickets phase, once.
+    bool replayed = false;
+    for (const std::string& name : counted_values(state->find_child(checked_tickets_node))) {
+        const auto entry = m_tickets.find(name);
+        if (entry == m_tickets.end() || entry->second->m_checked || !m_layer_groups.empty() ||
+            !m_items_container->find_item("ticket")) {
+            continue;
+        }
+        Ticket& ticket = *entry->second;
+        ticket.m_checked = true;
+        m_checked_tickets.push_back(name);
+        for (const auto& handler : ticket_handlers) {
+            if (handler.second && contains(ticket.m_ticket_layer->m_name, handler.first)) {
+                const Handler call = handler.second;
+                call(1);
+            }
+        }
+        add_ticket_number(ticket);
+        replayed = true;
+    }
+    // Saved between the last check and the dialog: nothing else would end it.
+    if (replayed && !any_item_left()) {
+        queue_completion();
+    }
+
+    if (const std::shared_ptr<base_game::Parameter> hinted = state->find_child(hinted_item_node)) {
+        m_hinted_item = hinted->m_value;
+        if (!m_hinted_item.empty()) {
+            const std::string name = m_hinted_item;
+            add_deferred_action(std::make_shared<base_game::CallbackAction>([this, name] { restore_hint_picture(name); }),
+                                0.0f);
+        }
     }
 }
 

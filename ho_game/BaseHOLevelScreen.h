@@ -12,8 +12,11 @@
 #include "kq/mathematics/Vector3.h"
 
 namespace kq::base_game {
+class AnimatedControl;
+class AnimationInstance;
 class MoveControlModifier;
-}
+class Parameter;
+} // namespace kq::base_game
 namespace kq::sound_system {
 class BaseSound3D;
 }
@@ -78,7 +81,7 @@ public:
     void on_group_finished(int restoring);
     // The clicks a scene counts as wrong.
     void mark_wrong_click();
-    // Nothing yet: the wrong-click sound comes with the hint picture.
+    // "error_0.ogg" to "error_5.ogg" by the counter, which then rises.
     virtual void play_wrong_click_sound();
     // The scene layer of that name, or empty.
     Layer find_scene_layer(const std::string& name) const;
@@ -97,6 +100,27 @@ public:
                           const std::vector<std::shared_ptr<sound_system::BaseSound3D>>& sounds,
                           const std::string& host_name, float min_distance, float max_distance, float min_pause,
                           float max_pause);
+
+    // The hint: a picture around an item of the current group's shown rows;
+    // with no row to point at, a ticket host found, or in the tickets phase
+    // a ticket checked, for the player. False when there is nothing to give.
+    bool show_hint() override;
+    void hint_ticket_host(const Layer& host);
+    // False when no ticket can be checked.
+    bool hint_ticket();
+    void show_hint_picture(const std::string& layer_name);
+    void on_hint_picture_idle(base_game::AnimationInstance& instance);
+    void loop_hint_picture_idle(base_game::AnimationInstance& instance);
+    void on_hinted_item_clicked(const Layer& layer, base_game::AnimationInstance& instance,
+                                const std::shared_ptr<base_game::AnimatedControl>& back);
+
+    // Saved state: the groups, the finds, the tickets and the hinted item
+    // after the common keys. Loading reads what a damaged tree still holds.
+    std::shared_ptr<base_game::Parameter> save_state() override;
+    void load_state(const std::shared_ptr<base_game::Parameter>& state) override;
+    // Whether the tree can restore this scene: it has the groups, and names
+    // at least one of this scene's layers when it names any to find.
+    bool can_load_state(const base_game::Parameter& state) const;
 
     // Tickets.
     void create_tickets();
@@ -154,6 +178,12 @@ private:
     // Where a coordinate of the plane may go so that the plane covers the view.
     static float clamp_to_view(float value, float view, float view_size, float plane_size);
     void remove_from_current_group(const base_game::MaskedControl* layer);
+    // Scrolls so that the layer's centre comes to the view's centre.
+    void scroll_to_layer(const user_interface::BaseControl& layer);
+    // Whether a click on the layer would find it now.
+    bool is_findable(const Layer& layer) const;
+    // The deferred picture of a restored level, when its item can still be found.
+    void restore_hint_picture(const std::string& layer_name);
 };
 
 } // namespace kq::ho_game

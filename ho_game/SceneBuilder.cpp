@@ -255,15 +255,18 @@ private:
             }
             return;
         }
-        if (m_state && SceneBuilder::has_scene_state(*m_state)) {
+        // A tree from before the scene kept its groups, or one naming only
+        // layers this scene lacks, would restore a level with nothing to
+        // find that ends a second after it shows.
+        if (m_state && m_screen.can_load_state(*m_state)) {
             m_screen.load_state(m_state);
             if (items.m_state_hides_tickets) {
                 m_screen.hide_ticket_layers();
             }
             return;
         }
-        // A tree from before the scene kept its own nodes: the common keys,
-        // then the scene afresh, so a resumed level still has its items.
+        // Such a tree: the common keys, then the scene afresh, so a resumed
+        // level still has its items.
         if (m_state) {
             m_screen.SimpleGameLevelScreen::load_state(m_state);
         }

@@ -72,6 +72,19 @@ void add_help_tickets(DataSet& data)
     add_layout(data, "help_tickets", layers);
 }
 
+void add_wrong_click_tones(DataSet& data)
+{
+    // Six short tones two semitones apart: quick wrong clicks climb through them.
+    static const char* const names[] = {"error_0.ogg", "error_1.ogg", "error_2.ogg",
+                                        "error_3.ogg", "error_4.ogg", "error_5.ogg"};
+    double frequency = 330.0;
+    for (const char* name : names) {
+        const ToneLayout tone = {name, 22050, 1, 16, 0.12, frequency};
+        data.add_archive_entry(main_archive, std::string("sounds/") + name, encode_ogg_vorbis(tone));
+        frequency *= 1.122462;
+    }
+}
+
 } // namespace
 
 void add_hidden_object_level_data(DataSet& data)
@@ -82,6 +95,7 @@ void add_hidden_object_level_data(DataSet& data)
     add_help_tickets(data);
     const ToneLayout mark = {"ticket_mark.wav", 22050, 1, 16, 0.15, 1174.7};
     data.add_archive_entry(main_archive, std::string("sounds/") + mark.m_name, encode_wave(mark));
+    add_wrong_click_tones(data);
 }
 
 } // namespace kq::data_generator

@@ -12,7 +12,8 @@ namespace kq::data_generator {
 //   layouts "help_tickets" (the tickets phase's help panel over the items
 //     list) and "kodak_picture" (the hint's snapshot frame, 200 x 160, its
 //     layers "frame" and "caption");
-//   the effect sound "ticket_mark.wav" (a ticket checked).
+//   the effect sounds "ticket_mark.wav" (a ticket checked) and "error_0.ogg"
+//     to "error_5.ogg" (wrong clicks: six short tones, each higher).
 // The ticket numbers use "impact" 24 bold, among the game's fonts.
 void add_hidden_object_level_data(DataSet& data);
 

@@ -53,11 +53,19 @@ public:
     // The listed items with their remaining counts, "name:count", and whether each row is shown.
     std::vector<std::string> rows() const;
 
-    void play_wrong_click_sound() override { ++m_wrong_clicks; }
+    void play_wrong_click_sound() override
+    {
+        ++m_wrong_clicks;
+        if (m_sound_wrong_clicks) {
+            BaseHOLevelScreen::play_wrong_click_sound();
+        }
+    }
     void on_tickets_phase(int restoring) override { m_phases.push_back(restoring); }
 
     std::shared_ptr<user_interface::BaseControl> m_scene;
     int m_wrong_clicks = 0;
+    // Counted only, or also played.
+    bool m_sound_wrong_clicks = false;
     std::vector<int> m_phases;
 };
 
