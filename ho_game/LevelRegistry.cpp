@@ -4,8 +4,11 @@
 #include "ho_game/FifteensLevelScreen.h"
 #include "ho_game/FontainDifferencesLevelScreen.h"
 #include "ho_game/LADifferencesLevelScreen.h"
+#include "ho_game/LetterLevelScreen.h"
+#include "ho_game/RoundLevelScreen.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "ho_game/StatueLevelScreen.h"
+#include "ho_game/YachtMinigameLevelScreen.h"
 #include "kq/Exception.h"
 
 namespace kq::ho_game {
@@ -44,7 +47,7 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"MaltaHOLevelScreen", "ho_level_malta", nullptr},
         // Mini-games.
         {"TicketPuzzleLevelScreen", "puzzle_level_0", nullptr},
-        {"RoundLevelScreen", "round_level_0", nullptr},
+        {"RoundLevelScreen", "round_level_0", make<RoundLevelScreen>},
         {"LADifferencesLevelScreen", "differences_level_2", make<LADifferencesLevelScreen>},
         {"StatueLevelScreen", "statue_level_0", make<StatueLevelScreen>},
         {"DNA1LevelScreen", "dna_level_1", nullptr},
@@ -57,8 +60,8 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"DNA2LevelScreen", "dna_level_2", nullptr},
         {"CrusadersPaintingLevelScreen", "painting_level_0", nullptr},
         {"FontainDifferencesLevelScreen", "differences_level_0", make<FontainDifferencesLevelScreen>},
-        {"LetterLevelScreen", "letter_level_0", nullptr},
-        {"YachtMinigameLevelScreen", "yacht_minigame", nullptr},
+        {"LetterLevelScreen", "letter_level_0", make<LetterLevelScreen>},
+        {"YachtMinigameLevelScreen", "yacht_minigame", make<YachtMinigameLevelScreen>},
         {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"MaltaPhotosLevelScreen", "malta_photos_level", nullptr},
         {"DNA3LevelScreen", "dna_level_3", nullptr},

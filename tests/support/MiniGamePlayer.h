@@ -7,11 +7,15 @@
 
 namespace kq::base_game {
 class BaseScreenControl;
-}
+class DraggingControl;
+} // namespace kq::base_game
 
 namespace kq::ho_game {
 class FifteensLevelScreen;
+class LetterLevelScreen;
+class RoundLevelScreen;
 class StatueLevelScreen;
+class YachtMinigameLevelScreen;
 } // namespace kq::ho_game
 
 namespace kq::test_support {
@@ -20,7 +24,8 @@ class GameHarness;
 
 // Plays the stand-alone mini-games through the harness's pointer, as a
 // person would: statue pieces dragged onto their places, fifteen stones
-// clicked into order. Walk-throughs end these levels through it.
+// clicked into order, rings clicked into line, map and letter pieces
+// dragged onto their places. Walk-throughs end these levels through it.
 class MiniGamePlayer
 {
 public:
@@ -43,6 +48,27 @@ public:
     // Clicks the stone in that cell.
     static bool click_cell(GameHarness& game, ho_game::FifteensLevelScreen& level, int32_t cell);
     static bool finish_fifteen(GameHarness& game, ho_game::FifteensLevelScreen& level);
+
+    // Presses at the dragged control's centre, moves so that it comes to
+    // (x, y) of its parent, releases. False, with the test failed, when the
+    // press picks nothing up.
+    static bool drag_to(GameHarness& game, base_game::DraggingControl& holder, float x, float y);
+
+    // Circles. Clicks the ring once, on a pixel of it the press reaches.
+    static bool click_circle(GameHarness& game, ho_game::RoundLevelScreen& level, const std::string& name);
+    // Each ring turned into line with the first; a start already in line
+    // takes a full turn of the first ring.
+    static bool finish_round(GameHarness& game, ho_game::RoundLevelScreen& level);
+
+    // Map pieces. Dragged to (dx, dy) from the target.
+    static bool drag_map_piece(GameHarness& game, ho_game::YachtMinigameLevelScreen& level, const std::string& name,
+                               int32_t dx = 0, int32_t dy = 0);
+    static bool finish_map(GameHarness& game, ho_game::YachtMinigameLevelScreen& level);
+
+    // Letter pieces. Dragged to (dx, dy) from the slot's marker.
+    static bool drag_word(GameHarness& game, ho_game::LetterLevelScreen& level, const std::string& piece,
+                          const std::string& slot, int32_t dx = 0, int32_t dy = 0);
+    static bool finish_letter(GameHarness& game, ho_game::LetterLevelScreen& level);
 };
 
 } // namespace kq::test_support

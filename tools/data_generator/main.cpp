@@ -20,6 +20,7 @@
 #include "IntroScreenData.h"
 #include "JournalData.h"
 #include "LayoutData.h"
+#include "LeatherBackData.h"
 #include "LevelMenuData.h"
 #include "OutcomeScreenData.h"
 #include "MenuData.h"
@@ -27,6 +28,8 @@
 #include "OptionsProfilesData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
+#include "PaintingData.h"
+#include "PaperPuzzlesData.h"
 #include "StatueData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
@@ -73,6 +76,11 @@ int main(int argc, char** argv)
         kq::data_generator::add_statue_level(data);
         kq::data_generator::add_fifteen_level(data);
         kq::data_generator::add_differences(data);
+        kq::data_generator::add_leather_back(data);
+        kq::data_generator::add_round_level(data);
+        kq::data_generator::add_yacht_minigame(data);
+        kq::data_generator::add_letter_level(data);
+        kq::data_generator::add_paintings(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
