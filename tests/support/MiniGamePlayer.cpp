@@ -243,7 +243,8 @@ bool MiniGamePlayer::drag_to(GameHarness& game, base_game::DraggingControl& hold
     return true;
 }
 
-bool MiniGamePlayer::click_circle(GameHarness& game, ho_game::RoundLevelScreen& level, const std::string& name)
+bool MiniGamePlayer::ring_point(GameHarness& game, ho_game::RoundLevelScreen& level, const std::string& name,
+                                int32_t& x, int32_t& y)
 {
     const auto circle = level.m_circles.find(name);
     if (circle == level.m_circles.end()) {
@@ -252,18 +253,30 @@ bool MiniGamePlayer::click_circle(GameHarness& game, ho_game::RoundLevelScreen& 
     }
     // Out from the centre, upward, to the first pixel the press reaches on this ring.
     const user_interface::BaseControl& root = *game.window().user_interface_context()->root();
-    int32_t x = 0;
-    int32_t y = 0;
-    centre_of(*circle->second, x, y);
+    int32_t centre_x = 0;
+    int32_t centre_y = 0;
+    centre_of(*circle->second, centre_x, centre_y);
     for (int32_t distance = 2; distance < int32_t(circle->second->m_height / 2.0f); distance += 2) {
-        const user_interface::BaseControl* taker = click_taker(root, x, y - distance);
+        const user_interface::BaseControl* taker = click_taker(root, centre_x, centre_y - distance);
         if (taker != nullptr && is_within(taker, circle->second.get())) {
-            game.click_at(x, y - distance);
+            x = centre_x;
+            y = centre_y - distance;
             return true;
         }
     }
     ADD_FAILURE() << "no pixel of the ring " << name << " takes a press";
     return false;
+}
+
+bool MiniGamePlayer::click_circle(GameHarness& game, ho_game::RoundLevelScreen& level, const std::string& name)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!ring_point(game, level, name, x, y)) {
+        return false;
+    }
+    game.click_at(x, y);
+    return true;
 }
 
 bool MiniGamePlayer::finish_round(GameHarness& game, ho_game::RoundLevelScreen& level)

@@ -54,7 +54,10 @@ public:
     // press picks nothing up.
     static bool drag_to(GameHarness& game, base_game::DraggingControl& holder, float x, float y);
 
-    // Circles. Clicks the ring once, on a pixel of it the press reaches.
+    // Circles. A window point on the ring that a press reaches, up from the centre.
+    static bool ring_point(GameHarness& game, ho_game::RoundLevelScreen& level, const std::string& name, int32_t& x,
+                           int32_t& y);
+    // Clicks the ring once there.
     static bool click_circle(GameHarness& game, ho_game::RoundLevelScreen& level, const std::string& name);
     // Each ring turned into line with the first; a start already in line
     // takes a full turn of the first ring.
