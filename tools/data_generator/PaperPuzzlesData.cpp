@@ -228,10 +228,10 @@ void add_round_level(DataSet& data)
 
 void add_yacht_minigame(DataSet& data)
 {
-    // The chart right of the level menu: 3 x 2 pieces of 140 x 150.
-    constexpr int32_t chart_x = 560;
+    // The chart right of the level menu: 3 x 2 pieces of 130 x 150.
+    constexpr int32_t chart_x = 590;
     constexpr int32_t chart_y = 200;
-    constexpr int32_t piece_width = 140;
+    constexpr int32_t piece_width = 130;
     constexpr int32_t piece_height = 150;
     MiniGameData level(data);
     base_game::LevelDesc layout;
@@ -240,11 +240,11 @@ void add_yacht_minigame(DataSet& data)
 
     level.picture("yacht_title", 600, 44, clear, light_ink, L"Put the torn chart back together", 24);
     layout.m_items.push_back(MiniGameData::layer("title", "yacht_title.png", 300, 24, 600, 44));
-    level.picture("yacht_frame", 460, 340, {206, 190, 150}, dark_ink, L"", 12);
-    layout.m_items.push_back(MiniGameData::layer("chart_frame", "yacht_frame.png", chart_x - 20, chart_y - 20, 460, 340));
-    level.picture("yacht_frame_label", 460, 30, clear, light_ink, L"Sea chart", 20);
+    level.picture("yacht_frame", 430, 340, {206, 190, 150}, dark_ink, L"", 12);
+    layout.m_items.push_back(MiniGameData::layer("chart_frame", "yacht_frame.png", chart_x - 20, chart_y - 20, 430, 340));
+    level.picture("yacht_frame_label", 430, 30, clear, light_ink, L"Sea chart", 20);
     layout.m_items.push_back(
-        MiniGameData::layer("chart_label", "yacht_frame_label.png", chart_x - 20, chart_y - 54, 460, 30));
+        MiniGameData::layer("chart_label", "yacht_frame_label.png", chart_x - 20, chart_y - 54, 430, 30));
     level.picture("yacht_target", piece_width, piece_height, {180, 200, 210}, dark_ink, L"place", 14);
 
     std::vector<base_game::LevelDescItem> pieces;
@@ -263,7 +263,9 @@ void add_yacht_minigame(DataSet& data)
         const std::string mask =
             level.drawing(name, piece_width, piece_height, [&](int32_t x, int32_t y, uint8_t* p) {
                 // Torn corners.
-                if (!MiniGameData::rounded(x, y, piece_width, piece_height)) {
+                const int32_t cx = std::max(0, std::max(8 - x, x - (piece_width - 9)));
+                const int32_t cy = std::max(0, std::max(8 - y, y - (piece_height - 9)));
+                if (cx * cx + cy * cy > 64) {
                     p[0] = p[1] = p[2] = p[3] = 0;
                     return;
                 }
@@ -274,12 +276,12 @@ void add_yacht_minigame(DataSet& data)
                 }
                 const int32_t gx = column * piece_width + x;
                 const int32_t gy = row * piece_height + y;
-                const double ix = (gx - 150.0) / 90.0;
-                const double iy = (gy - 110.0) / 60.0;
-                const double jx = (gx - 320.0) / 70.0;
-                const double jy = (gy - 200.0) / 50.0;
+                const double ix = (gx - 140.0) / 90.0;
+                const double iy = (gy - 100.0) / 55.0;
+                const double jx = (gx - 300.0) / 60.0;
+                const double jy = (gy - 210.0) / 50.0;
                 const bool island = ix * ix + iy * iy < 1.0 || jx * jx + jy * jy < 1.0;
-                const bool grid = gx % 70 == 0 || gy % 75 == 0;
+                const bool grid = gx % 65 == 0 || gy % 75 == 0;
                 p[3] = 255;
                 if (island) {
                     p[0] = 196;
@@ -295,7 +297,7 @@ void add_yacht_minigame(DataSet& data)
                     p[2] = uint8_t(200 + (gy % 20) / 4);
                 }
             });
-        const int32_t loose_x = 210 + ((n - 1) % 2) * 170;
+        const int32_t loose_x = 240 + ((n - 1) % 2) * 160;
         const int32_t loose_y = 110 + ((n - 1) / 2) * 190;
         pieces.push_back(
             MiniGameData::layer("!" + std::to_string(n), name + ".png", loose_x, loose_y, piece_width, piece_height, mask));
@@ -305,19 +307,19 @@ void add_yacht_minigame(DataSet& data)
     const std::string compass = level.picture("yacht_compass", 110, 110, {226, 210, 170}, dark_ink, L"N", 28,
                                               MiniGameData::ellipse);
     layout.m_items.push_back(MiniGameData::layer("$compass", "yacht_compass.png", 880, 560, 110, 110, compass));
-    level.texture("yacht_glow.png", png_file(480, 360, 4, [](int32_t x, int32_t y, uint8_t* p) {
-                      const int32_t edge = std::min(std::min(x, 479 - x), std::min(y, 359 - y));
+    level.texture("yacht_glow.png", png_file(450, 360, 4, [](int32_t x, int32_t y, uint8_t* p) {
+                      const int32_t edge = std::min(std::min(x, 449 - x), std::min(y, 359 - y));
                       p[0] = 255;
                       p[1] = 226;
                       p[2] = 120;
                       p[3] = uint8_t(edge < 16 ? 220 - edge * 12 : 0);
                   }));
-    layout.m_items.push_back(MiniGameData::layer("$glow", "yacht_glow.png", chart_x - 30, chart_y - 30, 480, 360));
+    layout.m_items.push_back(MiniGameData::layer("$glow", "yacht_glow.png", chart_x - 30, chart_y - 30, 450, 360));
     throw_on_faults(map_pairing_faults(layout));
     level.layout("yacht_minigame", layout);
 
     base_game::Animation glow;
-    glow.m_tracks.push_back(posed_track("$glow", 480, 360,
+    glow.m_tracks.push_back(posed_track("$glow", 450, 360,
                                         {{0.0f, float(chart_x - 30), float(chart_y - 30), 0.0f},
                                          {1.5f, float(chart_x - 30), float(chart_y - 30), 1.0f}}));
     level.animation("yacht_minigame", glow);
@@ -335,9 +337,12 @@ void add_letter_level(DataSet& data)
     constexpr int32_t spot_height = 34;
     MiniGameData level(data);
     base_game::LevelDesc layout;
-    layout.m_original_width = 800;
+    layout.m_original_width = 824;
     layout.m_original_height = 768;
 
+    // The desk fills the screen right of the level menu.
+    level.picture("letter_desk", 824, 768, {58, 40, 30}, light_ink, L"", 12);
+    layout.m_items.push_back(MiniGameData::layer("desk", "letter_desk.png", 0, 0, 824, 768));
     level.picture("letter_page", 760, 728, paper, dark_ink, L"", 12);
     layout.m_items.push_back(MiniGameData::layer("page", "letter_page.png", 20, 20, 760, 728));
     level.picture("letter_title", 680, 40, clear, {120, 80, 50}, L"Put the missing words back into the letter", 22);
@@ -379,7 +384,7 @@ void add_letter_level(DataSet& data)
                 x += spot_width + 10;
                 continue;
             }
-            const int32_t width = int32_t(token.text.size()) * 12 + 12;
+            const int32_t width = int32_t(token.text.size()) * 13 + 20;
             const std::string name = "letter_line_" + std::to_string(plate++);
             level.picture(name, width, text_height, clear, dark_ink, token.text, 22);
             layout.m_items.push_back(MiniGameData::layer(name, name + ".png", x, y, width, text_height));
@@ -402,7 +407,8 @@ void add_letter_level(DataSet& data)
         layout.m_items.push_back(MiniGameData::layer("!" + word, piece + ".png", loose_x, 620, word_width, word_height, mask));
         loose_x += word_width + 12;
         const std::string image = "letter_image_" + word;
-        level.picture(image, word_width, word_height, clear, blue_ink, title, 22);
+        // Opaque on the page's paper: at the first spot it covers the piece that filled the slot.
+        level.picture(image, word_width, word_height, paper, blue_ink, title, 20);
         layout.m_items.push_back(MiniGameData::layer("-" + word, image + ".png", 0, 0, word_width, word_height));
         const auto spot = first_spot.at(word);
         layout.m_items.push_back(MiniGameData::layer("#" + word, "letter_marker.png", spot.first - 3, spot.second - 3,
