@@ -1,8 +1,10 @@
 #include "ho_game/LevelRegistry.h"
 
+#include "ho_game/CrusadersPaintingLevelScreen.h"
 #include "ho_game/ExcavationsDifferencesLevelScreen.h"
 #include "ho_game/FifteensLevelScreen.h"
 #include "ho_game/FontainDifferencesLevelScreen.h"
+#include "ho_game/HalvardPaintingLevelScreen.h"
 #include "ho_game/LADifferencesLevelScreen.h"
 #include "ho_game/LetterLevelScreen.h"
 #include "ho_game/RoundLevelScreen.h"
@@ -51,14 +53,14 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"LADifferencesLevelScreen", "differences_level_2", make<LADifferencesLevelScreen>},
         {"StatueLevelScreen", "statue_level_0", make<StatueLevelScreen>},
         {"DNA1LevelScreen", "dna_level_1", nullptr},
-        {"HalvardPaintingLevelScreen", "painting_level_1", nullptr},
+        {"HalvardPaintingLevelScreen", "painting_level_1", make<HalvardPaintingLevelScreen>},
         {"PhotosLevelScreen", "photos_level_0", nullptr},
         {"FifteensLevelScreen", "fifteens_level_0", make<FifteensLevelScreen>},
         {"ExcavationsDifferencesLevelScreen", "differences_level_1", make<ExcavationsDifferencesLevelScreen>},
         {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"LondonPhotosLevelScreen", "photos_level_0", nullptr},
         {"DNA2LevelScreen", "dna_level_2", nullptr},
-        {"CrusadersPaintingLevelScreen", "painting_level_0", nullptr},
+        {"CrusadersPaintingLevelScreen", "painting_level_0", make<CrusadersPaintingLevelScreen>},
         {"FontainDifferencesLevelScreen", "differences_level_0", make<FontainDifferencesLevelScreen>},
         {"LetterLevelScreen", "letter_level_0", make<LetterLevelScreen>},
         {"YachtMinigameLevelScreen", "yacht_minigame", make<YachtMinigameLevelScreen>},

@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "ho_game/CrusadersPaintingLevelScreen.h"
 #include "ho_game/FifteensLevelScreen.h"
+#include "ho_game/HalvardPaintingLevelScreen.h"
 #include "ho_game/LetterLevelScreen.h"
 #include "ho_game/RoundLevelScreen.h"
 #include "ho_game/StatueLevelScreen.h"
 #include "ho_game/StatuePiece.h"
 #include "ho_game/YachtMinigameLevelScreen.h"
 #include "kq/base_game/CircleControl.h"
+#include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/DraggingControl.h"
 #include "support/ControlLookup.h"
 #include "support/GameHarness.h"
@@ -24,6 +27,14 @@
 namespace kq::test_support {
 
 namespace {
+
+std::shared_ptr<ho_game::BaseHOLevelScreen> painting_of(const std::shared_ptr<base_game::BaseScreenControl>& screen)
+{
+    if (const auto halvard = std::dynamic_pointer_cast<ho_game::HalvardPaintingLevelScreen>(screen)) {
+        return halvard;
+    }
+    return std::dynamic_pointer_cast<ho_game::CrusadersPaintingLevelScreen>(screen);
+}
 
 using Board = uint64_t;
 
@@ -79,6 +90,9 @@ bool MiniGamePlayer::waits(const std::shared_ptr<base_game::BaseScreenControl>& 
     if (const auto letter = std::dynamic_pointer_cast<ho_game::LetterLevelScreen>(screen)) {
         return !letter->m_is_done && !letter->m_solved;
     }
+    if (const auto painting = painting_of(screen)) {
+        return !painting->m_is_done && painting->remaining_items_count() > 0;
+    }
     return false;
 }
 
@@ -98,6 +112,9 @@ bool MiniGamePlayer::finish(GameHarness& game, const std::shared_ptr<base_game::
     }
     if (const auto letter = std::dynamic_pointer_cast<ho_game::LetterLevelScreen>(screen)) {
         return finish_letter(game, *letter);
+    }
+    if (const auto painting = painting_of(screen)) {
+        return finish_painting(game, *painting);
     }
     ADD_FAILURE() << "no mini-game to play: " << (screen ? screen->m_name : std::string("nothing"));
     return false;
@@ -355,6 +372,36 @@ bool MiniGamePlayer::finish_letter(GameHarness& game, ho_game::LetterLevelScreen
         }
     }
     return level.m_solved;
+}
+
+bool MiniGamePlayer::click_layer(GameHarness& game, ho_game::BaseHOLevelScreen& level, const std::string& layer)
+{
+    const auto found = level.find_scene_layer(layer);
+    if (!found) {
+        ADD_FAILURE() << "the painting has no layer " << layer;
+        return false;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    centre_of(*found, x, y);
+    game.click_at(x, y);
+    return true;
+}
+
+bool MiniGamePlayer::finish_painting(GameHarness& game, ho_game::BaseHOLevelScreen& level)
+{
+    while (!level.m_layer_groups.empty() && !level.m_layer_groups.front().m_layers.empty()) {
+        const std::string layer = level.m_layer_groups.front().m_layers.front()->m_name;
+        const size_t left = level.m_layer_groups.front().m_layers.size();
+        if (!click_layer(game, level, layer)) {
+            return false;
+        }
+        if (!level.m_layer_groups.empty() && level.m_layer_groups.front().m_layers.size() >= left) {
+            ADD_FAILURE() << "the click on " << layer << " found nothing";
+            return false;
+        }
+    }
+    return level.remaining_items_count() == 0;
 }
 
 } // namespace kq::test_support

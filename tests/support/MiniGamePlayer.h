@@ -11,6 +11,7 @@ class DraggingControl;
 } // namespace kq::base_game
 
 namespace kq::ho_game {
+class BaseHOLevelScreen;
 class FifteensLevelScreen;
 class LetterLevelScreen;
 class RoundLevelScreen;
@@ -25,7 +26,7 @@ class GameHarness;
 // Plays the stand-alone mini-games through the harness's pointer, as a
 // person would: statue pieces dragged onto their places, fifteen stones
 // clicked into order, rings clicked into line, map and letter pieces
-// dragged onto their places. Walk-throughs end these levels through it.
+// dragged onto their places, painting items clicked. Walk-throughs end these levels through it.
 class MiniGamePlayer
 {
 public:
@@ -72,6 +73,11 @@ public:
     static bool drag_word(GameHarness& game, ho_game::LetterLevelScreen& level, const std::string& piece,
                           const std::string& slot, int32_t dx = 0, int32_t dy = 0);
     static bool finish_letter(GameHarness& game, ho_game::LetterLevelScreen& level);
+
+    // Paintings. Clicks the layer's centre.
+    static bool click_layer(GameHarness& game, ho_game::BaseHOLevelScreen& level, const std::string& layer);
+    // Every item layer still to find, clicked.
+    static bool finish_painting(GameHarness& game, ho_game::BaseHOLevelScreen& level);
 };
 
 } // namespace kq::test_support

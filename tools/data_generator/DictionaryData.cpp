@@ -1,6 +1,7 @@
 #include "DictionaryData.h"
 
 #include "DifferencesData.h"
+#include "PaintingData.h"
 #include "Ucs2.h"
 
 namespace kq::data_generator {
@@ -33,6 +34,9 @@ void add_dictionary(DataSet& data)
         text += std::wstring(L"<") + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
     }
     for (const DifferencesText& entry : differences_dictionary()) {
+        text += L"<" + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
+    }
+    for (const PaintingText& entry : painting_dictionary()) {
         text += L"<" + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
     }
     text += L"<resource_end>";
