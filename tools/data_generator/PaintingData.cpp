@@ -40,7 +40,7 @@ const std::vector<Painting>& paintings()
         {"painting2", "painting_level_1", 1024, 210, 20, 794, 728, L"The merchant's study", {92, 70, 52},
          {"apple", "bell", "bottle", "comb", "crown", "dice", "feather", "fish", "flute", "horn", "key", "mask",
           "mirror", "pear", "ring", "rose", "shell", "skull", "sword", "teapot", "candle"}},
-        {"painting_level_0", "painting_level_0", 800, 10, 20, 780, 728, L"The crusaders' camp", {70, 84, 96},
+        {"painting_level_0", "painting_level_0", 832, 26, 20, 780, 728, L"The crusaders' camp", {70, 84, 96},
          {"anchor", "banner", "boot", "bread", "chalice", "dagger", "drum", "flag", "goblet", "helmet", "horse",
           "lance", "pouch", "saddle", "scroll", "shield", "spear", "tent", "wheel", "wineskin", "torch"}},
     };
@@ -71,6 +71,12 @@ void add_painting(DataSet& data, const Painting& painting, bool with_help)
     layout.m_original_width = painting.width;
     layout.m_original_height = 768;
     const std::string prefix = std::string(painting.layout) + "_";
+
+    if (painting.width < 1024) {
+        // A frame round the canvas, filling the screen right of the level menu.
+        level.picture(prefix + "frame", painting.width, 768, {52, 38, 28}, light_ink, L"", 12);
+        layout.m_items.push_back(MiniGameData::layer("$frame", prefix + "frame.png", 0, 0, painting.width, 768));
+    }
 
     level.picture(prefix + "canvas", painting.canvas_width, painting.canvas_height, painting.ground, light_ink, L"", 12);
     layout.m_items.push_back(MiniGameData::layer("$canvas", prefix + "canvas.png", painting.x, painting.y,
@@ -109,7 +115,11 @@ void add_painting(DataSet& data, const Painting& painting, bool with_help)
             title = L"ticket";
         }
         const std::string picture = prefix + "item_" + std::to_string(n);
-        const std::string mask = level.picture(picture, item_width, item_height, {r, g, b}, dark_ink, title, 18, solid);
+        // Decoration and the ticket's frame are painted on: no plate.
+        const bool painted_on = title == L"vine" || title == L"signature" || title == L"ticket";
+        const std::string mask =
+            painted_on ? level.picture(picture, item_width, item_height, clear, {214, 200, 150}, title, 18, solid)
+                       : level.picture(picture, item_width, item_height, {r, g, b}, dark_ink, title, 18, solid);
         layout.m_items.push_back(MiniGameData::layer(name, picture + ".png", x, y, item_width, item_height, mask));
         ++n;
     }
