@@ -73,6 +73,7 @@ TEST(Circles, RingsTurnAboutOneCentreFromARandomEighth)
         EXPECT_NEAR(eighths, std::round(eighths), 1e-4) << entry.first;
     }
     EXPECT_FLOAT_EQ(level->m_background_plane->m_width, 1024.0f);
+    EXPECT_TRUE(level->m_skip_button);
 }
 
 // Positions compare round the circle: +pi and -pi are one; 0.03 apart is in

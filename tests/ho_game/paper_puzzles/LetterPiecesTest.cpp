@@ -69,7 +69,7 @@ TEST(LetterPieces, TheLayoutGivesEachWordItsPieceImageMarkerAndSpots)
     EXPECT_EQ(pieces, words);
     EXPECT_EQ(level->m_slot_layers.at("ink").size(), 2u);
     EXPECT_EQ(level->m_slot_layers.at("seal").size(), 1u);
-    EXPECT_FALSE(kq::test_support::first_named(*level, "skip"));
+    EXPECT_FALSE(level->m_skip_button);
 }
 
 // Placing: images cloned at every spot, 3 px up and left; a piece on an

@@ -200,14 +200,16 @@ TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
     kq::base_game::load_dictionary_source("resources.dictionary");
     ResourceContextManager::set_current(nullptr);
 
-    // The sample entries and the differences levels' things.
-    EXPECT_EQ(Dictionary::instance().entries().size(), 22u);
+    // The sample entries, the differences levels' things and the paintings' 42 items.
+    EXPECT_EQ(Dictionary::instance().entries().size(), 64u);
     EXPECT_EQ(lookup("stand_in_done", 1), L"Done button");
     EXPECT_EQ(lookup("cup", 2), L"cups");
     EXPECT_EQ(lookup("piece", 1), L"piece");
     EXPECT_EQ(lookup("piece", 3), L"pieces");
     EXPECT_EQ(lookup("piece", 7), L"pieces");
     EXPECT_EQ(lookup("DEMO_DOOR", 2), L"doors");
+    EXPECT_EQ(lookup("goblet", 2), L"goblets");
+    EXPECT_EQ(lookup("fish", 2), L"fish");
     for (const auto& entry : Dictionary::instance().entries()) {
         EXPECT_EQ(entry.second.m_kind, 2) << entry.first;
         EXPECT_EQ(entry.second.m_form1.find(L'\r'), std::wstring::npos) << entry.first;
