@@ -38,10 +38,10 @@ const std::vector<Painting>& paintings()
 {
     static const std::vector<Painting> list = {
         {"painting2", "painting_level_1", 1024, 210, 20, 794, 728, L"The merchant's study", {92, 70, 52},
-         {"apple", "bell", "bottle", "comb", "crown", "dice", "feather", "fish", "flute", "horn", "key", "mask",
-          "mirror", "pear", "ring", "rose", "shell", "skull", "sword", "teapot", "candle"}},
+         {"plum", "bell", "flask", "comb", "crown", "dice", "feather", "fish", "flute", "horn", "thimble", "mask",
+          "mirror", "pear", "ring", "rose", "shell", "skull", "sword", "teapot", "taper"}},
         {"painting_level_0", "painting_level_0", 832, 26, 20, 780, 728, L"The crusaders' camp", {70, 84, 96},
-         {"anchor", "banner", "boot", "bread", "chalice", "dagger", "drum", "flag", "goblet", "helmet", "horse",
+         {"axe", "banner", "boot", "bread", "chalice", "dagger", "drum", "flag", "goblet", "gauntlet", "horse",
           "lance", "pouch", "saddle", "scroll", "shield", "spear", "tent", "wheel", "wineskin", "torch"}},
     };
     return list;

@@ -106,11 +106,11 @@ TEST(Paintings, AClickBesideEveryItemIsWrongAndOneOnAnItemIsAFind)
     const auto level = game.push<Counting<HalvardPaintingLevelScreen>>();
     game.m_game.run_for(0.5);
 
-    ASSERT_TRUE(MiniGamePlayer::click_layer(game.m_game, *level, "apple"));
+    ASSERT_TRUE(MiniGamePlayer::click_layer(game.m_game, *level, "plum"));
     game.m_game.step();
     EXPECT_EQ(level->m_wrong_sounds, 0);
     EXPECT_EQ(level->remaining_items_count(), 21);
-    EXPECT_EQ(level->m_found_item_layers, Names{"apple"});
+    EXPECT_EQ(level->m_found_item_layers, Names{"plum"});
     EXPECT_EQ(level->m_items_container->m_count_label->text, L"21");
 
     int expected = 0;
@@ -119,11 +119,11 @@ TEST(Paintings, AClickBesideEveryItemIsWrongAndOneOnAnItemIsAFind)
         game.m_game.step();
         EXPECT_EQ(level->m_wrong_sounds, ++expected) << layer;
     }
-    // The candle is two layers: one found leaves one.
-    ASSERT_TRUE(MiniGamePlayer::click_layer(game.m_game, *level, "candle 2"));
+    // The taper is two layers: one found leaves one.
+    ASSERT_TRUE(MiniGamePlayer::click_layer(game.m_game, *level, "taper 2"));
     game.m_game.step();
     EXPECT_EQ(level->m_wrong_sounds, expected);
-    EXPECT_EQ(level->m_items_container->find_item("candle")->m_remaining_count, 1);
+    EXPECT_EQ(level->m_items_container->find_item("taper")->m_remaining_count, 1);
     EXPECT_EQ(level->remaining_items_count(), 20);
 
     // Two wrong releases before one update: one sound.
