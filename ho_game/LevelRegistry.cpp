@@ -1,5 +1,6 @@
 #include "ho_game/LevelRegistry.h"
 
+#include "ho_game/CrusadersPaintingLevelScreen.h"
 #include "ho_game/DNA1LevelScreen.h"
 #include "ho_game/DNA2LevelScreen.h"
 #include "ho_game/DNA3LevelScreen.h"
@@ -7,10 +8,14 @@
 #include "ho_game/ExcavationsDifferencesLevelScreen.h"
 #include "ho_game/FifteensLevelScreen.h"
 #include "ho_game/FontainDifferencesLevelScreen.h"
+#include "ho_game/HalvardPaintingLevelScreen.h"
 #include "ho_game/LADifferencesLevelScreen.h"
+#include "ho_game/LetterLevelScreen.h"
+#include "ho_game/RoundLevelScreen.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "ho_game/StatueLevelScreen.h"
 #include "ho_game/TerminalHOLevelScreen.h"
+#include "ho_game/YachtMinigameLevelScreen.h"
 #include "kq/Exception.h"
 
 namespace kq::ho_game {
@@ -49,21 +54,21 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"MaltaHOLevelScreen", "ho_level_malta", nullptr},
         // Mini-games.
         {"TicketPuzzleLevelScreen", "puzzle_level_0", nullptr},
-        {"RoundLevelScreen", "round_level_0", nullptr},
+        {"RoundLevelScreen", "round_level_0", make<RoundLevelScreen>},
         {"LADifferencesLevelScreen", "differences_level_2", make<LADifferencesLevelScreen>},
         {"StatueLevelScreen", "statue_level_0", make<StatueLevelScreen>},
         {"DNA1LevelScreen", "dna_level_1", make<DNA1LevelScreen>},
-        {"HalvardPaintingLevelScreen", "painting_level_1", nullptr},
+        {"HalvardPaintingLevelScreen", "painting_level_1", make<HalvardPaintingLevelScreen>},
         {"PhotosLevelScreen", "photos_level_0", nullptr},
         {"FifteensLevelScreen", "fifteens_level_0", make<FifteensLevelScreen>},
         {"ExcavationsDifferencesLevelScreen", "differences_level_1", make<ExcavationsDifferencesLevelScreen>},
         {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"LondonPhotosLevelScreen", "photos_level_0", nullptr},
         {"DNA2LevelScreen", "dna_level_2", make<DNA2LevelScreen>},
-        {"CrusadersPaintingLevelScreen", "painting_level_0", nullptr},
+        {"CrusadersPaintingLevelScreen", "painting_level_0", make<CrusadersPaintingLevelScreen>},
         {"FontainDifferencesLevelScreen", "differences_level_0", make<FontainDifferencesLevelScreen>},
-        {"LetterLevelScreen", "letter_level_0", nullptr},
-        {"YachtMinigameLevelScreen", "yacht_minigame", nullptr},
+        {"LetterLevelScreen", "letter_level_0", make<LetterLevelScreen>},
+        {"YachtMinigameLevelScreen", "yacht_minigame", make<YachtMinigameLevelScreen>},
         {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
         {"MaltaPhotosLevelScreen", "malta_photos_level", nullptr},
         {"DNA3LevelScreen", "dna_level_3", make<DNA3LevelScreen>},

@@ -1,22 +1,40 @@
 #include "support/MiniGamePlayer.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <queue>
 #include <unordered_map>
 
 #include <gtest/gtest.h>
 
+#include "ho_game/CrusadersPaintingLevelScreen.h"
 #include "ho_game/FifteensLevelScreen.h"
+#include "ho_game/HalvardPaintingLevelScreen.h"
+#include "ho_game/LetterLevelScreen.h"
+#include "ho_game/RoundLevelScreen.h"
 #include "ho_game/StatueLevelScreen.h"
 #include "ho_game/StatuePiece.h"
+#include "ho_game/YachtMinigameLevelScreen.h"
+#include "kq/base_game/CircleControl.h"
+#include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/DraggingControl.h"
 #include "support/ControlLookup.h"
 #include "support/GameHarness.h"
+#include "kq/user_interface/UserInterfaceContext.h"
+#include "kq/user_interface_pc/Window.h"
 
 namespace kq::test_support {
 
 namespace {
+
+std::shared_ptr<ho_game::BaseHOLevelScreen> painting_of(const std::shared_ptr<base_game::BaseScreenControl>& screen)
+{
+    if (const auto halvard = std::dynamic_pointer_cast<ho_game::HalvardPaintingLevelScreen>(screen)) {
+        return halvard;
+    }
+    return std::dynamic_pointer_cast<ho_game::CrusadersPaintingLevelScreen>(screen);
+}
 
 using Board = uint64_t;
 
@@ -63,6 +81,18 @@ bool MiniGamePlayer::waits(const std::shared_ptr<base_game::BaseScreenControl>& 
     if (const auto fifteen = std::dynamic_pointer_cast<ho_game::FifteensLevelScreen>(screen)) {
         return !fifteen->m_is_done && fifteen->m_moves_enabled;
     }
+    if (const auto round = std::dynamic_pointer_cast<ho_game::RoundLevelScreen>(screen)) {
+        return !round->m_is_done && !round->m_solved;
+    }
+    if (const auto map = std::dynamic_pointer_cast<ho_game::YachtMinigameLevelScreen>(screen)) {
+        return !map->m_is_done && !map->m_complete;
+    }
+    if (const auto letter = std::dynamic_pointer_cast<ho_game::LetterLevelScreen>(screen)) {
+        return !letter->m_is_done && !letter->m_solved;
+    }
+    if (const auto painting = painting_of(screen)) {
+        return !painting->m_is_done && painting->remaining_items_count() > 0;
+    }
     return false;
 }
 
@@ -73,6 +103,18 @@ bool MiniGamePlayer::finish(GameHarness& game, const std::shared_ptr<base_game::
     }
     if (const auto fifteen = std::dynamic_pointer_cast<ho_game::FifteensLevelScreen>(screen)) {
         return finish_fifteen(game, *fifteen);
+    }
+    if (const auto round = std::dynamic_pointer_cast<ho_game::RoundLevelScreen>(screen)) {
+        return finish_round(game, *round);
+    }
+    if (const auto map = std::dynamic_pointer_cast<ho_game::YachtMinigameLevelScreen>(screen)) {
+        return finish_map(game, *map);
+    }
+    if (const auto letter = std::dynamic_pointer_cast<ho_game::LetterLevelScreen>(screen)) {
+        return finish_letter(game, *letter);
+    }
+    if (const auto painting = painting_of(screen)) {
+        return finish_painting(game, *painting);
     }
     ADD_FAILURE() << "no mini-game to play: " << (screen ? screen->m_name : std::string("nothing"));
     return false;
@@ -197,6 +239,169 @@ bool MiniGamePlayer::finish_fifteen(GameHarness& game, ho_game::FifteensLevelScr
         }
     }
     return !level.m_moves_enabled;
+}
+
+bool MiniGamePlayer::drag_to(GameHarness& game, base_game::DraggingControl& holder, float x, float y)
+{
+    int32_t from_x = 0;
+    int32_t from_y = 0;
+    centre_of(holder, from_x, from_y);
+    // Planes are not scaled: a pixel of the parent is a pixel of the window.
+    const int32_t dx = int32_t(x - position_x(holder));
+    const int32_t dy = int32_t(y - position_y(holder));
+    game.press_at(from_x, from_y);
+    if (!holder.m_is_dragging) {
+        ADD_FAILURE() << "the piece " << holder.m_name << " was not picked up at (" << from_x << ", " << from_y << ")";
+        game.release();
+        return false;
+    }
+    game.move_pointer(from_x + dx, from_y + dy);
+    game.release();
+    return true;
+}
+
+bool MiniGamePlayer::ring_point(GameHarness& game, ho_game::RoundLevelScreen& level, const std::string& name,
+                                int32_t& x, int32_t& y)
+{
+    const auto circle = level.m_circles.find(name);
+    if (circle == level.m_circles.end()) {
+        ADD_FAILURE() << "the circles have no ring " << name;
+        return false;
+    }
+    // Out from the centre, upward, to the first pixel the press reaches on this ring.
+    const user_interface::BaseControl& root = *game.window().user_interface_context()->root();
+    int32_t centre_x = 0;
+    int32_t centre_y = 0;
+    centre_of(*circle->second, centre_x, centre_y);
+    for (int32_t distance = 2; distance < int32_t(circle->second->m_height / 2.0f); distance += 2) {
+        const user_interface::BaseControl* taker = click_taker(root, centre_x, centre_y - distance);
+        if (taker != nullptr && is_within(taker, circle->second.get())) {
+            x = centre_x;
+            y = centre_y - distance;
+            return true;
+        }
+    }
+    ADD_FAILURE() << "no pixel of the ring " << name << " takes a press";
+    return false;
+}
+
+bool MiniGamePlayer::click_circle(GameHarness& game, ho_game::RoundLevelScreen& level, const std::string& name)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!ring_point(game, level, name, x, y)) {
+        return false;
+    }
+    game.click_at(x, y);
+    return true;
+}
+
+bool MiniGamePlayer::finish_round(GameHarness& game, ho_game::RoundLevelScreen& level)
+{
+    if (level.m_circles.empty()) {
+        ADD_FAILURE() << "the circles have no ring";
+        return false;
+    }
+    const auto& first = *level.m_circles.begin();
+    if (level.circles_aligned()) {
+        for (int32_t click = 0; click < 8 && !level.m_solved; ++click) {
+            if (!click_circle(game, level, first.first)) {
+                return false;
+            }
+        }
+    }
+    for (const auto& entry : level.m_circles) {
+        const auto in_line = [&] {
+            return std::fabs(std::remainder(double(entry.second->m_angle) - double(first.second->m_angle),
+                                            2.0 * 3.14159265358979)) <= 0.03;
+        };
+        for (int32_t click = 0; click < 8 && !in_line() && !level.m_solved; ++click) {
+            if (!click_circle(game, level, entry.first)) {
+                return false;
+            }
+        }
+    }
+    return level.m_solved;
+}
+
+bool MiniGamePlayer::drag_map_piece(GameHarness& game, ho_game::YachtMinigameLevelScreen& level,
+                                    const std::string& name, int32_t dx, int32_t dy)
+{
+    const auto holder = level.m_piece_holders.find(name);
+    if (holder == level.m_piece_holders.end()) {
+        ADD_FAILURE() << "the map has no piece " << name;
+        return false;
+    }
+    const auto target = level.m_targets.at(name);
+    return drag_to(game, *holder->second, target.x + float(dx), target.y + float(dy));
+}
+
+bool MiniGamePlayer::finish_map(GameHarness& game, ho_game::YachtMinigameLevelScreen& level)
+{
+    for (const auto& entry : level.m_placed) {
+        if (!entry.second && (!drag_map_piece(game, level, entry.first) || !level.m_placed.at(entry.first))) {
+            ADD_FAILURE() << "the map piece " << entry.first << " did not fit";
+            return false;
+        }
+    }
+    return level.m_complete;
+}
+
+bool MiniGamePlayer::drag_word(GameHarness& game, ho_game::LetterLevelScreen& level, const std::string& piece,
+                               const std::string& slot, int32_t dx, int32_t dy)
+{
+    const auto found = level.m_pieces.find(piece);
+    const auto marker = level.m_slot_positions.find(slot);
+    if (found == level.m_pieces.end() || marker == level.m_slot_positions.end()) {
+        ADD_FAILURE() << "the letter has no piece " << piece << " or no slot " << slot;
+        return false;
+    }
+    return drag_to(game, *found->second, marker->second.x + float(dx), marker->second.y + float(dy));
+}
+
+bool MiniGamePlayer::finish_letter(GameHarness& game, ho_game::LetterLevelScreen& level)
+{
+    for (const auto& entry : level.m_pieces) {
+        const auto held = level.m_slots.find(entry.first);
+        if (held != level.m_slots.end() && held->second == entry.second) {
+            continue;
+        }
+        if (!drag_word(game, level, entry.first, entry.first) || level.m_slots.at(entry.first) != entry.second) {
+            ADD_FAILURE() << "the word " << entry.first << " did not fit";
+            return false;
+        }
+    }
+    return level.m_solved;
+}
+
+bool MiniGamePlayer::click_layer(GameHarness& game, ho_game::BaseHOLevelScreen& level, const std::string& layer)
+{
+    const auto found = level.find_scene_layer(layer);
+    if (!found) {
+        ADD_FAILURE() << "the painting has no layer " << layer;
+        return false;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    centre_of(*found, x, y);
+    game.click_at(x, y);
+    return true;
+}
+
+bool MiniGamePlayer::finish_painting(GameHarness& game, ho_game::BaseHOLevelScreen& level)
+{
+    while (!level.m_layer_groups.empty() && !level.m_layer_groups.front().m_layers.empty()) {
+        const std::string layer = level.m_layer_groups.front().m_layers.front()->m_name;
+        const size_t left = level.m_layer_groups.front().m_layers.size();
+        if (!click_layer(game, level, layer)) {
+            return false;
+        }
+        if (!level.m_layer_groups.empty() && level.m_layer_groups.front().m_layers.size() >= left) {
+            ADD_FAILURE() << "the click on " << layer << " found nothing";
+            return false;
+        }
+    }
+    return level.remaining_items_count() == 0;
 }
 
 } // namespace kq::test_support

@@ -7,11 +7,16 @@
 
 namespace kq::base_game {
 class BaseScreenControl;
-}
+class DraggingControl;
+} // namespace kq::base_game
 
 namespace kq::ho_game {
+class BaseHOLevelScreen;
 class FifteensLevelScreen;
+class LetterLevelScreen;
+class RoundLevelScreen;
 class StatueLevelScreen;
+class YachtMinigameLevelScreen;
 } // namespace kq::ho_game
 
 namespace kq::test_support {
@@ -20,7 +25,8 @@ class GameHarness;
 
 // Plays the stand-alone mini-games through the harness's pointer, as a
 // person would: statue pieces dragged onto their places, fifteen stones
-// clicked into order. Walk-throughs end these levels through it.
+// clicked into order, rings clicked into line, map and letter pieces
+// dragged onto their places, painting items clicked. Walk-throughs end these levels through it.
 class MiniGamePlayer
 {
 public:
@@ -43,6 +49,35 @@ public:
     // Clicks the stone in that cell.
     static bool click_cell(GameHarness& game, ho_game::FifteensLevelScreen& level, int32_t cell);
     static bool finish_fifteen(GameHarness& game, ho_game::FifteensLevelScreen& level);
+
+    // Presses at the dragged control's centre, moves so that it comes to
+    // (x, y) of its parent, releases. False, with the test failed, when the
+    // press picks nothing up.
+    static bool drag_to(GameHarness& game, base_game::DraggingControl& holder, float x, float y);
+
+    // Circles. A window point on the ring that a press reaches, up from the centre.
+    static bool ring_point(GameHarness& game, ho_game::RoundLevelScreen& level, const std::string& name, int32_t& x,
+                           int32_t& y);
+    // Clicks the ring once there.
+    static bool click_circle(GameHarness& game, ho_game::RoundLevelScreen& level, const std::string& name);
+    // Each ring turned into line with the first; a start already in line
+    // takes a full turn of the first ring.
+    static bool finish_round(GameHarness& game, ho_game::RoundLevelScreen& level);
+
+    // Map pieces. Dragged to (dx, dy) from the target.
+    static bool drag_map_piece(GameHarness& game, ho_game::YachtMinigameLevelScreen& level, const std::string& name,
+                               int32_t dx = 0, int32_t dy = 0);
+    static bool finish_map(GameHarness& game, ho_game::YachtMinigameLevelScreen& level);
+
+    // Letter pieces. Dragged to (dx, dy) from the slot's marker.
+    static bool drag_word(GameHarness& game, ho_game::LetterLevelScreen& level, const std::string& piece,
+                          const std::string& slot, int32_t dx = 0, int32_t dy = 0);
+    static bool finish_letter(GameHarness& game, ho_game::LetterLevelScreen& level);
+
+    // Paintings. Clicks the layer's centre.
+    static bool click_layer(GameHarness& game, ho_game::BaseHOLevelScreen& level, const std::string& layer);
+    // Every item layer still to find, clicked.
+    static bool finish_painting(GameHarness& game, ho_game::BaseHOLevelScreen& level);
 };
 
 } // namespace kq::test_support

@@ -1,6 +1,7 @@
 #include "DictionaryData.h"
 
 #include "DifferencesData.h"
+#include "PaintingData.h"
 #include "TerminalData.h"
 #include "Ucs2.h"
 
@@ -36,6 +37,11 @@ void add_dictionary(DataSet& data)
     // Things found in more than one level keep one entry: the Terminal's, in three forms.
     const std::wstring terminal = terminal_dictionary();
     for (const DifferencesText& entry : differences_dictionary()) {
+        if (terminal.find(L"-" + entry.key + L"-\r\n") == std::wstring::npos) {
+            text += L"<" + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
+        }
+    }
+    for (const PaintingText& entry : painting_dictionary()) {
         if (terminal.find(L"-" + entry.key + L"-\r\n") == std::wstring::npos) {
             text += L"<" + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
         }

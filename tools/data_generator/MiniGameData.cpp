@@ -62,6 +62,30 @@ std::string MiniGameData::picture(const std::string& name, int32_t width, int32_
     return mask_name;
 }
 
+std::string MiniGameData::drawing(const std::string& name, int32_t width, int32_t height,
+                                  const std::function<void(int32_t x, int32_t y, uint8_t* rgba)>& paint)
+{
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
+    base_game::SelectionMask mask(width, height, false);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            paint(x, y, p);
+            mask.set(x, y, p[3] != 0);
+        }
+    }
+    texture(name + ".png", png_file(width, height, 4, [&](int32_t x, int32_t y, uint8_t* p) {
+                const uint8_t* source = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                std::copy(source, source + 4, p);
+            }));
+    std::ostringstream out;
+    mask.save(out);
+    const std::string mask_name = name + ".mask";
+    m_data.add_archive_entry(main_archive, texture_folder + mask_name, out.str());
+    m_paths.push_back(texture_folder + mask_name);
+    return mask_name;
+}
+
 void MiniGameData::texture(const std::string& name, const std::string& bytes)
 {
     add_layout_texture(m_data, name, bytes);

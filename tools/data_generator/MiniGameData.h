@@ -34,6 +34,10 @@ public:
     std::string picture(const std::string& name, int32_t width, int32_t height, const std::vector<uint8_t>& ground,
                         const std::vector<uint8_t>& ink, const std::wstring& title, int32_t size,
                         const Shape& shape = nullptr);
+    // A picture painted pixel by pixel ("<name>.png", RGBA) with the mask
+    // "<name>.mask" of the pixels not fully clear. Returns the mask's name.
+    std::string drawing(const std::string& name, int32_t width, int32_t height,
+                        const std::function<void(int32_t x, int32_t y, uint8_t* rgba)>& paint);
     void texture(const std::string& name, const std::string& bytes);
     void layout(const std::string& name, base_game::LevelDesc& layout);
     void sound(const ToneLayout& tone);

@@ -30,6 +30,8 @@
 #include "PhotosData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
+#include "PaintingData.h"
+#include "PaperPuzzlesData.h"
 #include "StatueData.h"
 #include "TerminalData.h"
 #include "TextureData.h"
@@ -81,6 +83,10 @@ int main(int argc, char** argv)
         kq::data_generator::add_dna_levels(data);
         kq::data_generator::add_terminal_scene(data);
         kq::data_generator::add_photos_data(data);
+        kq::data_generator::add_round_level(data);
+        kq::data_generator::add_yacht_minigame(data);
+        kq::data_generator::add_letter_level(data);
+        kq::data_generator::add_paintings(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);

@@ -231,6 +231,8 @@ TEST(Flow, ContinueRebuildsTheChapter)
     ASSERT_TRUE(finish_top_level(game));
     ASSERT_TRUE(play_on(game, log));
     ASSERT_EQ(top_screen(game)->m_name, "level_2");
+    // Whatever the left screen counts (the circles keep no rows) comes back.
+    const int32_t left_with = screen.m_current_level->remaining_items_count();
     ASSERT_TRUE(game.click("level_2/map_menu -n"));
     ASSERT_TRUE(play_on(game, log));
     screen.return_to_main_menu();
@@ -255,7 +257,7 @@ TEST(Flow, ContinueRebuildsTheChapter)
     EXPECT_EQ(screen.m_pending_level_screens.at("level_2").front()->m_level_key, "round_level_0");
     // Not built yet, the left screen answers with the count it was left with.
     EXPECT_FALSE(screen.m_pending_level_screens.at("level_2").front()->m_is_scene_built);
-    EXPECT_EQ(screen.level_remaining_count("level_2"), 1);
+    EXPECT_EQ(screen.level_remaining_count("level_2"), left_with);
     EXPECT_EQ(screen.level_remaining_count("level_3"), 0);
     EXPECT_EQ(screen.m_journal_entries, journal);
     EXPECT_EQ(screen.m_stored_journal_entries, (Names{"merel", "talbrook"}));
@@ -264,7 +266,7 @@ TEST(Flow, ContinueRebuildsTheChapter)
     ASSERT_TRUE(play_on(game, log));
     EXPECT_EQ(top_screen(game)->m_name, "level_2");
     EXPECT_EQ(screen.m_current_level->m_level_key, "round_level_0");
-    EXPECT_EQ(screen.level_remaining_count("level_2"), 1);
+    EXPECT_EQ(screen.level_remaining_count("level_2"), left_with);
 
     SCOPED_TRACE("a chapter the table lacks");
     ASSERT_TRUE(game.click("level_2/map_menu -n"));

@@ -289,11 +289,12 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
 // a DNA level is played until its board is full, and skipped there.
 inline bool finish_top_level(GameHarness& game)
 {
-    if (std::dynamic_pointer_cast<ho_game::BaseHOLevelScreen>(top_screen(game))) {
-        return HOPlayer(game).finish();
-    }
+    // First: a painting is a hidden-object level without a view to pan.
     if (MiniGamePlayer::waits(top_screen(game))) {
         return MiniGamePlayer::finish(game, top_screen(game));
+    }
+    if (std::dynamic_pointer_cast<ho_game::BaseHOLevelScreen>(top_screen(game))) {
+        return HOPlayer(game).finish();
     }
     if (const auto dna = std::dynamic_pointer_cast<ho_game::BaseDNALevelScreen>(top_screen(game))) {
         return DNAPlayer(game, dna).give_up();

@@ -201,15 +201,18 @@ TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
     kq::base_game::load_dictionary_source("resources.dictionary");
     ResourceContextManager::set_current(nullptr);
 
-    // Five sample entries and the differences levels' things in two forms, the Terminal's 43 items
-    // and its ticket pieces in three; nine things of both kinds of level have one entry.
-    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 44u - 9u);
+    // Five sample entries, the differences levels' things and the paintings' 42 items in two forms,
+    // the Terminal's 43 items and its ticket pieces in three; nine things of both the differences
+    // levels and the Terminal have one entry.
+    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 42u + 44u - 9u);
     EXPECT_EQ(lookup("stand_in_done", 1), L"Done button");
     EXPECT_EQ(lookup("cup", 2), L"cups");
     EXPECT_EQ(lookup("piece", 1), L"piece");
     EXPECT_EQ(lookup("piece", 3), L"pieces");
     EXPECT_EQ(lookup("piece", 7), L"pieces");
     EXPECT_EQ(lookup("DEMO_DOOR", 2), L"doors");
+    EXPECT_EQ(lookup("goblet", 2), L"goblets");
+    EXPECT_EQ(lookup("fish", 2), L"fish");
     EXPECT_EQ(lookup("coffee cup", 1), L"coffee cup");
     EXPECT_EQ(lookup("walkie-talkie", 2), L"walkie-talkies");
     EXPECT_EQ(lookup("piece of ticket", 3), L"pieces of ticket");
