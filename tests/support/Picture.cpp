@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "kq/Exception.h"
+#include "kq/base_game/LevelDescItem.h"
 #include "kq/image/Image.h"
+#include "kq/image/ImageType.h"
 #include "kq/image/PngFile.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/ResourceID.h"
@@ -103,6 +105,29 @@ Picture texture_picture(const std::string& name)
         picture.m_pixels.push_back(uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
     }
     return picture;
+}
+
+void paint_layer(Picture& picture, const base_game::LevelDescItem& item, int32_t dx, int32_t dy)
+{
+    const auto stream = resource_manager::ResourceContextManager::current()->stream_manager()->open_input(
+        item.m_texture_resource);
+    ASSERT_TRUE(stream) << item.m_texture_resource.m_name;
+    image::Image texture(1, 1);
+    image::Image::load(*stream, image::image_type(item.m_texture_resource.m_name), texture,
+                       item.m_texture_resource.m_name);
+    const int32_t width = item.m_bounds.max.x - item.m_bounds.min.x;
+    const int32_t height = item.m_bounds.max.y - item.m_bounds.min.y;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t u = x * texture.width() / width;
+            const int32_t v = y * texture.height() / height;
+            const uint8_t* texel = texture.pixels().data() + (size_t(v) * size_t(texture.width()) + size_t(u)) * 4;
+            ASSERT_EQ(texel[3], 255) << item.m_name;
+            const size_t at =
+                size_t(item.m_bounds.min.y + dy + y) * picture.m_width + size_t(item.m_bounds.min.x + dx + x);
+            picture.m_pixels[at] = 0xFF000000u | (uint32_t(texel[0]) << 16) | (uint32_t(texel[1]) << 8) | texel[2];
+        }
+    }
 }
 
 } // namespace kq::test_support

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace kq::base_game {
+class LevelDescItem;
+}
+
 namespace kq::test_support {
 
 // A picture the tests compare: pixels 0xAARRGGBB, rows top first.
@@ -37,5 +41,10 @@ Picture crop(const Picture& picture, uint32_t x, uint32_t y, uint32_t width, uin
 // The texels of a generated texture, as a frame shows them drawn 1:1 and
 // opaque; empty when the running resource manager has no such texture.
 Picture texture_picture(const std::string& name);
+
+// Paints a layout layer's texture over its rectangle, moved by (dx, dy),
+// each pixel taking the texel at its place (a texture of the layer's size
+// lands 1:1). Fails the running test when a texel is not opaque.
+void paint_layer(Picture& picture, const base_game::LevelDescItem& item, int32_t dx = 0, int32_t dy = 0);
 
 } // namespace kq::test_support

@@ -106,32 +106,6 @@ std::shared_ptr<kq::base_game::AnimationInstance> slot_animation(const ChapterSc
     return map.find_animation(level);
 }
 
-// Paints a layer's texture over its rectangle, moved by (dx, dy), each
-// pixel taking the texel at its place (a texture of its layer's size lands
-// 1:1). Every texel of the maps is opaque.
-void paint(kq::test_support::Picture& picture, const kq::base_game::LevelDescItem& item, int32_t dx = 0,
-           int32_t dy = 0)
-{
-    const auto stream = kq::resource_manager::ResourceContextManager::current()->stream_manager()->open_input(
-        item.m_texture_resource);
-    ASSERT_TRUE(stream) << item.m_texture_resource.m_name;
-    kq::image::Image texture(1, 1);
-    kq::image::Image::load(*stream, kq::image::image_type(item.m_texture_resource.m_name), texture,
-                           item.m_texture_resource.m_name);
-    const int32_t width = item.m_bounds.max.x - item.m_bounds.min.x;
-    const int32_t height = item.m_bounds.max.y - item.m_bounds.min.y;
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const int32_t u = x * texture.width() / width;
-            const int32_t v = y * texture.height() / height;
-            const uint8_t* texel = texture.pixels().data() + (size_t(v) * size_t(texture.width()) + size_t(u)) * 4;
-            ASSERT_EQ(texel[3], 255) << item.m_name;
-            const size_t at = size_t(item.m_bounds.min.y + dy + y) * picture.m_width + size_t(item.m_bounds.min.x + dx + x);
-            picture.m_pixels[at] = 0xFF000000u | (uint32_t(texel[0]) << 16) | (uint32_t(texel[1]) << 8) | texel[2];
-        }
-    }
-}
-
 const kq::base_game::LevelDescItem& item_of(const kq::base_game::LevelDesc& layout, const std::string& name)
 {
     for (const auto& item : layout.m_items) {
@@ -579,19 +553,19 @@ TEST(ChapterMap, AFreshChapterMapDrawsAsGenerated)
         if (name.rfind("particle_", 0) == 0) {
             if (game.find("chapter_0/" + name)->m_visible) {
                 ++particles;
-                paint(expected, item);
+                kq::test_support::paint_layer(expected, item);
             }
         } else if (ends_with("_img")) {
-            paint(expected, item_of(*levels, name + " -n"));
+            kq::test_support::paint_layer(expected, item_of(*levels, name + " -n"));
         } else if (name == "level1_cover" || ends_with("_prev") || ends_with("_done") || ends_with("_pintop") ||
                    ends_with(" -r")) {
             continue;
         } else {
-            paint(expected, item);
+            kq::test_support::paint_layer(expected, item);
         }
         if (name == "m00" || name == "m01" || name == "s00" || name == "s01") {
-            paint(expected, item_of(*numbers, name == "m00" ? "digit_3" : "digit_0"), item.m_bounds.min.x,
-                  item.m_bounds.min.y);
+            kq::test_support::paint_layer(expected, item_of(*numbers, name == "m00" ? "digit_3" : "digit_0"),
+                                          item.m_bounds.min.x, item.m_bounds.min.y);
         }
     }
     EXPECT_EQ(particles, 1);

@@ -393,31 +393,6 @@ TEST(Cutscene, AQuickSkipEndsOnceAndTheNextScreenStays)
 
 namespace {
 
-// Draws the layer's texture 1:1 into the picture, moved by (dx, dy); it must be opaque.
-void paint(kq::test_support::Picture& picture, const kq::base_game::LevelDescItem& item, int32_t dx = 0,
-           int32_t dy = 0)
-{
-    const auto stream = kq::resource_manager::ResourceContextManager::current()->stream_manager()->open_input(
-        item.m_texture_resource);
-    ASSERT_TRUE(stream) << item.m_texture_resource.m_name;
-    kq::image::Image texture(1, 1);
-    kq::image::Image::load(*stream, kq::image::image_type(item.m_texture_resource.m_name), texture,
-                           item.m_texture_resource.m_name);
-    const int32_t width = item.m_bounds.max.x - item.m_bounds.min.x;
-    const int32_t height = item.m_bounds.max.y - item.m_bounds.min.y;
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const int32_t u = x * texture.width() / width;
-            const int32_t v = y * texture.height() / height;
-            const uint8_t* texel = texture.pixels().data() + (size_t(v) * size_t(texture.width()) + size_t(u)) * 4;
-            ASSERT_EQ(texel[3], 255) << item.m_name;
-            const size_t at =
-                size_t(item.m_bounds.min.y + dy + y) * picture.m_width + size_t(item.m_bounds.min.x + dx + x);
-            picture.m_pixels[at] = 0xFF000000u | (uint32_t(texel[0]) << 16) | (uint32_t(texel[1]) << 8) | texel[2];
-        }
-    }
-}
-
 const kq::base_game::LevelDescItem& item_of(const kq::base_game::LevelDesc& layout, const std::string& name)
 {
     for (const auto& item : layout.m_items) {
@@ -450,10 +425,10 @@ TEST(Cutscene, TheFirstCutsceneAtOneSecondDrawsAsGenerated)
     const auto skip = kq::base_game::get_level_desc("skip_it_cutscene");
     ASSERT_TRUE(layout && skip);
     kq::test_support::Picture expected{1024, 768, std::vector<uint32_t>(1024 * 768, 0xFF000000u)};
-    paint(expected, item_of(*layout, "background"));
-    paint(expected, item_of(*layout, "figure"), 300, 0);
-    paint(expected, item_of(*layout, "caption"));
-    paint(expected, item_of(*skip, "skip_it -n"));
+    kq::test_support::paint_layer(expected, item_of(*layout, "background"));
+    kq::test_support::paint_layer(expected, item_of(*layout, "figure"), 300, 0);
+    kq::test_support::paint_layer(expected, item_of(*layout, "caption"));
+    kq::test_support::paint_layer(expected, item_of(*skip, "skip_it -n"));
     game.expect_same_picture(expected, "cutscene1 at 1 s");
     EXPECT_EQ(ends, 0);
 }

@@ -83,28 +83,6 @@ bool new_game_at_map(GameHarness& game, ChangeLog& log)
     return kq::test_support::play_on(game, log) && game.screens().front() == "chapter_0";
 }
 
-void paint(kq::test_support::Picture& picture, const kq::base_game::LevelDescItem& item)
-{
-    const auto stream = kq::resource_manager::ResourceContextManager::current()->stream_manager()->open_input(
-        item.m_texture_resource);
-    ASSERT_TRUE(stream) << item.m_texture_resource.m_name;
-    kq::image::Image texture(1, 1);
-    kq::image::Image::load(*stream, kq::image::image_type(item.m_texture_resource.m_name), texture,
-                           item.m_texture_resource.m_name);
-    const int32_t width = item.m_bounds.max.x - item.m_bounds.min.x;
-    const int32_t height = item.m_bounds.max.y - item.m_bounds.min.y;
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const int32_t u = x * texture.width() / width;
-            const int32_t v = y * texture.height() / height;
-            const uint8_t* texel = texture.pixels().data() + (size_t(v) * size_t(texture.width()) + size_t(u)) * 4;
-            ASSERT_EQ(texel[3], 255) << item.m_name;
-            const size_t at = size_t(item.m_bounds.min.y + y) * picture.m_width + size_t(item.m_bounds.min.x + x);
-            picture.m_pixels[at] = 0xFF000000u | (uint32_t(texel[0]) << 16) | (uint32_t(texel[1]) << 8) | texel[2];
-        }
-    }
-}
-
 } // namespace
 
 // After New game the journal shows the tabs of "merel" and "talbrook" and
@@ -133,7 +111,7 @@ TEST(Journal, OpensAtTheActiveEntryAndATabTurnsThePage)
                          "merel -t",      "talbrook -n", "talbrook -t", "talbrook",    "talbrook -c"};
     for (const auto& item : layout->m_items) {
         if (std::find(drawn.begin(), drawn.end(), item.m_name) != drawn.end()) {
-            paint(expected, item);
+            kq::test_support::paint_layer(expected, item);
         }
     }
     game.expect_same_picture(expected, "journal after New game");
