@@ -1,72 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ho_game/CrusadersPaintingLevelScreen.h"
 #include "ho_game/HalvardPaintingLevelScreen.h"
 #include "ho_game/LevelRecordScreen.h"
-#include "ho_game/play_through/PlayThroughGame.h"
+#include "ho_game/play_through/EndToEnd.h"
 #include "kq/base_game/MaskedControl.h"
 #include "support/MiniGamePlayer.h"
 
 using kq::ho_game::CrusadersPaintingLevelScreen;
-using kq::ho_game::GameScreen;
 using kq::ho_game::HalvardPaintingLevelScreen;
 using kq::test_support::ChangeLog;
+using kq::test_support::Files;
 using kq::test_support::GameHarness;
 using kq::test_support::MiniGamePlayer;
+using kq::test_support::developer_settings;
+using kq::test_support::is_complete;
+using kq::test_support::open_level;
 using kq::test_support::play_on;
+using kq::test_support::saved_profiles;
 using kq::test_support::top_screen;
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-namespace {
-
-GameHarness::Settings developer_settings()
-{
-    return kq::test_support::play_settings({{"developer", "game.universal_chapter", "true"}});
-}
-
-Files saved_profiles(const GameHarness& game)
-{
-    Files files;
-    for (const auto& entry : std::filesystem::directory_iterator(game.user_folder())) {
-        const std::string name = entry.path().filename().string();
-        if (name == "default.pm" || entry.path().extension() == ".profile") {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), {}));
-        }
-    }
-    return files;
-}
-
-template <class Screen>
-std::shared_ptr<Screen> open_level(GameHarness& game, const std::string& level)
-{
-    ChangeLog log(game);
-    game.game_screen().start_level(level);
-    if (!play_on(game, log)) {
-        return nullptr;
-    }
-    return std::dynamic_pointer_cast<Screen>(top_screen(game));
-}
-
-bool is_complete(const GameScreen& screen, const std::string& level, const std::string& key)
-{
-    for (const auto& done : screen.m_complete_levels) {
-        if (done.first == level && done.second == key) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 // Each painting from its developer-chapter slot: two finds, the game
 // closed; the next run opens it again and every item is found to the map.
