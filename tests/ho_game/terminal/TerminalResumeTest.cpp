@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
-
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "TerminalGame.h"
 #include "ho_game/BaseItem.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/ItemName.h"
@@ -19,7 +16,6 @@
 #include "ho_game/SoundSourcesContainer.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "ho_game/TerminalHOLevelScreen.h"
-#include "ho_game/ThreadJobRunner.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
@@ -33,38 +29,10 @@ using kq::ho_game::TerminalHOLevelScreen;
 using kq::test_support::GameHarness;
 using kq::test_support::HOPlayer;
 using Names = std::vector<std::string>;
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-GameHarness::Settings settings(bool threaded)
-{
-    GameHarness::Settings settings;
-    settings.seed = 7;
-    settings.options = {{"config", "game.need_splash", "false"}};
-    settings.player = L"Player";
-    if (threaded) {
-        settings.job_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
-    }
-    return settings;
-}
-
-bool on_top(GameHarness& game, const std::string& name, double limit)
-{
-    return game.run_until(
-        [&] { return game.screens().front() == name && !game.screens_manager().is_changing(); }, limit);
-}
-
-Files files_of(const std::string& folder)
-{
-    Files files;
-    for (const auto& entry : boost::filesystem::directory_iterator(folder)) {
-        if (boost::filesystem::is_regular_file(entry.path())) {
-            std::ifstream in(entry.path().string(), std::ios::binary);
-            files.emplace_back(entry.path().filename().string(),
-                               std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-        }
-    }
-    return files;
-}
+using kq::test_support::terminal::Files;
+using kq::test_support::terminal::files_of;
+using kq::test_support::terminal::on_top;
+using kq::test_support::terminal::settings;
 
 // The rows still to find, in order, with their counts.
 Names rows_to_find(const TerminalHOLevelScreen& level)
