@@ -69,6 +69,10 @@ TEST(PaintingsEndToEnd, EachPaintingIsClosedMidWayAndFinishedInASecondRun)
         game.game_screen().start_level(c.level);
         ASSERT_TRUE(play_on(game, log));
         ASSERT_TRUE(MiniGamePlayer::waits(top_screen(game)));
+        // The two finds of the first run stay found.
+        const auto resumed = std::dynamic_pointer_cast<kq::ho_game::BaseHOLevelScreen>(top_screen(game));
+        ASSERT_TRUE(resumed);
+        EXPECT_EQ(resumed->remaining_items_count(), 20);
         ASSERT_TRUE(MiniGamePlayer::finish(game, top_screen(game)));
         ASSERT_TRUE(play_on(game, log));
         EXPECT_EQ(top_screen(game)->m_name, "universal_chapter");
