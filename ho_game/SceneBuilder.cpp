@@ -7,12 +7,14 @@
 
 #include "ho_game/GameScreen.h"
 #include "ho_game/HelpScreen.h"
+#include "ho_game/Ticket.h"
 #include "kq/Exception.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/BaseScreensManager.h"
 #include "kq/base_game/CallbackAction.h"
+#include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/GameResourceGetters.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/LevelDesc.h"
@@ -45,6 +47,81 @@ bool contains(const std::string& text, const std::string& fragment)
 float whole(float value)
 {
     return std::floor(value + 0.5f);
+}
+
+const SceneAnimationRow* scripted_row(const SceneRow* scene, const std::string& name)
+{
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    for (const SceneAnimationRow& row : scene->m_scripted) {
+        if (row.m_screen_name == name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// A cascade deeper than this is a loop in a row.
+constexpr int max_then_depth = 16;
+
+void follow_thens(BaseHOLevelScreen& screen, const SceneRow* scene, const std::vector<SceneThen>& thens, bool posed,
+                  int depth);
+
+std::function<void()> completion(BaseHOLevelScreen& screen, const SceneRow* scene, const std::vector<SceneThen>& thens)
+{
+    if (thens.empty()) {
+        return nullptr;
+    }
+    BaseHOLevelScreen* level = &screen;
+    return [level, scene, thens] { follow_thens(*level, scene, thens, false, 0); };
+}
+
+void pose_at_end(base_game::AnimationInstance& instance, const std::string& marker)
+{
+    const base_game::Animation& animation = *instance.m_animation;
+    instance.m_time = animation.has_marker(marker) ? animation.marker_time(marker) : animation.duration();
+    instance.m_is_playing = false;
+    instance.apply(-1.0f);
+}
+
+void follow_thens(BaseHOLevelScreen& screen, const SceneRow* scene, const std::vector<SceneThen>& thens, bool posed,
+                  int depth)
+{
+    if (depth > max_then_depth) {
+        return;
+    }
+    for (const SceneThen& then : thens) {
+        if (then.m_kind == SceneThen::Kind::reveal_ticket) {
+            if (!posed) {
+                screen.reveal_ticket(then.m_name);
+                continue;
+            }
+            const auto found = screen.m_tickets.find(then.m_name);
+            if (found == screen.m_tickets.end()) {
+                continue;
+            }
+            found->second->m_ticket_layer->m_visible = true;
+            const auto instance = screen.find_animation(found->second->m_ticket_layer->m_name);
+            if (instance && instance->m_animation) {
+                pose_at_end(*instance, "default_end");
+            }
+            continue;
+        }
+        const auto instance = screen.find_animation(then.m_name);
+        if (!instance || !instance->m_animation) {
+            continue;
+        }
+        if (!posed) {
+            instance->m_stop_time = -1.0f;
+            instance->m_is_playing = true;
+            continue;
+        }
+        pose_at_end(*instance, "default_end");
+        if (const SceneAnimationRow* row = scripted_row(scene, then.m_name)) {
+            follow_thens(screen, scene, row->m_then, true, depth + 1);
+        }
+    }
 }
 
 class Build
@@ -108,10 +185,10 @@ public:
             break;
         case SceneStep::handlers:
             for (const SceneHandlerRow& handler : m_row.m_ticket_handlers) {
-                m_screen.ticket_handlers[handler.m_key] = SceneBuilder::handler(m_screen, handler);
+                m_screen.ticket_handlers[handler.m_key] = SceneBuilder::handler(m_screen, handler, &m_row);
             }
             for (const SceneHandlerRow& handler : m_row.m_group_handlers) {
-                m_screen.group_finished_handlers[handler.m_key] = SceneBuilder::handler(m_screen, handler);
+                m_screen.group_finished_handlers[handler.m_key] = SceneBuilder::handler(m_screen, handler, &m_row);
             }
             break;
         case SceneStep::opening_scroll:
@@ -202,6 +279,7 @@ private:
             }
         }
         instance->apply(-1.0f);
+        instance->m_on_finished = completion(m_screen, &m_row, row.m_then);
         m_screen.add_animation(row.m_screen_name, instance);
     }
 
@@ -260,7 +338,8 @@ private:
         // find that ends a second after it shows.
         if (m_state && m_screen.can_load_state(*m_state)) {
             m_screen.load_state(m_state);
-            if (items.m_state_hides_tickets) {
+            // A restored tickets phase keeps the tickets as the state left them.
+            if (items.m_state_hides_tickets && !m_screen.m_layer_groups.empty()) {
                 m_screen.hide_ticket_layers();
             }
             return;
@@ -319,22 +398,40 @@ void SceneBuilder::show_help(BaseHOLevelScreen& screen, const SceneRow& row)
     auto help = std::make_shared<HelpScreen>(screen.m_game_screen);
     help->show_topic(row.m_help_topics);
     BaseHOLevelScreen* level = &screen;
-    auto push = std::make_shared<base_game::CallbackAction>([level, help] {
+    const std::function<void()> push = [level, help] {
         if (level->m_manager != nullptr) {
             level->m_manager->push_screen(help, base_game::sat_fade, false);
         }
-    });
+    };
     if (row.m_help_queue == SceneRow::HelpQueue::deferred) {
-        screen.add_deferred_action(push, 0.0f);
+        screen.add_deferred_action(std::make_shared<base_game::CallbackAction>(push), 0.0f);
     } else {
-        screen.add_action(push, 0.0f);
+        queue_on_level(screen, push);
     }
 }
 
-BaseHOLevelScreen::Handler SceneBuilder::handler(BaseHOLevelScreen& screen, const SceneHandlerRow& row)
+void SceneBuilder::queue_on_level(base_game::BaseScreenControl& screen, const std::function<void()>& step)
+{
+    auto action = std::make_shared<base_game::CallbackAction>(step);
+    if (screen.m_manager != nullptr && screen.m_is_active) {
+        screen.add_action(action, 0.0f);
+    } else {
+        screen.add_deferred_action(action, 0.0f);
+    }
+}
+
+void SceneBuilder::on_tickets_phase(BaseHOLevelScreen& screen, const SceneRow& row, int restoring)
+{
+    if (row.m_items.m_offer_help_at_tickets && restoring == 0) {
+        screen.offer_help();
+    }
+}
+
+BaseHOLevelScreen::Handler SceneBuilder::handler(BaseHOLevelScreen& screen, const SceneHandlerRow& row,
+                                                 const SceneRow* scene)
 {
     BaseHOLevelScreen* level = &screen;
-    return [level, row](int restoring) {
+    return [level, row, scene](int restoring) {
         const std::shared_ptr<base_game::AnimationInstance> instance = level->find_animation(row.m_animation);
         if (!instance || !instance->m_animation) {
             return;
@@ -345,8 +442,16 @@ BaseHOLevelScreen::Handler SceneBuilder::handler(BaseHOLevelScreen& screen, cons
             const std::string marker = chain ? row.m_marker : std::string("default_end");
             instance->m_time = animation.has_marker(marker) ? animation.marker_time(marker) : 0.0f;
             instance->apply(-1.0f);
+            follow_thens(*level, scene, row.m_then, true, 0);
             return;
         }
+        if (!row.m_sound.empty()) {
+            base_game::play_sound(base_game::effects_volume(), row.m_sound);
+        }
+        const SceneAnimationRow* scripted = scripted_row(scene, row.m_animation);
+        instance->m_on_finished = completion(*level, scene, !row.m_then.empty() || scripted == nullptr
+                                                                 ? row.m_then
+                                                                 : scripted->m_then);
         instance->m_stop_time = chain && animation.has_marker(row.m_marker) ? animation.marker_time(row.m_marker) : -1.0f;
         instance->m_is_playing = true;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "ho_game/BaseHOLevelScreen.h"
@@ -26,9 +27,20 @@ public:
     // Queues the help screen on the row's topics, the first shown.
     static void show_help(BaseHOLevelScreen& screen, const SceneRow& row);
 
+    // Offers the help when the row asks for it at the tickets phase, in play only.
+    static void on_tickets_phase(BaseHOLevelScreen& screen, const SceneRow& row, int restoring);
+
     // A handler of the row's form, bound to the screen: live (0) it plays
-    // the animation on from where it stands, restoring (1) it poses it.
-    static BaseHOLevelScreen::Handler handler(BaseHOLevelScreen& screen, const SceneHandlerRow& row);
+    // the animation on from where it stands, with its sound and its "then"
+    // as the completion; restoring (1) it poses it and its "thens". The
+    // scene's row, when given, supplies the "thens" of scripted animations.
+    static BaseHOLevelScreen::Handler handler(BaseHOLevelScreen& screen, const SceneHandlerRow& row,
+                                              const SceneRow* scene = nullptr);
+
+    // Queues the action on the level: running while it is on the stack and
+    // active, else until it is next activated (an action queued running
+    // under a screen on top would push its screen during that one's pop).
+    static void queue_on_level(base_game::BaseScreenControl& screen, const std::function<void()>& step);
 
     // Whether the tree holds the hidden-object nodes of a saved scene; a
     // tree without them (only the common level keys) is played fresh.

@@ -45,6 +45,22 @@ struct SceneSoundRow
     float m_max_pause = 0.0f;
 };
 
+// What follows a move when it completes: another animation played to its
+// end, or a host's ticket revealed. Restoring, it is posed instead: the
+// animation at "default_end", the ticket at the end of its reveal.
+struct SceneThen
+{
+    enum class Kind
+    {
+        play,
+        reveal_ticket,
+    };
+
+    Kind m_kind = Kind::play;
+    // The animation's screen name, or the ticket's host layer.
+    std::string m_name;
+};
+
 // An animation a scene's handlers play, bound when the scene is built.
 struct SceneAnimationRow
 {
@@ -55,6 +71,8 @@ struct SceneAnimationRow
     std::vector<std::pair<std::string, std::string>> m_bindings;
     // Also binds every scene layer to the track of its own name.
     bool m_bind_every_layer = false;
+    // Runs whenever the animation completes in play.
+    std::vector<SceneThen> m_then;
 };
 
 // A ticket or group handler in one of its two common forms: the chain form
@@ -74,6 +92,10 @@ struct SceneHandlerRow
     std::string m_animation;
     std::string m_marker;
     Form m_form = Form::chain;
+    // The move's completion; without one a scripted animation keeps its own.
+    std::vector<SceneThen> m_then;
+    // An effect sound played with the move, never while restoring.
+    std::string m_sound;
 };
 
 // A layer group after "default": every item layer holding the fragment.
@@ -89,12 +111,15 @@ struct SceneItemPolicy
     bool m_has_freeplay = true;
     int32_t m_freeplay_count = 40;
     bool m_freeplay_hides_tickets = true;
-    // After a saved state: the scenes without a free-play form hide them then.
+    // After a saved state: the scenes without a free-play form hide them
+    // then, while a layer group remains (a restored tickets phase keeps them).
     bool m_state_hides_tickets = false;
     int32_t m_story_count = 35;
     std::vector<SceneGroupRow> m_extra_groups;
     bool m_create_tickets = true;
     bool m_offer_help = false;
+    // Offers the help when the tickets phase begins in play.
+    bool m_offer_help_at_tickets = false;
 };
 
 // A hidden-object scene as data: what each build step takes, and the order
@@ -114,7 +139,8 @@ struct SceneRow
     {
         // Waits until the level screen is next activated.
         deferred,
-        // Runs on the level's next update.
+        // Runs on the level's next update while the level is on the stack
+        // and active; otherwise waits as the deferred form does.
         running,
     };
 

@@ -4,6 +4,41 @@ namespace kq::ho_game {
 
 namespace {
 
+SceneSoundRow sound(const std::string& host, std::vector<std::string> files, float x, float y, float z, float near,
+                    float far, float min_pause, float max_pause)
+{
+    SceneSoundRow source;
+    source.m_host = host;
+    source.m_files = std::move(files);
+    source.m_x = x;
+    source.m_y = y;
+    source.m_z = z;
+    source.m_min_distance = near;
+    source.m_max_distance = far;
+    source.m_min_pause = min_pause;
+    source.m_max_pause = max_pause;
+    return source;
+}
+
+SceneHandlerRow handler(const std::string& key, const std::string& animation, const std::string& marker,
+                        SceneHandlerRow::Form form)
+{
+    SceneHandlerRow row;
+    row.m_key = key;
+    row.m_animation = animation;
+    row.m_marker = marker;
+    row.m_form = form;
+    return row;
+}
+
+const std::vector<std::string> common_input_off = {"post_effect", "particle_", "$", "@"};
+const std::vector<std::string> common_exclude = {" -t", " -s", "$", "@", "#", "post_effect", "particle_", "ticket -"};
+const std::vector<std::string> walkie_talkie_sounds = {"src/walkie-talkie_0.ogg", "src/walkie-talkie_1.ogg",
+                                                       "src/walkie-talkie_2.ogg", "src/walkie-talkie_3.ogg",
+                                                       "src/walkie-talkie_4.ogg"};
+const std::vector<std::string> radio_sounds = {"src/radio_0.ogg", "src/radio_1.ogg", "src/radio_2.ogg",
+                                               "src/radio_buzz_0.ogg", "src/radio_buzz_1.ogg"};
+
 SceneRow make_terminal_row()
 {
     SceneRow row;
@@ -15,20 +50,6 @@ SceneRow make_terminal_row()
     row.m_exclude = {" -t",        " -s",        "$",         "@",        "#",    "piece of ticket",
                      "post_effect", "particle_", "ticket -", "fan",      "brush"};
     row.m_opening_scroll = SceneRow::OpeningScroll::to_far_end;
-    const auto sound = [](const std::string& host, std::vector<std::string> files, float x, float y, float z,
-                          float near, float far, float min_pause, float max_pause) {
-        SceneSoundRow source;
-        source.m_host = host;
-        source.m_files = std::move(files);
-        source.m_x = x;
-        source.m_y = y;
-        source.m_z = z;
-        source.m_min_distance = near;
-        source.m_max_distance = far;
-        source.m_min_pause = min_pause;
-        source.m_max_pause = max_pause;
-        return source;
-    };
     row.m_sounds = {
         sound("walkie-talkie 2",
               {"src/walkie-talkie_0.ogg", "src/walkie-talkie_1.ogg", "src/walkie-talkie_2.ogg",
@@ -59,7 +80,155 @@ SceneRow make_terminal_row()
     return row;
 }
 
+SceneRow make_garage_row()
+{
+    SceneRow row;
+    row.m_music = "garage_0.ogg";
+    row.m_layout = "ho_level_1";
+    row.m_input_off = common_input_off;
+    row.m_ambient_animation = "level_1_particles";
+    row.m_exclude = common_exclude;
+    SceneAnimationRow plug;
+    plug.m_animation = "shteker_ticket";
+    plug.m_screen_name = "plug";
+    plug.m_bindings = {{"control", "plug -t -c"}};
+    SceneAnimationRow statue;
+    statue.m_animation = "knight_particles";
+    statue.m_screen_name = "statue";
+    statue.m_bind_every_layer = true;
+    statue.m_then = {{SceneThen::Kind::reveal_ticket, "particle_statue"}};
+    SceneAnimationRow chain;
+    chain.m_animation = "chain_ticket";
+    chain.m_screen_name = "chain";
+    chain.m_bindings = {{"chain", "$chain -c"}, {"girya", "weight -t"}};
+    row.m_scripted = {plug, statue, chain};
+    // The view opens at the right end and glides back to the left.
+    row.m_start_delta_x = -10000.0f;
+    row.m_start_delta_y = -10000.0f;
+    row.m_opening_scroll = SceneRow::OpeningScroll::to_origin;
+    SceneHandlerRow switcher = handler("switcher", "chain", "chain", SceneHandlerRow::Form::chain);
+    switcher.m_sound = "switcher.wav";
+    SceneHandlerRow weight = handler("weight", "chain", "", SceneHandlerRow::Form::to_the_end);
+    weight.m_then = {{SceneThen::Kind::play, "statue"}};
+    row.m_ticket_handlers = {handler("plug", "plug", "", SceneHandlerRow::Form::to_the_end), weight, switcher};
+    row.m_sounds = {
+        sound("radio set", radio_sounds, 0.0f, -40.0f, 600.0f, 450.0f, 1000.0f, 10.0f, 30.0f),
+        sound("", {"src/garage_door_1.ogg", "src/garage_door_2.ogg", "src/metal-door-close_0.ogg"}, 700.0f, 40.0f,
+              600.0f, 500.0f, 1500.0f, 20.0f, 40.0f),
+        sound("watch", {"src/clock_3.ogg"}, 0.0f, 0.0f, 600.0f, 500.0f, 1200.0f, 0.0f, 0.0f),
+        sound("clock 8", {"src/clock_1.ogg"}, 0.0f, 0.0f, 600.0f, 500.0f, 1200.0f, 0.0f, 0.0f),
+        sound("telephone 2", {"src/old_phone_ring_0.ogg"}, 0.0f, -100.0f, 600.0f, 500.0f, 1000.0f, 10.0f, 30.0f),
+        sound("telephone 1", {"src/old_phone_ring_1.ogg"}, 0.0f, -100.0f, 600.0f, 500.0f, 1000.0f, 10.0f, 30.0f),
+    };
+    row.m_items.m_has_freeplay = true;
+    row.m_items.m_freeplay_count = 40;
+    row.m_items.m_freeplay_hides_tickets = true;
+    row.m_items.m_story_count = 35;
+    row.m_items.m_create_tickets = true;
+    row.m_items.m_offer_help_at_tickets = true;
+    row.m_help_topics = {"tickets"};
+    row.m_help_queue = SceneRow::HelpQueue::running;
+    row.m_order = {SceneStep::music,          SceneStep::base_build, SceneStep::plane,
+                   SceneStep::layout,         SceneStep::plane_size, SceneStep::input_off,
+                   SceneStep::ambient_animation, SceneStep::item_fragments, SceneStep::scripted_animations,
+                   SceneStep::plane_position, SceneStep::panning,    SceneStep::start_end,
+                   SceneStep::handlers,       SceneStep::opening_scroll, SceneStep::sound_sources,
+                   SceneStep::items};
+    return row;
+}
+
+SceneRow make_underwater_row()
+{
+    SceneRow row;
+    row.m_music = "underwater_0.ogg";
+    row.m_layout = "level_underwater";
+    row.m_input_off = common_input_off;
+    row.m_ambient_animation = "level_underwater";
+    row.m_ambient_clones = true;
+    SceneAnimationRow chain;
+    chain.m_animation = "level_underwater_chain";
+    chain.m_screen_name = "chain";
+    chain.m_bindings = {{"chest", "chest -t"}, {"rope_1", "$rope layer 1"}, {"rope_0", "$rope layer -c"},
+                        {"hook", "$hook layer"}};
+    row.m_scripted = {chain};
+    row.m_ticket_handlers = {
+        handler("walkie", "chain", "rope_0", SceneHandlerRow::Form::chain),
+        handler("hook", "chain", "hook", SceneHandlerRow::Form::chain),
+        handler("rope", "chain", "rope_1", SceneHandlerRow::Form::chain),
+        handler("chest", "chain", "", SceneHandlerRow::Form::to_the_end),
+    };
+    row.m_exclude = common_exclude;
+    row.m_opening_scroll = SceneRow::OpeningScroll::to_far_end;
+    row.m_sounds = {
+        sound("walkie-talkie -t", walkie_talkie_sounds, 0.0f, -400.0f, 600.0f, 500.0f, 1200.0f, 10.0f, 30.0f),
+        sound("", {"src/underwater_0.ogg"}, 320.0f, -40.0f, 600.0f, 600.0f, 1200.0f, 10.0f, 30.0f),
+        sound("", {"src/underwater_2.ogg"}, 810.0f, 40.0f, 600.0f, 600.0f, 1200.0f, 10.0f, 30.0f),
+        sound("", {"src/underwater_3.ogg"}, 680.0f, -40.0f, 600.0f, 600.0f, 1200.0f, 10.0f, 30.0f),
+        sound("clock 1", {"src/clock_2.ogg"}, 0.0f, 100.0f, 600.0f, 400.0f, 900.0f, 0.0f, 0.0f),
+    };
+    row.m_items.m_has_freeplay = false;
+    row.m_items.m_state_hides_tickets = true;
+    row.m_items.m_story_count = 35;
+    row.m_items.m_create_tickets = true;
+    row.m_order = {SceneStep::music,          SceneStep::base_build,        SceneStep::plane,
+                   SceneStep::layout,         SceneStep::plane_size,        SceneStep::input_off,
+                   SceneStep::ambient_animation, SceneStep::scripted_animations, SceneStep::handlers,
+                   SceneStep::item_fragments, SceneStep::plane_position,    SceneStep::panning,
+                   SceneStep::start_end,      SceneStep::opening_scroll,    SceneStep::sound_sources,
+                   SceneStep::items};
+    return row;
+}
+
+SceneRow make_yacht_row()
+{
+    SceneRow row;
+    row.m_music = "yacht_0.ogg";
+    row.m_layout = "yacht";
+    row.m_input_off = common_input_off;
+    row.m_ambient_animation = "yacht_particles";
+    row.m_exclude = {" -t", " -s", "$", "@", "#", "number", "post_effect", "particle_", "ticket -"};
+    row.m_opening_scroll = SceneRow::OpeningScroll::to_far_end;
+    row.m_sounds = {
+        sound("cat 5687", {"src/cat_0.ogg", "src/cat_1.ogg", "src/cat_2.ogg"}, 0.0f, -40.0f, 600.0f, 500.0f, 1200.0f,
+              10.0f, 30.0f),
+        // No host: a place in the plane that no find silences.
+        sound("", radio_sounds, 670.0f, 0.0f, 600.0f, 300.0f, 1500.0f, 10.0f, 30.0f),
+        sound("transmitter", walkie_talkie_sounds, 0.0f, 0.0f, 600.0f, 500.0f, 1200.0f, 10.0f, 30.0f),
+        sound("clock 2", {"src/clock_1.ogg"}, 0.0f, 0.0f, 600.0f, 500.0f, 1200.0f, 0.0f, 0.0f),
+    };
+    row.m_items.m_has_freeplay = false;
+    row.m_items.m_state_hides_tickets = true;
+    row.m_items.m_story_count = 35;
+    row.m_items.m_extra_groups = {{"number", "number"}};
+    row.m_items.m_create_tickets = true;
+    row.m_order = {SceneStep::music,          SceneStep::base_build,     SceneStep::plane,
+                   SceneStep::layout,         SceneStep::plane_size,     SceneStep::input_off,
+                   SceneStep::plane_position, SceneStep::panning,        SceneStep::item_fragments,
+                   SceneStep::ambient_animation, SceneStep::scripted_animations, SceneStep::start_end,
+                   SceneStep::handlers,       SceneStep::opening_scroll, SceneStep::sound_sources,
+                   SceneStep::items};
+    return row;
+}
+
 } // namespace
+
+const SceneRow& garage_scene_row()
+{
+    static const SceneRow row = make_garage_row();
+    return row;
+}
+
+const SceneRow& underwater_scene_row()
+{
+    static const SceneRow row = make_underwater_row();
+    return row;
+}
+
+const SceneRow& yacht_scene_row()
+{
+    static const SceneRow row = make_yacht_row();
+    return row;
+}
 
 const SceneRow& terminal_scene_row()
 {
@@ -71,6 +240,9 @@ const std::vector<std::pair<std::string, const SceneRow*>>& scene_rows()
 {
     static const std::vector<std::pair<std::string, const SceneRow*>> rows = {
         {"TerminalHOLevelScreen", &terminal_scene_row()},
+        {"GarageHOLevelScreen", &garage_scene_row()},
+        {"UnderwaterHOLevelScreen", &underwater_scene_row()},
+        {"YachtHOLevelScreen", &yacht_scene_row()},
     };
     return rows;
 }

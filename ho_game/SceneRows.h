@@ -12,5 +12,8 @@ namespace kq::ho_game {
 const std::vector<std::pair<std::string, const SceneRow*>>& scene_rows();
 
 const SceneRow& terminal_scene_row();
+const SceneRow& garage_scene_row();
+const SceneRow& underwater_scene_row();
+const SceneRow& yacht_scene_row();
 
 } // namespace kq::ho_game

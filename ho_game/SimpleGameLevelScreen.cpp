@@ -491,7 +491,14 @@ void SimpleGameLevelScreen::offer_help()
         return;
     }
     if (m_game_screen->m_need_help_promt) {
-        MenuFrame::defer(*this, [this] { show_tutorial_prompt(); });
+        // Offered in play (the level on top and active) it shows at the next
+        // update; a level still being built waits for its activation.
+        const auto prompt = std::make_shared<base_game::CallbackAction>([this] { show_tutorial_prompt(); });
+        if (m_manager != nullptr && m_is_active) {
+            add_action(prompt, 0.0f);
+        } else {
+            add_deferred_action(prompt, 0.0f);
+        }
     } else if (m_game_screen->m_need_help_screen) {
         show_help();
     }

@@ -26,6 +26,47 @@ TEST(SceneRow, EveryWrittenSceneBuildsInAnOrderThatKeepsItsDependencies)
     }
 }
 
+// What a row names for its moves must be something the row builds: a
+// handler's animation and a "then" to play are scripted animations of the
+// row (a misspelt one would leave a scene's tickets doing nothing), and a
+// row that offers help has a topic to show.
+TEST(SceneRow, EveryWrittenRowMovesOnlyWhatItBuilds)
+{
+    for (const auto& [name, row] : scene_rows()) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> scripted;
+        for (const SceneAnimationRow& animation : row->m_scripted) {
+            scripted.push_back(animation.m_screen_name);
+        }
+        const auto is_scripted = [&](const std::string& animation) {
+            return std::find(scripted.begin(), scripted.end(), animation) != scripted.end();
+        };
+        std::vector<const std::vector<SceneThen>*> thens;
+        for (const auto* handlers : {&row->m_ticket_handlers, &row->m_group_handlers}) {
+            for (const SceneHandlerRow& handler : *handlers) {
+                EXPECT_TRUE(is_scripted(handler.m_animation)) << handler.m_key;
+                EXPECT_EQ(handler.m_form == SceneHandlerRow::Form::chain, !handler.m_marker.empty()) << handler.m_key;
+                thens.push_back(&handler.m_then);
+            }
+        }
+        for (const SceneAnimationRow& animation : row->m_scripted) {
+            thens.push_back(&animation.m_then);
+        }
+        for (const auto* list : thens) {
+            for (const SceneThen& then : *list) {
+                if (then.m_kind == SceneThen::Kind::play) {
+                    EXPECT_TRUE(is_scripted(then.m_name)) << then.m_name;
+                } else {
+                    EXPECT_TRUE(row->m_items.m_create_tickets) << then.m_name;
+                }
+            }
+        }
+        if (row->m_items.m_offer_help || row->m_items.m_offer_help_at_tickets) {
+            EXPECT_FALSE(row->m_help_topics.empty());
+        }
+    }
+}
+
 TEST(SceneRow, TheOrderCheckNamesTheFirstBrokenRule)
 {
     std::vector<SceneStep> twice = standard_scene_order();

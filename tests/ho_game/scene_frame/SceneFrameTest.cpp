@@ -9,6 +9,8 @@
 
 #include "ho_game/BaseItem.h"
 #include "ho_game/GameScreen.h"
+#include "ho_game/HelpScreen.h"
+#include "ho_game/TutorialPromtDialogScreen.h"
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/SceneBuilder.h"
 #include "ho_game/SceneRow.h"
@@ -18,6 +20,7 @@
 #include "kq/Exception.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
+#include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/GameResourceTypes.h"
 #include "kq/base_game/HierarchyAnimationTrack.h"
 #include "kq/base_game/LayeredControls.h"
@@ -25,6 +28,7 @@
 #include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/Parameter.h"
 #include "kq/base_game/ScreenAnimationType.h"
+#include "kq/user_interface/CheckboxControl.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
 
@@ -84,6 +88,17 @@ const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>>& layouts(
                             {"lamp", 700, 200, 60, 40},
                             {"ticket -A [pen]", 1310, 310, 30, 20},
                             {"ticket -B -A [cup]", 110, 110, 30, 20}})},
+        // A chain that pulls a statue, which shows the lamp's ticket.
+        {"frame_cascade",
+         layout(900, 500, {{"back @", 0, 0, 900, 500},
+                           {"cup", 100, 100, 60, 40},
+                           {"pen", 300, 100, 60, 40},
+                           {"lamp", 500, 100, 60, 40},
+                           {"box -c", 700, 100, 60, 40},
+                           {"statue -c", 700, 300, 60, 40},
+                           {"ticket -A [pen]", 310, 110, 30, 20},
+                           {"ticket -B -A [cup]", 110, 110, 30, 20},
+                           {"ticket -C -B [lamp]", 510, 110, 30, 20}})},
     };
     return all;
 }
@@ -151,6 +166,7 @@ public:
         SceneBuilder::build(*this, m_row, m_plane, state);
     }
     void show_help() override { SceneBuilder::show_help(*this, m_row); }
+    void on_tickets_phase(int restoring) override { SceneBuilder::on_tickets_phase(*this, m_row, restoring); }
 
     SceneRow m_row;
     std::shared_ptr<kq::user_interface::BaseControl> m_plane;
@@ -316,6 +332,220 @@ TEST_F(SceneFrameTest, ChainAndToTheEndHandlersPlayLiveAndPoseWhenRestoring)
     scene->group_finished_handlers.at("default")(1);
     EXPECT_FLOAT_EQ(chain->m_time, 1.0f);
     EXPECT_FALSE(chain->m_is_playing);
+}
+
+// The cascade row: a switch pulls the chain to "stage_1" with its sound; the
+// weight lets it run to its end, then the statue plays, and the statue's own
+// completion (from the build) shows the lamp's ticket.
+SceneRow cascade_row()
+{
+    using kq::ho_game::SceneThen;
+    SceneRow row = test_row("frame_cascade");
+    row.m_scripted = {{"frame_chain", "chain", {{"box", "box -c"}}, false, {}},
+                      {"frame_chain", "statue", {{"box", "statue -c"}}, false,
+                       {{SceneThen::Kind::reveal_ticket, "lamp"}}}};
+    SceneHandlerRow pull{"switch", "chain", "stage_1", SceneHandlerRow::Form::chain, {}, "switcher.wav"};
+    SceneHandlerRow weight{"weight", "chain", "", SceneHandlerRow::Form::to_the_end, {{SceneThen::Kind::play, "statue"}}};
+    row.m_ticket_handlers = {pull, weight};
+    return row;
+}
+
+// Live, a move carries its sound and its "then": the weight checked before
+// the chain reaches its marker runs it on to the end, the statue follows and
+// ends showing the lamp's ticket. Restoring, the same moves pose every step
+// of the cascade at its end, play nothing and sound nothing.
+TEST_F(SceneFrameTest, CompletionCascadesPlayLiveAndArePosedWhenRestoring)
+{
+    std::vector<std::string> sounds;
+    kq::base_game::set_play_sound_observer(
+        [&](const std::string& name, float, bool) { sounds.push_back(name); });
+    const auto ticket_of_lamp = [](const RowScene& scene) {
+        return scene.find_scene_layer(scene.ticket_layer_name("lamp"));
+    };
+    {
+        SCOPED_TRACE("live");
+        const auto scene = build(cascade_row());
+        const auto chain = scene->find_animation("chain");
+        const auto statue = scene->find_animation("statue");
+        ASSERT_TRUE(chain && statue);
+        ASSERT_TRUE(ticket_of_lamp(*scene));
+        ASSERT_FALSE(ticket_of_lamp(*scene)->m_visible);
+        ASSERT_TRUE(show(scene));
+        scene->ticket_handlers.at("switch")(0);
+        EXPECT_EQ(sounds, (Names{"switcher.wav"}));
+        m_game.run_for(0.5, 0.1);
+        ASSERT_TRUE(chain->m_is_playing);
+        ASSERT_LT(chain->m_time, 1.0f);
+        scene->ticket_handlers.at("weight")(0);
+        m_game.run_for(1.8, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, 2.0f);
+        EXPECT_FALSE(chain->m_is_playing);
+        EXPECT_TRUE(statue->m_is_playing);
+        EXPECT_FALSE(ticket_of_lamp(*scene)->m_visible);
+        m_game.run_for(2.2, 0.1);
+        EXPECT_FALSE(statue->m_is_playing);
+        EXPECT_FLOAT_EQ(statue->m_time, 2.0f);
+        EXPECT_TRUE(ticket_of_lamp(*scene)->m_visible);
+        // Pulled back to the marker, the chain stops there and starts nothing.
+        chain->m_time = 0.0f;
+        scene->ticket_handlers.at("switch")(0);
+        statue->m_time = 0.0f;
+        m_game.run_for(1.5, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, 1.0f);
+        EXPECT_FALSE(statue->m_is_playing);
+        ASSERT_TRUE(back_to_menu());
+    }
+    {
+        SCOPED_TRACE("restoring");
+        sounds.clear();
+        const auto scene = build(cascade_row());
+        const auto chain = scene->find_animation("chain");
+        const auto statue = scene->find_animation("statue");
+        scene->ticket_handlers.at("switch")(1);
+        EXPECT_FLOAT_EQ(chain->m_time, 1.0f);
+        scene->ticket_handlers.at("weight")(1);
+        EXPECT_TRUE(sounds.empty());
+        EXPECT_FLOAT_EQ(chain->m_time, 2.0f);
+        EXPECT_FLOAT_EQ(statue->m_time, 2.0f);
+        EXPECT_FALSE(chain->m_is_playing);
+        EXPECT_FALSE(statue->m_is_playing);
+        EXPECT_FLOAT_EQ(scene->m_scene_layers->find("statue -c")->local_transform().e41, 210.0f);
+        const auto ticket = ticket_of_lamp(*scene);
+        EXPECT_TRUE(ticket->m_visible);
+        const auto reveal = scene->find_animation(ticket->m_name);
+        ASSERT_TRUE(reveal);
+        EXPECT_FALSE(reveal->m_is_playing);
+        EXPECT_GT(reveal->m_time, 0.0f);
+    }
+    kq::base_game::set_play_sound_observer(nullptr);
+}
+
+// The help offered when the tickets phase begins in play: the prompt shows
+// at the level's next update (the level is on top and active, so nothing
+// would ever activate it again), a yes opens the help once the prompt has
+// gone; without the prompt flag the help itself opens at the next update;
+// a restored tickets phase offers nothing.
+TEST_F(SceneFrameTest, TheTicketsPhaseOffersHelpInPlayOnly)
+{
+    SceneRow row = test_row("frame_tickets");
+    row.m_items.m_offer_help_at_tickets = true;
+    row.m_help_topics = {"tickets"};
+    row.m_help_queue = SceneRow::HelpQueue::running;
+    const auto find_all = [&](const std::shared_ptr<RowScene>& scene) {
+        const auto layers = scene->m_layer_groups.front().m_layers;
+        for (const auto& layer : layers) {
+            scene->on_item_layer_clicked(layer);
+        }
+    };
+    const auto front_is = [&](const std::string& name) { return m_game.screens().front() == name; };
+    const struct
+    {
+        bool prompt;
+        bool help;
+        bool box_ticked;
+    } cases[] = {{true, false, false}, {true, false, true}, {false, true, false}, {false, false, false}};
+    std::shared_ptr<Parameter> saved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.prompt) + std::to_string(c.help) + std::to_string(c.box_ticked));
+        m_game.game_screen().m_need_help_promt = c.prompt;
+        m_game.game_screen().m_need_help_screen = c.help;
+        const auto scene = build(row);
+        ASSERT_TRUE(show(scene));
+        find_all(scene);
+        m_game.run_for(0.05, 0.05);
+        if (c.prompt) {
+            const auto prompt = std::dynamic_pointer_cast<kq::ho_game::TutorialPromtDialogScreen>(
+                m_game.screens_manager().screens().front().screen);
+            ASSERT_TRUE(prompt);
+            m_game.settle();
+            if (c.box_ticked) {
+                prompt->ask_again_box()->m_unchecked = 0;
+            }
+            ASSERT_TRUE(m_game.click(m_game.screens().front() + "/yes -n"));
+            ASSERT_TRUE(m_game.run_until([&] { return front_is("Help Screen"); }, 3.0));
+            EXPECT_EQ(m_game.game_screen().m_need_help_promt, !c.box_ticked);
+        } else if (c.help) {
+            m_game.settle();
+            EXPECT_TRUE(front_is("Help Screen"));
+        } else {
+            m_game.run_for(0.5, 0.1);
+            EXPECT_TRUE(front_is("test_level"));
+            saved = scene->save_state();
+        }
+        if (front_is("Help Screen")) {
+            const auto help = std::dynamic_pointer_cast<kq::ho_game::HelpScreen>(
+                m_game.screens_manager().screens().front().screen);
+            ASSERT_TRUE(help);
+            ASSERT_FALSE(help->topic_list().empty());
+            EXPECT_EQ(help->topic_list().front().first, "tickets");
+        }
+        ASSERT_TRUE(back_to_menu());
+    }
+    SCOPED_TRACE("restored");
+    ASSERT_TRUE(saved);
+    m_game.game_screen().m_need_help_promt = true;
+    m_game.game_screen().m_need_help_screen = true;
+    const auto scene = build(row, saved);
+    ASSERT_TRUE(show(scene));
+    m_game.run_for(0.5, 0.1);
+    EXPECT_TRUE(front_is("test_level"));
+    ASSERT_TRUE(back_to_menu());
+    m_game.game_screen().m_need_help_promt = false;
+    m_game.game_screen().m_need_help_screen = false;
+}
+
+// A scene that hides its tickets after a restore does so only while a group
+// remains: a state saved in the tickets phase with one ticket checked comes
+// back with the other visible and can be finished; one saved earlier keeps
+// a revealed ticket hidden until the phase shows it.
+TEST_F(SceneFrameTest, ARestoredTicketsPhaseKeepsItsTickets)
+{
+    SceneRow row = test_row("frame_tickets");
+    row.m_items.m_has_freeplay = false;
+    row.m_items.m_state_hides_tickets = true;
+    const auto find_all = [&](const std::shared_ptr<RowScene>& scene) {
+        const auto layers = scene->m_layer_groups.front().m_layers;
+        for (const auto& layer : layers) {
+            scene->on_item_layer_clicked(layer);
+        }
+    };
+    std::shared_ptr<Parameter> early;
+    std::shared_ptr<Parameter> in_phase;
+    {
+        const auto scene = build(row);
+        ASSERT_TRUE(show(scene));
+        scene->reveal_ticket("pen");
+        ASSERT_TRUE(scene->find_scene_layer("ticket -A [pen]")->m_visible);
+        early = scene->save_state();
+        find_all(scene);
+        m_game.run_for(0.2, 0.1);
+        ASSERT_TRUE(scene->m_layer_groups.empty());
+        scene->check_ticket(*scene->m_tickets.at("pen"));
+        in_phase = scene->save_state();
+        ASSERT_TRUE(back_to_menu());
+    }
+    {
+        SCOPED_TRACE("in the phase");
+        const auto scene = build(row, in_phase);
+        EXPECT_TRUE(scene->find_scene_layer("ticket -B -A [cup]")->m_visible);
+        ASSERT_TRUE(show(scene));
+        kq::test_support::HOPlayer player(m_game);
+        ASSERT_TRUE(player.finish(30.0));
+        EXPECT_EQ(scene->m_checked_tickets, (Names{"pen", "cup"}));
+        EXPECT_FALSE(scene->m_is_hint_enabled);
+        ASSERT_TRUE(back_to_menu());
+    }
+    {
+        SCOPED_TRACE("earlier");
+        const auto scene = build(row, early);
+        EXPECT_FALSE(scene->find_scene_layer("ticket -A [pen]")->m_visible);
+        ASSERT_TRUE(show(scene));
+        find_all(scene);
+        m_game.run_for(0.2, 0.1);
+        EXPECT_TRUE(scene->find_scene_layer("ticket -A [pen]")->m_visible);
+        EXPECT_TRUE(scene->find_scene_layer("ticket -B -A [cup]")->m_visible);
+        ASSERT_TRUE(back_to_menu());
+    }
 }
 
 // What the frame picks: never a layer its input-off step switched off

@@ -1,0 +1,25 @@
+#include "ho_game/YachtHOLevelScreen.h"
+
+#include "ho_game/SceneBuilder.h"
+#include "ho_game/SceneRows.h"
+
+namespace kq::ho_game {
+
+KQ_TYPE_ID_DEFINE(YachtHOLevelScreen)
+
+YachtHOLevelScreen::YachtHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
+    : BaseHOLevelScreen(context, level_name, "yacht_ho_level", game_screen)
+{
+}
+
+YachtHOLevelScreen::~YachtHOLevelScreen()
+{
+    m_background_plane.reset();
+}
+
+void YachtHOLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>& state)
+{
+    SceneBuilder::build(*this, yacht_scene_row(), m_background_plane, state);
+}
+
+} // namespace kq::ho_game
