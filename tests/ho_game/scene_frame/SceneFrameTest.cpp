@@ -278,11 +278,11 @@ TEST_F(SceneFrameTest, ThePlaneStandsAndGlidesAsItsSizeAllows)
 TEST_F(SceneFrameTest, ChainAndToTheEndHandlersPlayLiveAndPoseWhenRestoring)
 {
     SceneRow row = test_row("frame_things");
-    row.m_scripted = {{"frame_chain", "chain", {{"box", "box -c"}, {"box", "no such layer"}}, false}};
-    row.m_ticket_handlers = {{"plug", "chain", "stage_1", SceneHandlerRow::Form::chain},
-                             {"wire", "chain", "no such marker", SceneHandlerRow::Form::chain},
-                             {"door", "chain", "", SceneHandlerRow::Form::to_the_end}};
-    row.m_group_handlers = {{"default", "chain", "stage_1", SceneHandlerRow::Form::chain}};
+    row.m_scripted = {{"frame_chain", "chain", {{"box", "box -c"}, {"box", "no such layer"}}, false, {}}};
+    row.m_ticket_handlers = {{"plug", "chain", "stage_1", SceneHandlerRow::Form::chain, {}, ""},
+                             {"wire", "chain", "no such marker", SceneHandlerRow::Form::chain, {}, ""},
+                             {"door", "chain", "", SceneHandlerRow::Form::to_the_end, {}, ""}};
+    row.m_group_handlers = {{"default", "chain", "stage_1", SceneHandlerRow::Form::chain, {}, ""}};
     const auto scene = build(row);
     const auto chain = scene->find_animation("chain");
     ASSERT_TRUE(chain);
@@ -345,7 +345,8 @@ SceneRow cascade_row()
                       {"frame_chain", "statue", {{"box", "statue -c"}}, false,
                        {{SceneThen::Kind::reveal_ticket, "lamp"}}}};
     SceneHandlerRow pull{"switch", "chain", "stage_1", SceneHandlerRow::Form::chain, {}, "switcher.wav"};
-    SceneHandlerRow weight{"weight", "chain", "", SceneHandlerRow::Form::to_the_end, {{SceneThen::Kind::play, "statue"}}};
+    SceneHandlerRow weight{"weight", "chain", "", SceneHandlerRow::Form::to_the_end,
+                           {{SceneThen::Kind::play, "statue"}}, ""};
     row.m_ticket_handlers = {pull, weight};
     return row;
 }
@@ -558,7 +559,7 @@ TEST_F(SceneFrameTest, PicksOnlyWhatAPersonCanClickAndSkipsWhatTheDataLacks)
     row.m_exclude.push_back("note");
     row.m_items.m_extra_groups = {{"notes", "note"}};
     row.m_ambient_animation = "no_such_particles";
-    row.m_scripted = {{"no_such_animation", "chain", {{"box", "box -c"}}, false}};
+    row.m_scripted = {{"no_such_animation", "chain", {{"box", "box -c"}}, false, {}}};
     kq::ho_game::SceneSoundRow clock;
     clock.m_host = "clock";
     clock.m_files = {"src/clock_1.ogg", "src/no_such_tone.ogg"};
