@@ -103,39 +103,6 @@ private:
     base_game::LevelDesc m_layout;
 };
 
-// How much of each pixel a centred line of text covers (0..255).
-std::vector<uint8_t> text_coverage(int32_t width, int32_t height, const std::wstring& text, int32_t size)
-{
-    std::vector<uint8_t> coverage(size_t(width * height), 0);
-    base_game_pc::FreeTypeFontRasterizer rasterizer;
-    const std::unique_ptr<base_game::BaseRasterizerFace> face =
-        rasterizer.open("book antiqua", size, render_system::fs_bold);
-    std::vector<base_game::RenderedGlyph> glyphs;
-    float line_width = 0.0f;
-    float line_height = 0.0f;
-    for (const wchar_t c : text) {
-        glyphs.push_back(face->render(uint16_t(c)));
-        line_width += glyphs.back().box.width;
-        line_height = std::max(line_height, glyphs.back().box.height);
-    }
-    int32_t pen_x = int32_t((float(width) - line_width) / 2.0f) - 1;
-    const int32_t top = int32_t((float(height) - line_height) / 2.0f) - 1;
-    for (const base_game::RenderedGlyph& glyph : glyphs) {
-        for (int32_t sy = 0; sy < glyph.surface.height(); ++sy) {
-            for (int32_t sx = 0; sx < glyph.surface.width(); ++sx) {
-                const int32_t x = pen_x + sx;
-                const int32_t y = top + sy;
-                if (x >= 0 && y >= 0 && x < width && y < height) {
-                    uint8_t& c = coverage[size_t(y * width + x)];
-                    c = std::max(c, glyph.surface.at(sx, sy));
-                }
-            }
-        }
-        pen_x += int32_t(glyph.box.width);
-    }
-    return coverage;
-}
-
 uint8_t mix(uint8_t a, uint8_t b, int32_t amount)
 {
     return uint8_t((a * (255 - amount) + b * amount + 127) / 255);

@@ -10,17 +10,13 @@
 
 namespace kq::data_generator {
 
-std::vector<uint8_t> title_pixels(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
-                                  const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size)
-{
-    const size_t channels = ground.size();
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * channels);
-    const bool clear = channels == 4 && ground[3] == 0;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const size_t c = i % channels;
-        pixels[i] = clear && c < 3 ? ink[c] : ground[c];
-    }
+namespace {
 
+// Calls `ink` for every pixel inside the picture that a glyph of the centred
+// line covers, glyph by glyph in text order.
+void for_each_text_pixel(int32_t width, int32_t height, const std::wstring& text, int32_t size,
+                         const std::function<void(int32_t x, int32_t y, uint8_t coverage)>& ink)
+{
     base_game_pc::FreeTypeFontRasterizer rasterizer;
     const std::unique_ptr<base_game::BaseRasterizerFace> face =
         rasterizer.open("book antiqua", size, render_system::fs_bold);
@@ -42,21 +38,47 @@ std::vector<uint8_t> title_pixels(int32_t width, int32_t height, const std::vect
                 const int32_t x = pen_x + sx;
                 const int32_t y = top + sy;
                 const uint8_t coverage = glyph.surface.at(sx, sy);
-                if (coverage == 0 || x < 0 || y < 0 || x >= width || y >= height) {
-                    continue;
-                }
-                uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * channels];
-                for (size_t c = 0; c < 3; ++c) {
-                    p[c] = uint8_t((p[c] * (255 - coverage) + ink[c] * coverage + 127) / 255);
-                }
-                if (channels == 4) {
-                    p[3] = uint8_t(p[3] + (255 - p[3]) * coverage / 255);
+                if (coverage != 0 && x >= 0 && y >= 0 && x < width && y < height) {
+                    ink(x, y, coverage);
                 }
             }
         }
         pen_x += int32_t(glyph.box.width);
     }
+}
+
+} // namespace
+
+std::vector<uint8_t> title_pixels(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
+                                  const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size)
+{
+    const size_t channels = ground.size();
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * channels);
+    const bool clear = channels == 4 && ground[3] == 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const size_t c = i % channels;
+        pixels[i] = clear && c < 3 ? ink[c] : ground[c];
+    }
+    for_each_text_pixel(width, height, text, size, [&](int32_t x, int32_t y, uint8_t coverage) {
+        uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * channels];
+        for (size_t c = 0; c < 3; ++c) {
+            p[c] = uint8_t((p[c] * (255 - coverage) + ink[c] * coverage + 127) / 255);
+        }
+        if (channels == 4) {
+            p[3] = uint8_t(p[3] + (255 - p[3]) * coverage / 255);
+        }
+    });
     return pixels;
+}
+
+std::vector<uint8_t> text_coverage(int32_t width, int32_t height, const std::wstring& text, int32_t size)
+{
+    std::vector<uint8_t> coverage(size_t(width) * size_t(height), 0);
+    for_each_text_pixel(width, height, text, size, [&](int32_t x, int32_t y, uint8_t amount) {
+        uint8_t& c = coverage[size_t(y) * size_t(width) + size_t(x)];
+        c = std::max(c, amount);
+    });
+    return coverage;
 }
 
 namespace {

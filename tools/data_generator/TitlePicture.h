@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ std::string title_png(int32_t width, int32_t height, const std::vector<uint8_t>&
 // The picture's pixels, rows from the top, as many bytes per pixel as the ground has.
 std::vector<uint8_t> title_pixels(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
                                   const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size);
+// How much of each pixel (0..255, rows from the top) a centred line of text
+// covers, drawn as the titles are; where glyphs overlap the larger coverage counts.
+std::vector<uint8_t> text_coverage(int32_t width, int32_t height, const std::wstring& text, int32_t size);
 // The same picture as a JPEG file (an RGB ground only).
 std::string title_jpeg(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
                        const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size);
