@@ -119,24 +119,17 @@ void HOLevelGame::click_layer(const ProbeHOLevel& level, const std::string& name
 
 void HOLevelGame::press_at(int32_t x, int32_t y)
 {
-    move_to(x, y);
-    m_game.window().mouse_device()->push(input_system_pc::WinMouseInputDevice::left_button, 1);
-    m_game.step();
+    m_game.press_at(x, y);
 }
 
 void HOLevelGame::move_to(int32_t x, int32_t y)
 {
-    const auto& listener = m_game.window().input_listener();
-    const auto& mouse = m_game.window().mouse_device();
-    mouse->push(input_system_pc::WinMouseInputDevice::x_axis, x + listener->cursor_offset_x());
-    mouse->push(input_system_pc::WinMouseInputDevice::y_axis, y + listener->cursor_offset_y());
-    m_game.step();
+    m_game.move_pointer(x, y);
 }
 
 void HOLevelGame::release()
 {
-    m_game.window().mouse_device()->push(input_system_pc::WinMouseInputDevice::left_button, 0);
-    m_game.step();
+    m_game.release();
 }
 
 int HOLevelGame::count_sounds(const std::string& name)

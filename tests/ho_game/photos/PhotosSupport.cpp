@@ -199,24 +199,17 @@ void PhotosGame::push(const std::shared_ptr<base_game::BaseScreenControl>& level
 
 void PhotosGame::press_at(int32_t x, int32_t y)
 {
-    move_to(x, y);
-    m_game.window().mouse_device()->push(input_system_pc::WinMouseInputDevice::left_button, 1);
-    m_game.step();
+    m_game.press_at(x, y);
 }
 
 void PhotosGame::move_to(int32_t x, int32_t y)
 {
-    const auto& listener = m_game.window().input_listener();
-    const auto& mouse = m_game.window().mouse_device();
-    mouse->push(input_system_pc::WinMouseInputDevice::x_axis, x + listener->cursor_offset_x());
-    mouse->push(input_system_pc::WinMouseInputDevice::y_axis, y + listener->cursor_offset_y());
-    m_game.step();
+    m_game.move_pointer(x, y);
 }
 
 void PhotosGame::release()
 {
-    m_game.window().mouse_device()->push(input_system_pc::WinMouseInputDevice::left_button, 0);
-    m_game.step();
+    m_game.release();
 }
 
 std::vector<std::string> PhotosGame::take_sounds()
