@@ -55,6 +55,16 @@ bool assemble(GameHarness& game, Level& level)
     return true;
 }
 
+// The level completes by itself a moment after its last join or find.
+bool wait_for_end(GameHarness& game, ho_game::SimpleGameLevelScreen& level)
+{
+    if (!game.run_until([&] { return level.m_is_done; }, 10.0)) {
+        ADD_FAILURE() << "the level " << level.m_name << " did not end";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool PhotosPlayer::waits(const std::shared_ptr<base_game::BaseScreenControl>& screen)
@@ -66,7 +76,7 @@ bool PhotosPlayer::waits(const std::shared_ptr<base_game::BaseScreenControl>& sc
 bool PhotosPlayer::finish(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen)
 {
     if (const auto puzzle = std::dynamic_pointer_cast<ho_game::BasePuzzleLevelScreen>(screen)) {
-        return assemble(game, *puzzle);
+        return assemble(game, *puzzle) && wait_for_end(game, *puzzle);
     }
     const auto photos = std::dynamic_pointer_cast<ho_game::BasePhotosLevelScreen>(screen);
     if (!photos) {
@@ -88,7 +98,7 @@ bool PhotosPlayer::finish(GameHarness& game, const std::shared_ptr<base_game::Ba
             return false;
         }
     }
-    return photos->m_items_container->all_found();
+    return photos->m_items_container->all_found() && wait_for_end(game, *photos);
 }
 
 } // namespace kq::test_support

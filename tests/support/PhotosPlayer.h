@@ -13,7 +13,7 @@ class GameHarness;
 // Plays a photos or piece-puzzle level to its end: every group of a picture
 // is laid on its first group's place and dropped there, round after round,
 // until each picture is whole; on a photos level every listed object is then
-// taken. The level completes by itself after its delay.
+// taken; it returns once the level has completed by itself.
 class PhotosPlayer
 {
 public:
