@@ -1,0 +1,108 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PhotosSupport.h"
+#include "ho_game/BasePhotosLevelScreen.h"
+#include "ho_game/BasePuzzleLevelScreen.h"
+#include "ho_game/CastlePhotosLevelScreen.h"
+#include "ho_game/LevelRegistry.h"
+#include "ho_game/PhotoPiecesLayer.h"
+#include "ho_game/PhotoTable.h"
+#include "ho_game/PhotosLevel.h"
+#include "kq/Exception.h"
+
+namespace {
+
+using kq::test_support::PhotosGame;
+
+struct LevelCase
+{
+    const char* class_name;
+    const char* level_key;
+    const char* music;
+    std::vector<std::string> pictures;
+};
+
+// Each class from the registry, built on the generated data: its key, music,
+// pictures, every group a single piece after the scatter, the view panned in.
+TEST(PhotoLevels, EachClassBuildsItsPicturesInSinglePieceGroups)
+{
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    const std::vector<LevelCase> cases = {
+        {"PhotosLevelScreen", "photos_level_0", "rain_0.ogg", {"pl_photo_0", "pl_photo_1", "pl_photo_2"}},
+        {"LondonPhotosLevelScreen", "photos_level_0", "rain_0.ogg",
+         {"london_photo_0", "london_photo_1", "london_photo_2"}},
+        {"MaltaPhotosLevelScreen", "malta_photos_level", "rain_0.ogg",
+         {"malta_photo_0", "malta_photo_1", "malta_photo_2"}},
+        {"CastlePhotosLevelScreen", "photos_level_0", "rain_0.ogg",
+         {"castle_photo_0", "castle_photo_1", "castle_photo_2"}},
+        {"TicketPuzzleLevelScreen", "puzzle_level_0", "terminal_0.ogg", {"ticket_pieces"}},
+        {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"pelmarin_letter"}},
+        {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"malta_letter"}},
+    };
+    // Free play: no help is offered on the way.
+    game.m_screen->m_is_freeplay_mode = true;
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.class_name);
+        auto level = kq::ho_game::LevelRegistry::create(c.class_name, game.m_screen->context(), "level_test",
+                                                        game.m_screen);
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->m_level_key, c.level_key);
+        level->build_scene(nullptr);
+        EXPECT_EQ(level->m_music_name, c.music);
+        kq::ho_game::PhotoTable* table = nullptr;
+        if (const auto photos = std::dynamic_pointer_cast<kq::ho_game::BasePhotosLevelScreen>(level)) {
+            table = photos->m_table.get();
+        } else if (const auto puzzle = std::dynamic_pointer_cast<kq::ho_game::BasePuzzleLevelScreen>(level)) {
+            table = puzzle->m_table.get();
+        }
+        ASSERT_NE(table, nullptr);
+        std::vector<std::string> pictures;
+        for (const auto& picture : table->m_groups) {
+            pictures.push_back(picture.first);
+            EXPECT_GE(picture.second.size(), 4u) << picture.first;
+            for (const auto& group : picture.second) {
+                EXPECT_EQ(group->m_pieces.size(), 1u) << picture.first;
+            }
+        }
+        std::vector<std::string> expected = c.pictures;
+        std::sort(expected.begin(), expected.end());
+        std::sort(pictures.begin(), pictures.end());
+        EXPECT_EQ(pictures, expected);
+    }
+}
+
+TEST(PhotoLevels, TheCastleFliesItsFirstPhotoAndWaitsThreeSeconds)
+{
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    game.m_screen->m_is_freeplay_mode = true;
+    auto level = std::make_shared<kq::ho_game::CastlePhotosLevelScreen>(game.m_screen->context(), "level_add4",
+                                                                         game.m_screen);
+    level->build_scene(nullptr);
+    EXPECT_FLOAT_EQ(level->completion_delay(), 3.0f);
+    ASSERT_TRUE(level->m_flying_control);
+    EXPECT_FLOAT_EQ(level->m_flight_target.x, 610.0f);
+    EXPECT_FLOAT_EQ(level->m_flight_target.y, 368.0f);
+}
+
+// A layout the data lacks is named, not read through an empty pointer.
+TEST(PhotoLevels, AMissingLayoutIsNamed)
+{
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    try {
+        kq::ho_game::PhotosLevel::required_layout("no_such_photo");
+        FAIL() << "no exception";
+    } catch (const kq::Exception& e) {
+        EXPECT_EQ(e.message().format(), "The layout no_such_photo is missing");
+    }
+    EXPECT_THROW(kq::ho_game::PhotosLevel::of("NoSuchPhotosLevelScreen"), kq::Exception);
+}
+
+} // namespace
