@@ -9,10 +9,12 @@
 #include "ho_game/BasePhotosLevelScreen.h"
 #include "ho_game/BasePuzzleLevelScreen.h"
 #include "ho_game/CastlePhotosLevelScreen.h"
+#include "ho_game/HelpScreen.h"
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/PhotoPiecesLayer.h"
 #include "ho_game/PhotoTable.h"
 #include "ho_game/PhotosLevel.h"
+#include "ho_game/ScreensManager.h"
 #include "kq/Exception.h"
 
 namespace {
@@ -103,6 +105,68 @@ TEST(PhotoLevels, AMissingLayoutIsNamed)
         EXPECT_EQ(e.message().format(), "The layout no_such_photo is missing");
     }
     EXPECT_THROW(kq::ho_game::PhotosLevel::of("NoSuchPhotosLevelScreen"), kq::Exception);
+}
+
+} // namespace
+
+namespace {
+
+struct HelpCase
+{
+    const char* name;
+    const char* class_name;
+    bool freeplay;
+    bool resumed;
+    bool help_shown;
+};
+
+// With the help flag alone: only a fresh story visit of the first photos
+// level pushes the help on its two topics.
+TEST(PhotoLevels, OnlyAFreshStoryVisitOfTheFirstPhotosLevelOffersHelp)
+{
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    game.m_screen->m_need_help_promt = false;
+    game.m_screen->m_need_help_screen = true;
+    const std::vector<HelpCase> cases = {
+        {"fresh story", "PhotosLevelScreen", false, false, true},
+        {"resumed", "PhotosLevelScreen", false, true, false},
+        {"free play", "PhotosLevelScreen", true, false, false},
+        {"London", "LondonPhotosLevelScreen", false, false, false},
+        {"Malta", "MaltaPhotosLevelScreen", false, false, false},
+        {"castle", "CastlePhotosLevelScreen", false, false, false},
+    };
+    for (const HelpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.m_screen->m_is_freeplay_mode = c.freeplay;
+        std::shared_ptr<kq::base_game::Parameter> state;
+        if (c.resumed) {
+            auto first = kq::ho_game::LevelRegistry::create(c.class_name, game.m_screen->context(), "level_7",
+                                                            game.m_screen);
+            game.m_screen->m_is_freeplay_mode = true;
+            first->build_scene(nullptr);
+            game.m_screen->m_is_freeplay_mode = c.freeplay;
+            state = first->save_state();
+            ASSERT_TRUE(state);
+        }
+        auto level =
+            kq::ho_game::LevelRegistry::create(c.class_name, game.m_screen->context(), "level_7", game.m_screen);
+        level->build_scene(state);
+        game.push(level);
+        game.m_game.run_for(1.0, 0.1);
+        const auto help = std::dynamic_pointer_cast<kq::ho_game::HelpScreen>(
+            game.m_game.screens_manager().screens().front().screen);
+        EXPECT_EQ(help != nullptr, c.help_shown);
+        if (help) {
+            ASSERT_EQ(help->topic_list().size(), 2u);
+            EXPECT_EQ(help->topic_list()[0].first, "puzzles");
+            EXPECT_EQ(help->topic_list()[1].first, "photos");
+            game.m_game.screens_manager().pop_screen();
+            game.m_game.settle();
+        }
+        game.m_game.screens_manager().pop_screen();
+        game.m_game.settle();
+    }
 }
 
 } // namespace
