@@ -214,14 +214,15 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
             const auto level = std::dynamic_pointer_cast<ho_game::SimpleGameLevelScreen>(top);
             // A level whose last find is made waits a second for its dialog.
             // A level just come in runs its deferred steps (a help prompt) first.
-            if (playable && !level->m_is_done && level->remaining_items_count() > 0 && level != waited) {
+            const bool photos = PhotosPlayer::waits(top) && !level->m_is_done;
+            if (((playable && !level->m_is_done && level->remaining_items_count() > 0) || photos) && level != waited) {
                 waited = level;
                 game.step(0.05);
                 log.observe();
                 continue;
             }
             if ((playable && !level->m_is_done && level->remaining_items_count() > 0) || MiniGamePlayer::waits(top) ||
-                (PhotosPlayer::waits(top) && !level->m_is_done) ||
+                photos ||
                 std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) ||
                 top->m_name == "Main Menu") {
                 return true;
