@@ -1,5 +1,6 @@
 #include "ho_game/LevelRegistry.h"
 
+#include "ho_game/CastlePhotosLevelScreen.h"
 #include "ho_game/CrusadersPaintingLevelScreen.h"
 #include "ho_game/DNA1LevelScreen.h"
 #include "ho_game/DNA2LevelScreen.h"
@@ -11,10 +12,16 @@
 #include "ho_game/HalvardPaintingLevelScreen.h"
 #include "ho_game/LADifferencesLevelScreen.h"
 #include "ho_game/LetterLevelScreen.h"
+#include "ho_game/LondonPhotosLevelScreen.h"
+#include "ho_game/MaltaLetterPuzzleLevelScreen.h"
+#include "ho_game/MaltaPhotosLevelScreen.h"
+#include "ho_game/PelmarinLetterPuzzleLevelScreen.h"
+#include "ho_game/PhotosLevelScreen.h"
 #include "ho_game/RoundLevelScreen.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "ho_game/StatueLevelScreen.h"
 #include "ho_game/TerminalHOLevelScreen.h"
+#include "ho_game/TicketPuzzleLevelScreen.h"
 #include "ho_game/YachtMinigameLevelScreen.h"
 #include "kq/Exception.h"
 
@@ -53,26 +60,26 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"CoastHOLevelScreen", "ho_level_coast", nullptr},
         {"MaltaHOLevelScreen", "ho_level_malta", nullptr},
         // Mini-games.
-        {"TicketPuzzleLevelScreen", "puzzle_level_0", nullptr},
+        {"TicketPuzzleLevelScreen", "puzzle_level_0", make<TicketPuzzleLevelScreen>},
         {"RoundLevelScreen", "round_level_0", make<RoundLevelScreen>},
         {"LADifferencesLevelScreen", "differences_level_2", make<LADifferencesLevelScreen>},
         {"StatueLevelScreen", "statue_level_0", make<StatueLevelScreen>},
         {"DNA1LevelScreen", "dna_level_1", make<DNA1LevelScreen>},
         {"HalvardPaintingLevelScreen", "painting_level_1", make<HalvardPaintingLevelScreen>},
-        {"PhotosLevelScreen", "photos_level_0", nullptr},
+        {"PhotosLevelScreen", "photos_level_0", make<PhotosLevelScreen>},
         {"FifteensLevelScreen", "fifteens_level_0", make<FifteensLevelScreen>},
         {"ExcavationsDifferencesLevelScreen", "differences_level_1", make<ExcavationsDifferencesLevelScreen>},
-        {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
-        {"LondonPhotosLevelScreen", "photos_level_0", nullptr},
+        {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", make<PelmarinLetterPuzzleLevelScreen>},
+        {"LondonPhotosLevelScreen", "photos_level_0", make<LondonPhotosLevelScreen>},
         {"DNA2LevelScreen", "dna_level_2", make<DNA2LevelScreen>},
         {"CrusadersPaintingLevelScreen", "painting_level_0", make<CrusadersPaintingLevelScreen>},
         {"FontainDifferencesLevelScreen", "differences_level_0", make<FontainDifferencesLevelScreen>},
         {"LetterLevelScreen", "letter_level_0", make<LetterLevelScreen>},
         {"YachtMinigameLevelScreen", "yacht_minigame", make<YachtMinigameLevelScreen>},
-        {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", nullptr},
-        {"MaltaPhotosLevelScreen", "malta_photos_level", nullptr},
+        {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", make<MaltaLetterPuzzleLevelScreen>},
+        {"MaltaPhotosLevelScreen", "malta_photos_level", make<MaltaPhotosLevelScreen>},
         {"DNA3LevelScreen", "dna_level_3", make<DNA3LevelScreen>},
-        {"CastlePhotosLevelScreen", "photos_level_0", nullptr},
+        {"CastlePhotosLevelScreen", "photos_level_0", make<CastlePhotosLevelScreen>},
         {"DNA4LevelScreen", "dna_level_3", make<DNA4LevelScreen>},
     };
     return table;

@@ -2,6 +2,7 @@
 
 #include "DifferencesData.h"
 #include "PaintingData.h"
+#include "PhotosLevelData.h"
 #include "TerminalData.h"
 #include "Ucs2.h"
 
@@ -44,6 +45,13 @@ void add_dictionary(DataSet& data)
     for (const PaintingText& entry : painting_dictionary()) {
         if (terminal.find(L"-" + entry.key + L"-\r\n") == std::wstring::npos) {
             text += L"<" + entry.key + L">\r\n" + entry.one + L"\r\n" + entry.many + L"\r\n";
+        }
+    }
+    for (const std::string& name : photo_object_names()) {
+        const std::wstring key(name.begin(), name.end());
+        if (terminal.find(L"-" + key + L"-\r\n") == std::wstring::npos &&
+            text.find(L"<" + key + L">\r\n") == std::wstring::npos) {
+            text += L"<" + key + L">\r\n" + key + L"\r\n" + key + L"s\r\n";
         }
     }
     text += terminal;

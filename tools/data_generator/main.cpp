@@ -28,6 +28,7 @@
 #include "MenuScreensData.h"
 #include "OptionsProfilesData.h"
 #include "PhotosData.h"
+#include "PhotosLevelData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "PaintingData.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_dna_levels(data);
         kq::data_generator::add_terminal_scene(data);
         kq::data_generator::add_photos_data(data);
+        kq::data_generator::add_photos_levels(data);
         kq::data_generator::add_round_level(data);
         kq::data_generator::add_yacht_minigame(data);
         kq::data_generator::add_letter_level(data);

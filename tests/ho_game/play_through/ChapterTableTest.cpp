@@ -4,6 +4,7 @@
 #include <set>
 
 #include "PlayThroughGame.h"
+#include "ho_game/CastlePhotosLevelScreen.h"
 #include "kq/base_game/OptionsBoolParameter.h"
 #include "kq/base_game/OptionsCache.h"
 #include "kq/base_game/OptionsFile.h"
@@ -86,8 +87,7 @@ TEST(ChapterTable, ChaptersFollowTheOptions)
     EXPECT_TRUE(screen.m_level_scenarios.empty());
     EXPECT_TRUE(screen.m_unlock_scenarios.empty());
     const auto level = screen.m_pending_level_screens.at("level_add4").front();
-    EXPECT_EQ(std::dynamic_pointer_cast<kq::ho_game::StandInLevelScreen>(level)->class_name(),
-              "CastlePhotosLevelScreen");
+    EXPECT_TRUE(std::dynamic_pointer_cast<kq::ho_game::CastlePhotosLevelScreen>(level));
 }
 
 // What the scripts' rows make of the story: levels with two screens in one

@@ -5,6 +5,7 @@
 
 #include "PlayThroughGame.h"
 #include "ho_game/ItemsContainer.h"
+#include "ho_game/PhotosLevelScreen.h"
 #include "ho_game/SimpleItem.h"
 #include "kq/base_game/Parameter.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
@@ -68,20 +69,20 @@ TEST(Flow, AReopenedLevelOpensWhatItsOwnFinishOpens)
     EXPECT_EQ(log.take(), (Names{"Loading Screen slide", "chapter_1 slide"}));
     EXPECT_EQ(open_levels(screen), (Names{"level_7", "level_8"}));
 
-    // The stand-in counts nothing before its build, one thing until done.
+    // The photos list nothing before their build, nor until they are whole.
     EXPECT_EQ(screen.level_remaining_count("level_7"), 0);
     screen.start_level("level_7");
     ASSERT_TRUE(play_on(game, log));
-    EXPECT_EQ(screen.level_remaining_count("level_7"), 1);
-    const auto label = std::dynamic_pointer_cast<kq::user_interface::TrueTypeTextControl>(game.find("level_7/label"));
-    ASSERT_TRUE(label);
-    EXPECT_EQ(label->text, L"PhotosLevelScreen (photos_level_0)");
+    EXPECT_EQ(screen.level_remaining_count("level_7"), 0);
+    EXPECT_TRUE(std::dynamic_pointer_cast<kq::ho_game::PhotosLevelScreen>(top_screen(game)));
     game.take_sounds();
     ASSERT_TRUE(game.click("level_7/map_menu -n"));
     EXPECT_EQ(game.take_sounds(), (Names{"button_0.ogg"}));
     ASSERT_TRUE(play_on(game, log));
-    EXPECT_EQ(log.take(), (Names{"Loading Screen slide", "level_7 slide, old in front", "chapter_1 slide"}));
-    EXPECT_EQ(screen.m_level_numbers.at("level_7"), 1);
+    // A fresh story visit offers the help first; the prompt was answered no.
+    EXPECT_EQ(log.take(), (Names{"Loading Screen slide", "level_7 slide, old in front", "Yes No Dialog fade",
+                                 "level_7 fade, old in front", "chapter_1 slide"}));
+    EXPECT_EQ(screen.m_level_numbers.at("level_7"), 0);
     EXPECT_EQ(screen.m_progress_levels.at({"level_7", "photos_level_0"})->m_name, "photos_level_0");
     EXPECT_FALSE(screen.m_current_level);
 
@@ -103,27 +104,11 @@ TEST(Flow, AReopenedLevelOpensWhatItsOwnFinishOpens)
     ASSERT_TRUE(play_on(game, log));
     EXPECT_EQ(log.take(), (Names{"level_7 slide, old in front"}));
     EXPECT_EQ(screen.m_saves, saves);
-    // Done finds the row; the dialog follows a second later.
-    const auto level = std::dynamic_pointer_cast<kq::ho_game::StandInLevelScreen>(top_screen(game));
+    // Put together and its objects found, the level ends with its dialog.
+    const auto level = std::dynamic_pointer_cast<kq::ho_game::PhotosLevelScreen>(top_screen(game));
     ASSERT_TRUE(level);
-    ASSERT_TRUE(level->m_row);
-    EXPECT_EQ(level->m_items_container->find_visible_item("stand_in_done"), level->m_row);
-    game.take_sounds();
-    ASSERT_TRUE(game.click("level_7/done -n"));
-    EXPECT_EQ(game.take_sounds(), (Names{"button_0.ogg"}));
-    EXPECT_EQ(level->m_row->m_remaining_count, 0);
-    EXPECT_EQ(screen.level_remaining_count("level_7"), 0);
-    // A second click finds nothing more.
-    ASSERT_TRUE(game.click("level_7/done -n"));
-    EXPECT_EQ(level->m_row->m_remaining_count, 0);
-    for (int i = 0; i < 18; ++i) {
-        game.step(0.05);
-    }
-    EXPECT_FALSE(level->m_is_done);
-    EXPECT_EQ(top_screen(game), level);
-    for (int i = 0; i < 4; ++i) {
-        game.step(0.05);
-    }
+    ASSERT_TRUE(kq::test_support::PhotosPlayer::finish(game, level));
+    game.step(0.05);
     EXPECT_TRUE(level->m_is_done);
     EXPECT_EQ(top_screen(game)->m_name, "Click Dialog");
     EXPECT_EQ(screen.m_complete_levels.back(), (kq::ho_game::GameScreen::LevelId{"level_7", "photos_level_0"}));

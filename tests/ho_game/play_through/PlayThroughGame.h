@@ -25,6 +25,7 @@
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
 #include "support/MiniGamePlayer.h"
+#include "support/PhotosPlayer.h"
 
 // What the play-through tests share: a game screen that counts its profile
 // saves, a log of the screen changes as the player sees them, and a driver
@@ -213,13 +214,15 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
             const auto level = std::dynamic_pointer_cast<ho_game::SimpleGameLevelScreen>(top);
             // A level whose last find is made waits a second for its dialog.
             // A level just come in runs its deferred steps (a help prompt) first.
-            if (playable && !level->m_is_done && level->remaining_items_count() > 0 && level != waited) {
+            const bool photos = PhotosPlayer::waits(top) && !level->m_is_done;
+            if (((playable && !level->m_is_done && level->remaining_items_count() > 0) || photos) && level != waited) {
                 waited = level;
                 game.step(0.05);
                 log.observe();
                 continue;
             }
             if ((playable && !level->m_is_done && level->remaining_items_count() > 0) || MiniGamePlayer::waits(top) ||
+                photos ||
                 std::dynamic_pointer_cast<ho_game::ChapterScreen>(top) ||
                 top->m_name == "Main Menu") {
                 return true;
@@ -292,6 +295,9 @@ inline bool finish_top_level(GameHarness& game)
     // First: a painting is a hidden-object level without a view to pan.
     if (MiniGamePlayer::waits(top_screen(game))) {
         return MiniGamePlayer::finish(game, top_screen(game));
+    }
+    if (PhotosPlayer::waits(top_screen(game))) {
+        return PhotosPlayer::finish(game, top_screen(game));
     }
     if (std::dynamic_pointer_cast<ho_game::BaseHOLevelScreen>(top_screen(game))) {
         return HOPlayer(game).finish();

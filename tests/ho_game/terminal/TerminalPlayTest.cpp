@@ -12,7 +12,7 @@
 #include "ho_game/GameScreen.h"
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/ScreensManager.h"
-#include "ho_game/StandInLevelScreen.h"
+#include "ho_game/TicketPuzzleLevelScreen.h"
 #include "ho_game/TerminalHOLevelScreen.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/BaseScreenControl.h"
@@ -21,30 +21,32 @@
 #include "kq/resource_manager/SegmentSizeResource.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
+#include "support/PhotosPlayer.h"
 
 namespace {
 
 using kq::ho_game::GameScreen;
 using kq::test_support::GameHarness;
 using kq::test_support::HOPlayer;
+using kq::test_support::PhotosPlayer;
 using Names = std::vector<std::string>;
 using kq::test_support::terminal::Files;
 using kq::test_support::terminal::files_of;
 using kq::test_support::terminal::on_top;
 using kq::test_support::terminal::settings;
 
-std::shared_ptr<kq::ho_game::StandInLevelScreen> puzzle_on_top(GameHarness& game)
+std::shared_ptr<kq::ho_game::TicketPuzzleLevelScreen> puzzle_on_top(GameHarness& game)
 {
     const auto& screens = game.screens_manager().screens();
-    const auto level = std::dynamic_pointer_cast<kq::ho_game::StandInLevelScreen>(screens.front().screen);
-    if (!level || level->class_name() != "TicketPuzzleLevelScreen" || game.screens_manager().is_changing()) {
+    const auto level = std::dynamic_pointer_cast<kq::ho_game::TicketPuzzleLevelScreen>(screens.front().screen);
+    if (!level || game.screens_manager().is_changing()) {
         return nullptr;
     }
     return level;
 }
 
 // A new timed game from the main menu, the Terminal played to its end by
-// hand, the level-complete dialog, the puzzle stand-in, the window closed;
+// hand, the level-complete dialog, the ticket puzzle, the window closed;
 // then a second start over the same per-user folder continues from there.
 void play_the_terminal(bool threaded)
 {
@@ -159,6 +161,9 @@ void play_the_terminal(bool threaded)
     ASSERT_TRUE(game.click("chapter_0/level1_img -n"));
     ASSERT_TRUE(game.run_until([&] { return puzzle_on_top(game) != nullptr; }, 120.0));
     EXPECT_FALSE(std::dynamic_pointer_cast<kq::ho_game::TerminalHOLevelScreen>(screen.m_current_level));
+    // The ticket put together by dragging its pieces ends with the dialog.
+    ASSERT_TRUE(PhotosPlayer::finish(game, puzzle_on_top(game)));
+    ASSERT_TRUE(on_top(game, "Click Dialog", 5.0));
 }
 
 } // namespace

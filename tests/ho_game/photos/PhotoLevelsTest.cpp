@@ -1,0 +1,172 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PhotosSupport.h"
+#include "ho_game/BasePhotosLevelScreen.h"
+#include "ho_game/BasePuzzleLevelScreen.h"
+#include "ho_game/CastlePhotosLevelScreen.h"
+#include "ho_game/HelpScreen.h"
+#include "ho_game/LevelRegistry.h"
+#include "ho_game/PhotoPiecesLayer.h"
+#include "ho_game/PhotoTable.h"
+#include "ho_game/PhotosLevel.h"
+#include "ho_game/ScreensManager.h"
+#include "kq/Exception.h"
+
+namespace {
+
+using kq::test_support::PhotosGame;
+
+struct LevelCase
+{
+    const char* class_name;
+    const char* level_key;
+    const char* music;
+    std::vector<std::string> pictures;
+};
+
+// Each class from the registry, built on the generated data: its key, music,
+// pictures, every group a single piece after the scatter, the view panned in.
+TEST(PhotoLevels, EachClassBuildsItsPicturesInSinglePieceGroups)
+{
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    const std::vector<LevelCase> cases = {
+        {"PhotosLevelScreen", "photos_level_0", "rain_0.ogg", {"pl_photo_0", "pl_photo_1", "pl_photo_2"}},
+        {"LondonPhotosLevelScreen", "photos_level_0", "rain_0.ogg",
+         {"london_photo_0", "london_photo_1", "london_photo_2"}},
+        {"MaltaPhotosLevelScreen", "malta_photos_level", "rain_0.ogg",
+         {"malta_photo_0", "malta_photo_1", "malta_photo_2"}},
+        {"CastlePhotosLevelScreen", "photos_level_0", "rain_0.ogg",
+         {"castle_photo_0", "castle_photo_1", "castle_photo_2"}},
+        {"TicketPuzzleLevelScreen", "puzzle_level_0", "terminal_0.ogg", {"ticket_pieces"}},
+        {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"pelmarin_letter"}},
+        {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"malta_letter"}},
+    };
+    // Free play: no help is offered on the way.
+    game.m_screen->m_is_freeplay_mode = true;
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.class_name);
+        auto level = kq::ho_game::LevelRegistry::create(c.class_name, game.m_screen->context(), "level_test",
+                                                        game.m_screen);
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->m_level_key, c.level_key);
+        level->build_scene(nullptr);
+        EXPECT_EQ(level->m_music_name, c.music);
+        kq::ho_game::PhotoTable* table = nullptr;
+        if (const auto photos = std::dynamic_pointer_cast<kq::ho_game::BasePhotosLevelScreen>(level)) {
+            table = photos->m_table.get();
+        } else if (const auto puzzle = std::dynamic_pointer_cast<kq::ho_game::BasePuzzleLevelScreen>(level)) {
+            table = puzzle->m_table.get();
+        }
+        ASSERT_NE(table, nullptr);
+        std::vector<std::string> pictures;
+        for (const auto& picture : table->m_groups) {
+            pictures.push_back(picture.first);
+            EXPECT_GE(picture.second.size(), 4u) << picture.first;
+            for (const auto& group : picture.second) {
+                EXPECT_EQ(group->m_pieces.size(), 1u) << picture.first;
+            }
+        }
+        std::vector<std::string> expected = c.pictures;
+        std::sort(expected.begin(), expected.end());
+        std::sort(pictures.begin(), pictures.end());
+        EXPECT_EQ(pictures, expected);
+    }
+}
+
+TEST(PhotoLevels, TheCastleFliesItsFirstPhotoAndWaitsThreeSeconds)
+{
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    game.m_screen->m_is_freeplay_mode = true;
+    auto level = std::make_shared<kq::ho_game::CastlePhotosLevelScreen>(game.m_screen->context(), "level_add4",
+                                                                         game.m_screen);
+    level->build_scene(nullptr);
+    EXPECT_FLOAT_EQ(level->completion_delay(), 3.0f);
+    ASSERT_TRUE(level->m_flying_control);
+    EXPECT_FLOAT_EQ(level->m_flight_target.x, 610.0f);
+    EXPECT_FLOAT_EQ(level->m_flight_target.y, 368.0f);
+}
+
+// A layout the data lacks is named, not read through an empty pointer.
+TEST(PhotoLevels, AMissingLayoutIsNamed)
+{
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    try {
+        kq::ho_game::PhotosLevel::required_layout("no_such_photo");
+        FAIL() << "no exception";
+    } catch (const kq::Exception& e) {
+        EXPECT_EQ(e.message().format(), "The layout no_such_photo is missing");
+    }
+    EXPECT_THROW(kq::ho_game::PhotosLevel::of("NoSuchPhotosLevelScreen"), kq::Exception);
+}
+
+} // namespace
+
+namespace {
+
+struct HelpCase
+{
+    const char* name;
+    const char* class_name;
+    bool freeplay;
+    bool resumed;
+    bool help_shown;
+};
+
+// With the help flag alone: only a fresh story visit of the first photos
+// level pushes the help on its two topics.
+TEST(PhotoLevels, OnlyAFreshStoryVisitOfTheFirstPhotosLevelOffersHelp)
+{
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    game.m_screen->m_need_help_promt = false;
+    game.m_screen->m_need_help_screen = true;
+    const std::vector<HelpCase> cases = {
+        {"fresh story", "PhotosLevelScreen", false, false, true},
+        {"resumed", "PhotosLevelScreen", false, true, false},
+        {"free play", "PhotosLevelScreen", true, false, false},
+        {"London", "LondonPhotosLevelScreen", false, false, false},
+        {"Malta", "MaltaPhotosLevelScreen", false, false, false},
+        {"castle", "CastlePhotosLevelScreen", false, false, false},
+    };
+    for (const HelpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.m_screen->m_is_freeplay_mode = c.freeplay;
+        std::shared_ptr<kq::base_game::Parameter> state;
+        if (c.resumed) {
+            auto first = kq::ho_game::LevelRegistry::create(c.class_name, game.m_screen->context(), "level_7",
+                                                            game.m_screen);
+            game.m_screen->m_is_freeplay_mode = true;
+            first->build_scene(nullptr);
+            game.m_screen->m_is_freeplay_mode = c.freeplay;
+            state = first->save_state();
+            ASSERT_TRUE(state);
+        }
+        auto level =
+            kq::ho_game::LevelRegistry::create(c.class_name, game.m_screen->context(), "level_7", game.m_screen);
+        level->build_scene(state);
+        game.push(level);
+        game.m_game.run_for(1.0, 0.1);
+        const auto help = std::dynamic_pointer_cast<kq::ho_game::HelpScreen>(
+            game.m_game.screens_manager().screens().front().screen);
+        EXPECT_EQ(help != nullptr, c.help_shown);
+        if (help) {
+            ASSERT_EQ(help->topic_list().size(), 2u);
+            EXPECT_EQ(help->topic_list()[0].first, "puzzles");
+            EXPECT_EQ(help->topic_list()[1].first, "photos");
+            game.m_game.screens_manager().pop_screen();
+            game.m_game.settle();
+        }
+        game.m_game.screens_manager().pop_screen();
+        game.m_game.settle();
+    }
+}
+
+} // namespace

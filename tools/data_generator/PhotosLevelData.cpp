@@ -1,0 +1,450 @@
+#include "PhotosLevelData.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "MiniGameData.h"
+#include "TextureData.h"
+#include "TitlePicture.h"
+
+namespace kq::data_generator {
+
+namespace {
+
+using Rgb = std::vector<uint8_t>;
+
+const Rgb clear = {0, 0, 0, 0};
+const Rgb dark_ink = {60, 40, 25};
+
+// A picture drawn whole and then cut, so the pieces' edges run on into each other.
+class Canvas
+{
+public:
+    Canvas(int32_t width, int32_t height, const std::function<void(int32_t, int32_t, uint8_t*)>& paint)
+        : m_width(width)
+        , m_height(height)
+        , m_pixels(size_t(width) * size_t(height) * 4)
+    {
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                uint8_t* p = at(x, y);
+                paint(x, y, p);
+                p[3] = 255;
+            }
+        }
+    }
+
+    // A line of writing centred on a band of the picture.
+    void write(const std::wstring& text, int32_t top, int32_t band, int32_t size, const Rgb& ink)
+    {
+        const std::vector<uint8_t> line = title_pixels(m_width, band, clear, ink, text, size);
+        for (int32_t y = 0; y < band && top + y < m_height; ++y) {
+            for (int32_t x = 0; x < m_width; ++x) {
+                const uint8_t* s = &line[(size_t(y) * size_t(m_width) + size_t(x)) * 4];
+                uint8_t* p = at(x, top + y);
+                for (int c = 0; c < 3; ++c) {
+                    p[c] = uint8_t((s[c] * s[3] + p[c] * (255 - s[3])) / 255);
+                }
+            }
+        }
+    }
+
+    std::string crop_png(int32_t left, int32_t top, int32_t width, int32_t height)
+    {
+        return png_file(width, height, 4, [&](int32_t x, int32_t y, uint8_t* p) {
+            const uint8_t* s = at(left + x, top + y);
+            std::copy(s, s + 4, p);
+        });
+    }
+
+private:
+    uint8_t* at(int32_t x, int32_t y) { return &m_pixels[(size_t(y) * size_t(m_width) + size_t(x)) * 4]; }
+
+    int32_t m_width;
+    int32_t m_height;
+    std::vector<uint8_t> m_pixels;
+};
+
+// A fixed grain: the same bytes on every run.
+int32_t grain(int32_t x, int32_t y)
+{
+    uint32_t h = uint32_t(x) * 2246822519u + uint32_t(y) * 3266489917u;
+    h = (h ^ (h >> 15)) * 668265263u;
+    return int32_t((h ^ (h >> 13)) % 13u) - 6;
+}
+
+// The pieces of a cols x rows grid, each linking every neighbour, on the layout.
+void cut(MiniGameData& level, base_game::LevelDesc& layout, Canvas& canvas, const std::string& name, int32_t width,
+         int32_t height, int32_t cols, int32_t rows)
+{
+    const int32_t piece_width = width / cols;
+    const int32_t piece_height = height / rows;
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < cols; ++c) {
+            const int32_t n = r * cols + c + 1;
+            std::string layer = "piece-" + std::to_string(n);
+            if (r > 0) {
+                layer += " -" + std::to_string(n - cols);
+            }
+            if (c > 0) {
+                layer += " -" + std::to_string(n - 1);
+            }
+            if (c + 1 < cols) {
+                layer += " -" + std::to_string(n + 1);
+            }
+            if (r + 1 < rows) {
+                layer += " -" + std::to_string(n + cols);
+            }
+            const std::string texture = name + "_piece_" + std::to_string(n) + ".png";
+            const int32_t x = c * piece_width;
+            const int32_t y = r * piece_height;
+            level.texture(texture, canvas.crop_png(x, y, piece_width, piece_height));
+            layout.m_items.push_back(MiniGameData::layer(layer, texture, x, y, piece_width, piece_height));
+        }
+    }
+}
+
+// A labelled object plate over part of a photo.
+struct Overlay
+{
+    std::string layer;
+    std::wstring label;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+
+struct PhotoContent
+{
+    std::wstring title;
+    Rgb sky;
+    Rgb ground;
+    int32_t cols;
+    int32_t rows;
+    std::vector<Overlay> overlays;
+};
+
+struct PhotoSet
+{
+    std::string prefix;
+    std::vector<PhotoContent> photos;
+};
+
+constexpr int32_t photo_width = 360;
+constexpr int32_t photo_height = 270;
+
+// Three photos a level; on each set an object stands on the first two
+// photos (1 and 2) and one lies over the first photo's pieces 2 and 3.
+const std::vector<PhotoSet>& photo_sets()
+{
+    static const std::vector<PhotoSet> sets = {
+        {"pl_photo_",
+         {{L"Harbour at dawn",
+           {150, 190, 230},
+           {90, 120, 80},
+           3,
+           2,
+           {{"cup1 -1", L"cup", 30, 20, 70, 44},
+            {"lamp -2", L"lamp", 200, 60, 40, 44},
+            {"lamp -3", L"lamp", 240, 60, 40, 44},
+            {"key -5", L"key", 150, 190, 60, 40}}},
+          {L"Market square", {210, 180, 140}, {140, 100, 70}, 2, 2, {{"cup2 -4", L"cup", 230, 170, 70, 44}}},
+          {L"Old bridge",
+           {170, 200, 220},
+           {100, 100, 110},
+           3,
+           2,
+           {{"hat -2", L"hat", 140, 30, 70, 44}, {"book -6", L"book", 260, 180, 70, 44}}}}},
+        {"london_photo_",
+         {{L"Clock tower",
+           {180, 180, 190},
+           {90, 90, 100},
+           3,
+           2,
+           {{"umbrella1 -1", L"umbrella", 10, 20, 100, 44},
+            {"coin -2", L"coin", 200, 60, 40, 44},
+            {"coin -3", L"coin", 240, 60, 40, 44}}},
+          {L"River bank", {160, 180, 200}, {80, 110, 90}, 2, 2, {{"umbrella2 -3", L"umbrella", 20, 180, 100, 44}}},
+          {L"Red bus",
+           {200, 190, 180},
+           {150, 60, 50},
+           3,
+           2,
+           {{"glove -4", L"glove", 20, 170, 80, 44}, {"pipe -3", L"pipe", 270, 40, 70, 44}}}}},
+        {"malta_photo_",
+         {{L"Grand harbour",
+           {120, 180, 230},
+           {200, 170, 110},
+           3,
+           2,
+           {{"shell1 -1", L"shell", 20, 20, 70, 44},
+            {"boat -2", L"boat", 200, 80, 40, 44},
+            {"boat -3", L"boat", 240, 80, 40, 44}}},
+          {L"Fort walls", {140, 190, 230}, {210, 180, 120}, 2, 2, {{"shell2 -2", L"shell", 240, 30, 70, 44}}},
+          {L"Blue window",
+           {100, 160, 220},
+           {190, 160, 100},
+           3,
+           2,
+           {{"anchor -5", L"anchor", 140, 180, 80, 44}, {"flag -1", L"flag", 20, 30, 70, 44}}}}},
+        {"castle_photo_",
+         {{L"Castle gate",
+           {170, 170, 190},
+           {110, 100, 90},
+           3,
+           2,
+           {{"shield1 -1", L"shield", 20, 20, 80, 44},
+            {"sword -2", L"sword", 200, 70, 40, 44},
+            {"sword -3", L"sword", 240, 70, 40, 44}}},
+          {L"Great hall", {150, 120, 100}, {90, 70, 60}, 2, 2, {{"shield2 -4", L"shield", 220, 170, 80, 44}}},
+          {L"Tower stairs",
+           {160, 160, 180},
+           {100, 90, 80},
+           3,
+           2,
+           {{"candle -6", L"candle", 250, 180, 80, 44}, {"crown -2", L"crown", 140, 40, 80, 44}}}}},
+    };
+    return sets;
+}
+
+// The largest scatter factor of a level.
+constexpr float largest_scatter = 1.25f;
+
+void check(const std::string& name, const base_game::LevelDesc& layout)
+{
+    const std::vector<std::string> faults = photo_layout_faults(name, layout, largest_scatter);
+    if (!faults.empty()) {
+        throw std::runtime_error("layout " + name + ": " + faults.front());
+    }
+}
+
+void add_photo(MiniGameData& level, const std::string& name, const PhotoContent& content)
+{
+    base_game::LevelDesc layout;
+    layout.m_original_width = photo_width;
+    layout.m_original_height = photo_height;
+    Canvas canvas(photo_width, photo_height, [&](int32_t x, int32_t y, uint8_t* p) {
+        const bool frame = x < 8 || y < 8 || x >= photo_width - 8 || y >= photo_height - 8;
+        const bool sky = y < photo_height * 3 / 5 + (x / 40) % 2 * 6;
+        const Rgb& colour = frame ? Rgb{236, 230, 214} : (sky ? content.sky : content.ground);
+        const int32_t shade = frame ? 0 : grain(x, y) - (sky ? y / 8 : 0);
+        for (int c = 0; c < 3; ++c) {
+            p[c] = uint8_t(std::clamp(colour[size_t(c)] + shade, 0, 255));
+        }
+    });
+    canvas.write(content.title, photo_height / 2 - 24, 48, 30, {30, 30, 40});
+    cut(level, layout, canvas, name, photo_width, photo_height, content.cols, content.rows);
+    for (const Overlay& overlay : content.overlays) {
+        std::string plate = name + "_" + overlay.layer;
+        std::replace(plate.begin(), plate.end(), ' ', '_');
+        std::replace(plate.begin(), plate.end(), '-', '_');
+        const std::string mask = level.picture(plate, overlay.width, overlay.height, {246, 236, 200}, dark_ink,
+                                               overlay.label, 16, &MiniGameData::rounded);
+        layout.m_items.push_back(MiniGameData::layer(overlay.layer, plate + ".png", overlay.x, overlay.y,
+                                                     overlay.width, overlay.height, mask));
+    }
+    check(name, layout);
+    level.layout(name, layout);
+}
+
+// A torn paper: a ground of paper, its lines of writing, cut into a grid.
+void add_paper(MiniGameData& level, const std::string& name, int32_t width, int32_t height, int32_t cols,
+               int32_t rows, const Rgb& paper, const std::vector<std::wstring>& lines, int32_t size)
+{
+    base_game::LevelDesc layout;
+    layout.m_original_width = width;
+    layout.m_original_height = height;
+    Canvas canvas(width, height, [&](int32_t x, int32_t y, uint8_t* p) {
+        const bool rule = y % 40 == 39 && x > 20 && x < width - 20;
+        const int32_t shade = grain(x, y) / 2 - (rule ? 30 : 0);
+        for (int c = 0; c < 3; ++c) {
+            p[c] = uint8_t(std::clamp(paper[size_t(c)] + shade, 0, 255));
+        }
+    });
+    const int32_t band = height / int32_t(lines.size() + 1);
+    int32_t top = band / 2;
+    for (const std::wstring& line : lines) {
+        canvas.write(line, top, band, size, dark_ink);
+        top += band;
+    }
+    cut(level, layout, canvas, name, width, height, cols, rows);
+    check(name, layout);
+    level.layout(name, layout);
+}
+
+void add_fabric_back(MiniGameData& level)
+{
+    constexpr int32_t width = 256;
+    constexpr int32_t height = 192;
+    level.texture("fabric_back.png", png_file(width, height, 3, [](int32_t x, int32_t y, uint8_t* p) {
+                      const bool thread = (x + y) % 4 == 0 || (x - y + 400) % 4 == 0;
+                      const int32_t shade = grain(x, y) / 2 + (thread ? -10 : 6);
+                      p[0] = uint8_t(std::clamp(70 + shade, 0, 255));
+                      p[1] = uint8_t(std::clamp(40 + shade, 0, 255));
+                      p[2] = uint8_t(std::clamp(80 + shade, 0, 255));
+                  }));
+    base_game::LevelDesc layout;
+    layout.m_original_width = 1024;
+    layout.m_original_height = 768;
+    base_game::LevelDescItem cloth = MiniGameData::layer("fabric", "fabric_back.png", 0, 0, 1024, 768);
+    cloth.m_texture_bounds = {{0, 0}, {width, height}};
+    layout.m_items.push_back(cloth);
+    level.layout("fabric_back", layout);
+}
+
+// The naming the levels read: "piece-<id> -<link>...", "<object> -<piece>",
+// a "$" or "@" for decoration.
+bool is_decoration(const std::string& name)
+{
+    return name.find('$') != std::string::npos || name.find('@') != std::string::npos;
+}
+
+bool is_piece(const std::string& name)
+{
+    return name.find("piece") != std::string::npos;
+}
+
+// The words of a layer's name.
+std::vector<std::string> words(const std::string& name)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < name.size()) {
+        const size_t end = std::min(name.find(' ', start), name.size());
+        if (end > start) {
+            out.push_back(name.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+// The text after the first "-" of a word.
+std::string after_dash(const std::string& word)
+{
+    const size_t dash = word.find('-');
+    return dash == std::string::npos ? std::string() : word.substr(dash + 1);
+}
+
+// An object's list row: the name before its blank, less trailing digits.
+std::string object_row(const std::string& layer)
+{
+    std::string name = words(layer).front();
+    while (!name.empty() && name.back() >= '0' && name.back() <= '9') {
+        name.pop_back();
+    }
+    return name;
+}
+
+} // namespace
+
+void add_photos_levels(DataSet& data)
+{
+    // Three classes share "photos_level_0"; Malta has its own key.
+    MiniGameData shared(data);
+    MiniGameData malta(data);
+    add_fabric_back(shared);
+    for (const PhotoSet& set : photo_sets()) {
+        MiniGameData& level = set.prefix == "malta_photo_" ? malta : shared;
+        for (size_t n = 0; n < set.photos.size(); ++n) {
+            add_photo(level, set.prefix + std::to_string(n), set.photos[n]);
+        }
+    }
+    shared.segment("photos_level_0");
+    malta.segment("malta_photos_level");
+
+    MiniGameData ticket(data);
+    add_paper(ticket, "ticket_pieces", 480, 240, 3, 2, {236, 214, 160},
+              {L"RAIL TICKET  -  SECOND CLASS", L"Valletta  to  Pelmarin", L"No. 4471   valid one day"}, 26);
+    ticket.segment("puzzle_level_0");
+
+    MiniGameData letters(data);
+    add_paper(letters, "pelmarin_letter", 480, 639, 3, 3, {240, 232, 210},
+              {L"Pelmarin, the ninth of May", L"My dear Tova,", L"the old keeper gave me", L"the key to the chapel",
+               L"and said the map lies", L"under the third stone.", L"Come before the rains.", L"Yours, Aldo"},
+              26);
+    add_paper(letters, "malta_letter", 480, 639, 3, 3, {230, 224, 200},
+              {L"Valletta, at night", L"Dear friend,", L"the ship leaves at dawn", L"from the grand harbour.",
+               L"Bring the photographs", L"and the torn ticket.", L"Trust no one here.", L"Ever yours, M."},
+              26);
+    letters.segment("puzzle_level_1");
+}
+
+std::vector<std::string> photo_object_names()
+{
+    std::set<std::string> names;
+    for (const PhotoSet& set : photo_sets()) {
+        for (const PhotoContent& photo : set.photos) {
+            for (const Overlay& overlay : photo.overlays) {
+                names.insert(object_row(overlay.layer));
+            }
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+std::vector<std::string> photo_layout_faults(const std::string& layout_name, const base_game::LevelDesc& layout,
+                                             float scale)
+{
+    std::vector<std::string> faults;
+    std::map<std::string, std::vector<std::string>> links;
+    std::vector<std::string> overlays;
+    for (const base_game::LevelDescItem& item : layout.m_items) {
+        if (is_decoration(item.m_name)) {
+            continue;
+        }
+        const std::vector<std::string> parts = words(item.m_name);
+        if (parts.empty()) {
+            faults.push_back(layout_name + ": a layer without name");
+            continue;
+        }
+        if (!is_piece(item.m_name)) {
+            overlays.push_back(item.m_name);
+            if (parts.front().find('-') != std::string::npos) {
+                faults.push_back(item.m_name + ": an object name holds '-' or 'piece'");
+            }
+            continue;
+        }
+        std::vector<std::string> next;
+        for (size_t n = 1; n < parts.size(); ++n) {
+            next.push_back(after_dash(parts[n]));
+        }
+        if (!links.emplace(after_dash(parts.front()), next).second) {
+            faults.push_back(item.m_name + ": the id is taken");
+        }
+        const float width = float(item.m_bounds.max.x) * scale;
+        if (width >= 1024.0f - 170.0f) {
+            faults.push_back(item.m_name + ": too wide for the table");
+        }
+    }
+    for (const std::string& overlay : overlays) {
+        const std::vector<std::string> parts = words(overlay);
+        if (parts.size() < 2 || links.count(after_dash(parts[1])) == 0) {
+            faults.push_back(overlay + ": on no piece");
+        }
+    }
+    if (!links.empty()) {
+        std::set<std::string> reached = {links.begin()->first};
+        std::vector<std::string> open = {links.begin()->first};
+        while (!open.empty()) {
+            const std::string id = open.back();
+            open.pop_back();
+            for (const std::string& next : links[id]) {
+                if (links.count(next) != 0 && reached.insert(next).second) {
+                    open.push_back(next);
+                }
+            }
+        }
+        if (reached.size() != links.size()) {
+            faults.push_back(layout_name + ": the links leave the picture in parts");
+        }
+    }
+    return faults;
+}
+
+} // namespace kq::data_generator
