@@ -243,6 +243,11 @@ const std::vector<std::pair<std::string, const SceneRow*>>& scene_rows()
         {"GarageHOLevelScreen", &garage_scene_row()},
         {"UnderwaterHOLevelScreen", &underwater_scene_row()},
         {"YachtHOLevelScreen", &yacht_scene_row()},
+        {"LA1HOLevelScreen", &la1_scene_row()},
+        {"LondonHOLevelScreen", &london_scene_row()},
+        {"LAPictureHOLevelScreen", &la_picture_scene_row()},
+        {"ColombiaPictureHOLevelScreen", &colombia_picture_scene_row()},
+        {"LondonPictureHOLevelScreen", &london_picture_scene_row()},
     };
     return rows;
 }

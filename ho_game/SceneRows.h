@@ -15,5 +15,10 @@ const SceneRow& terminal_scene_row();
 const SceneRow& garage_scene_row();
 const SceneRow& underwater_scene_row();
 const SceneRow& yacht_scene_row();
+const SceneRow& la1_scene_row();
+const SceneRow& london_scene_row();
+const SceneRow& la_picture_scene_row();
+const SceneRow& colombia_picture_scene_row();
+const SceneRow& london_picture_scene_row();
 
 } // namespace kq::ho_game
