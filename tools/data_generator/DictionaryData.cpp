@@ -4,6 +4,7 @@
 #include "PaintingData.h"
 #include "PhotosLevelData.h"
 #include "TerminalData.h"
+#include "LA1LondonData.h"
 #include "Ucs2.h"
 
 namespace kq::data_generator {
@@ -55,6 +56,7 @@ void add_dictionary(DataSet& data)
         }
     }
     text += terminal;
+    append_la1_london_dictionary(text);
     text += L"<resource_end>";
     data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));
 }
