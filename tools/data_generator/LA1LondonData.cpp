@@ -79,8 +79,8 @@ SceneContent make_la1()
         // The round paper lies half under the blotter until the collage slides it out.
         placed_layer("paper_round", 650, 300, 140, 56, L"round paper"),
         above(placed_layer("$blotter", 720, 290, 150, 80, L"blotter")),
-        cell_layer("paper_round 2", L"round paper scrap"),
-        cell_layer("paper_round 3", L"round paper scrap"),
+        cell_layer("paper_round 2", L"paper scrap"),
+        cell_layer("paper_round 3", L"paper scrap"),
         sparkle("particle_1", 1572, 60),
         sparkle("particle_2", 1572, 260),
         sparkle("particle_3", 1572, 460),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "kq/base_game/ScreenAnimationType.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
+#include "support/Picture.h"
 
 namespace {
 
@@ -363,6 +365,70 @@ TEST_F(LA1LondonRowTest, PicturesLieOverAFixedBackdrop)
         SCOPED_TRACE("Colombia");
         const auto level = build<kq::ho_game::ColombiaPictureHOLevelScreen>();
         check(level, level->m_background_plane, true, false);
+    }
+}
+
+// At rest after its opening glide each scene shows its right end, and a
+// picked item there is drawn as generated; around the narrow Colombia
+// picture the leather shows.
+TEST_F(LA1LondonRowTest, AtRestAfterTheGlideEachSceneIsDrawnAsGenerated)
+{
+    struct Case
+    {
+        const char* name;
+        const char* prefix;
+        std::shared_ptr<BaseHOLevelScreen> level;
+        std::shared_ptr<kq::user_interface::BaseControl> plane;
+    };
+    const auto la1 = build<kq::ho_game::LA1HOLevelScreen>();
+    const auto london = build<kq::ho_game::LondonHOLevelScreen>();
+    const auto la_picture = build<kq::ho_game::LAPictureHOLevelScreen>();
+    const auto colombia = build<kq::ho_game::ColombiaPictureHOLevelScreen>();
+    const auto london_picture = build<kq::ho_game::LondonPictureHOLevelScreen>();
+    const Case cases[] = {
+        {"la_1", "la1", la1, la1->m_background_plane},
+        {"london_x2", "london", london, london->m_background_plane},
+        {"level_add1", "la_pic", la_picture, la_picture->m_background_plane},
+        {"level_add2_done", "col_pic", colombia, colombia->m_background_plane},
+        {"level_add3", "ldn_pic", london_picture, london_picture->m_background_plane},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(show(c.level));
+        // At most 837 pixels at 0.0045 s each.
+        m_game.run_for(4.5, 0.1);
+        const auto& plane = c.plane->local_transform();
+        EXPECT_EQ(plane.e41, 195.0f + 813.0f - c.plane->m_width);
+        const kq::test_support::Picture frame = m_game.capture_frame();
+        if (std::getenv("KQ_KEEP_SCENE_FRAMES") != nullptr) {
+            kq::test_support::save_png(frame, kq::test_support::test_output_folder() + "/" + c.name + ".png");
+        }
+        // The first picked item of a plain name wholly in the view.
+        std::string shown;
+        for (const auto& layer : c.level->m_layer_groups.front().m_layers) {
+            const float x = plane.e41 + layer->local_transform().e41;
+            const float y = plane.e42 + layer->local_transform().e42;
+            const bool plain = layer->m_name.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+            if (plain && x >= 220.0f && x + layer->m_width <= 1000.0f && y >= 0.0f && y + layer->m_height <= 700.0f) {
+                shown = layer->m_name;
+                kq::test_support::expect_same_picture(
+                    kq::test_support::crop(frame, uint32_t(x), uint32_t(y), uint32_t(layer->m_width),
+                                           uint32_t(layer->m_height)),
+                    kq::test_support::texture_picture(std::string(c.prefix) + "_" + shown + ".png"), shown);
+                break;
+            }
+        }
+        EXPECT_FALSE(shown.empty());
+        if (c.level == colombia) {
+            // Left of the picture, right of the level menu: leather, brown.
+            const uint32_t pixel = frame.at(222, 384);
+            const uint32_t r = (pixel >> 16) & 0xff;
+            const uint32_t g = (pixel >> 8) & 0xff;
+            const uint32_t b = pixel & 0xff;
+            EXPECT_GT(r, g);
+            EXPECT_GT(g, b);
+        }
+        ASSERT_TRUE(back_to_menu());
     }
 }
 
