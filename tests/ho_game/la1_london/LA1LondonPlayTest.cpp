@@ -168,6 +168,71 @@ TEST(LA1LondonPlay, TheDeveloperSlotsPlayLondonAndThePicturesToTheirEnd)
     }
 }
 
+// London left in its scrolls and the London picture left half found, the
+// game closed; the next run has both as they were and plays them out.
+TEST(LA1LondonPlay, LondonInItsScrollsAndAHalfFoundPictureComeBackAsTheyWere)
+{
+    Files files;
+    std::vector<std::string> picture_left;
+    {
+        GameHarness game;
+        ASSERT_TRUE(kq::test_support::start_developer_chapter(game));
+        ChangeLog log(game);
+        const auto london = open_level<kq::ho_game::LondonHOLevelScreen>(game, "level_london");
+        ASSERT_TRUE(london);
+        ASSERT_TRUE(find_through(game, *london, "default"));
+        ASSERT_EQ(london->m_layer_groups.size(), 1u);
+        game.close_window();
+        files = kq::test_support::saved_profiles(game);
+    }
+    {
+        GameHarness game;
+        ASSERT_TRUE(kq::test_support::continue_from(game, files));
+        ChangeLog log(game);
+        const auto london = open_level<kq::ho_game::LondonHOLevelScreen>(game, "level_london");
+        ASSERT_TRUE(london);
+        ASSERT_EQ(london->m_layer_groups.size(), 1u);
+        EXPECT_EQ(london->m_layer_groups.front().m_name, "paper scroll");
+        HOPlayer player(game);
+        ASSERT_TRUE(player.finish());
+        EXPECT_EQ(player.m_clicked.size(), 4u);
+        ASSERT_TRUE(play_on(game, log));
+        EXPECT_TRUE(is_complete(game.game_screen(), "level_london", "ho_level_london"));
+
+        const auto picture = open_level<kq::ho_game::LondonPictureHOLevelScreen>(game, "level_add3");
+        ASSERT_TRUE(picture);
+        HOPlayer half(game);
+        int found = 0;
+        for (double t = 0.0; found < 10 && t < 60.0; t += 0.1) {
+            if (half.find_next()) {
+                ++found;
+            } else {
+                game.run_for(0.1);
+            }
+        }
+        ASSERT_EQ(found, 10);
+        for (const auto& layer : picture->m_layer_groups.front().m_layers) {
+            picture_left.push_back(layer->m_name);
+        }
+        game.close_window();
+        files = kq::test_support::saved_profiles(game);
+    }
+    GameHarness game;
+    ASSERT_TRUE(kq::test_support::continue_from(game, files));
+    ChangeLog log(game);
+    const auto picture = open_level<kq::ho_game::LondonPictureHOLevelScreen>(game, "level_add3");
+    ASSERT_TRUE(picture);
+    std::vector<std::string> left;
+    for (const auto& layer : picture->m_layer_groups.front().m_layers) {
+        left.push_back(layer->m_name);
+    }
+    EXPECT_EQ(left, picture_left);
+    HOPlayer player(game);
+    ASSERT_TRUE(player.finish());
+    ASSERT_TRUE(play_on(game, log));
+    EXPECT_TRUE(is_complete(game.game_screen(), "level_add3", "london_picture_ho_level"));
+}
+
 // Free play: LA1 and London on the first page, each ended by the player with
 // its record dialog; LA1's collage plays there too, and ends nothing twice.
 TEST(LA1LondonPlay, FreePlayLevel2AndLevel11EndWithTheirRecords)
