@@ -130,6 +130,41 @@ TEST(LA1LondonPlay, LA1LeftInItsCollageComesBackWithTheJobOnAThread)
     play_la1_across_two_starts(true);
 }
 
+// The third chapter's first slot: London, then its picture, then the slot
+// is done. The game is continued into that chapter as a returning player's
+// profile would have it.
+TEST(LA1LondonPlay, TheThirdChaptersFirstSlotPlaysLondonThenItsPicture)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(story_settings(false)));
+    auto& screen = kq::test_support::counting(game);
+    ChangeLog log(game);
+    screen.new_game(true);
+    ASSERT_TRUE(play_on(game, log));
+    screen.return_to_main_menu();
+    ASSERT_TRUE(play_on(game, log));
+    ASSERT_FALSE(screen.m_chapter_screen);
+    screen.m_current_chapter_name = "chapter_2";
+    screen.continue_game();
+    ASSERT_TRUE(play_on(game, log));
+    ASSERT_EQ(top_screen(game)->m_name, "chapter_2");
+    ASSERT_TRUE(game.click("chapter_2/level1_img -n"));
+    ASSERT_TRUE(play_on(game, log));
+    ASSERT_TRUE(std::dynamic_pointer_cast<kq::ho_game::LondonHOLevelScreen>(top_screen(game)));
+    HOPlayer london(game);
+    ASSERT_TRUE(london.finish());
+    ASSERT_TRUE(play_on(game, log));
+    ASSERT_TRUE(std::dynamic_pointer_cast<kq::ho_game::LondonPictureHOLevelScreen>(top_screen(game)));
+    EXPECT_EQ(game.music().front(), "room_0.ogg");
+    HOPlayer picture(game);
+    ASSERT_TRUE(picture.finish());
+    ASSERT_TRUE(play_on(game, log));
+    EXPECT_EQ(top_screen(game)->m_name, "chapter_2");
+    EXPECT_TRUE(is_complete(screen, "level_11", "ho_level_london"));
+    EXPECT_TRUE(is_complete(screen, "level_11", "london_picture_ho_level"));
+    EXPECT_EQ(screen.m_chapter_screen->level_slots().count("level_11"), 0u);
+}
+
 // The developer chapter's slots: London to its scrolls, its picture, and
 // the LA and Colombia pictures, each played to its end by the player.
 TEST(LA1LondonPlay, TheDeveloperSlotsPlayLondonAndThePicturesToTheirEnd)
