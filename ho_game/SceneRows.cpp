@@ -243,6 +243,10 @@ const std::vector<std::pair<std::string, const SceneRow*>>& scene_rows()
         {"GarageHOLevelScreen", &garage_scene_row()},
         {"UnderwaterHOLevelScreen", &underwater_scene_row()},
         {"YachtHOLevelScreen", &yacht_scene_row()},
+        {"Colombia1HOLevelScreen", &colombia_fire_scene_row()},
+        {"Colombia2HOLevelScreen", &colombia_manuscript_scene_row()},
+        {"Colombia3HOLevelScreen", &colombia_birds_scene_row()},
+        {"CoastHOLevelScreen", &coast_scene_row()},
     };
     return rows;
 }

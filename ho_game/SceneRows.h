@@ -15,5 +15,10 @@ const SceneRow& terminal_scene_row();
 const SceneRow& garage_scene_row();
 const SceneRow& underwater_scene_row();
 const SceneRow& yacht_scene_row();
+// In ColombiaCoastSceneRows.cpp.
+const SceneRow& colombia_fire_scene_row();
+const SceneRow& colombia_manuscript_scene_row();
+const SceneRow& colombia_birds_scene_row();
+const SceneRow& coast_scene_row();
 
 } // namespace kq::ho_game
