@@ -9,6 +9,7 @@
 #include "ho_game/Colombia1HOLevelScreen.h"
 #include "ho_game/Colombia2HOLevelScreen.h"
 #include "ho_game/Colombia3HOLevelScreen.h"
+#include "ho_game/LevelRecordScreen.h"
 #include "ho_game/ThreadJobRunner.h"
 #include "ho_game/Ticket.h"
 #include "ho_game/play_through/EndToEnd.h"
@@ -255,5 +256,49 @@ TEST(ColombiaCoastPlay, ScenesLeftPartWayComeBackAsTheyWereLeft)
         EXPECT_TRUE(level->m_tickets.at("particle_net")->m_checked);
         EXPECT_FALSE(level->m_tickets.at("bottle -t")->m_checked);
         finish_to_map(game, "level_coast", "ho_level_coast");
+    }
+}
+
+// Free play from the pages: each scene has no ticket and no second group,
+// and ends with the record dialog, back on its page.
+TEST(ColombiaCoastPlay, FreePlayScenesEndWithTheRecordDialog)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
+    auto& screen = kq::test_support::counting(game);
+    ChangeLog log(game);
+    screen.m_is_freeplay_mode_available = true;
+    screen.start_freeplay();
+    ASSERT_TRUE(play_on(game, log));
+    const struct
+    {
+        const char* page;
+        const char* level;
+    } visits[] = {{"freeplay_chapter_0", "level8"},
+                  {"freeplay_chapter_0", "level9"},
+                  {"freeplay_chapter_0", "level10"},
+                  {"freeplay_chapter_1", "level20"}};
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.level);
+        if (top_screen(game)->m_name != visit.page) {
+            ASSERT_TRUE(game.click(top_screen(game)->m_name + "/more -n"));
+            ASSERT_TRUE(play_on(game, log));
+        }
+        ASSERT_EQ(top_screen(game)->m_name, visit.page);
+        ASSERT_TRUE(game.click(std::string(visit.page) + "/" + visit.level + "_img -n"));
+        ASSERT_TRUE(play_on(game, log));
+        const auto level = std::dynamic_pointer_cast<BaseHOLevelScreen>(top_screen(game));
+        ASSERT_TRUE(level);
+        EXPECT_TRUE(level->m_tickets.empty());
+        ASSERT_EQ(level->m_layer_groups.size(), 1u);
+        HOPlayer player(game);
+        ASSERT_TRUE(player.finish(120.0));
+        ASSERT_TRUE(play_on(game, log));
+        ASSERT_TRUE(kq::test_support::step_until(
+            game, log, [&] { return top_screen(game)->m_name == "Click Dialog"; }, 5.0));
+        EXPECT_TRUE(std::dynamic_pointer_cast<kq::ho_game::LevelRecordScreen>(top_screen(game)));
+        EXPECT_EQ(screen.m_level_timings.count(visit.level), 1u);
+        ASSERT_TRUE(play_on(game, log));
+        EXPECT_EQ(top_screen(game)->m_name, visit.page);
     }
 }
