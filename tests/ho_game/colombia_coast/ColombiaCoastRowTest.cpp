@@ -20,6 +20,7 @@
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/LayeredControls.h"
+#include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/OptionsBoolParameter.h"
 #include "kq/base_game/OptionsCache.h"
@@ -537,3 +538,81 @@ TEST_F(ColombiaCoastRowTest, AtRestAfterTheGlideThePicturesAreDrawnAsGenerated)
 }
 
 } // namespace
+
+namespace {
+
+// The generated layout without the layers the name holds.
+std::shared_ptr<kq::resource_manager::BaseResource> without(std::shared_ptr<kq::resource_manager::BaseResource> loaded,
+                                                            const std::vector<std::string>& parts)
+{
+    const auto desc = std::dynamic_pointer_cast<kq::base_game::LevelDesc>(loaded);
+    if (!desc) {
+        return loaded;
+    }
+    auto edited = std::make_shared<kq::base_game::LevelDesc>(*desc);
+    auto& items = edited->m_items;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const kq::base_game::LevelDescItem& item) {
+                                   return std::any_of(parts.begin(), parts.end(), [&](const std::string& part) {
+                                       return item.m_name.find(part) != std::string::npos;
+                                   });
+                               }),
+                items.end());
+    return edited;
+}
+
+} // namespace
+
+// Layouts lacking what the scripts name still end: the fire scene without
+// the key's ticket, or without the monkey; the river camp without any
+// manuscript (its empty group ends at once).
+TEST(ColombiaCoastLackingLayers, ScenesWithoutTheirScriptedLayersStillEnd)
+{
+    const struct
+    {
+        const char* name;
+        const char* layout;
+        std::vector<std::string> dropped;
+        const char* scene;
+    } cases[] = {
+        {"no key ticket", "level_4", {"ticket -3"}, "fire"},
+        {"no monkey", "level_4", {"monkey -c"}, "fire"},
+        {"no manuscript", "ho_colombia", {"manuscript"}, "manuscript"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        GameHarness::Settings settings;
+        settings.seed = 3;
+        settings.options = {{"config", "game.need_splash", "false"}};
+        settings.player = L"Player";
+        const std::string layout = c.layout;
+        const std::vector<std::string> dropped = c.dropped;
+        settings.resource_edits.push_back(
+            {"rt_level_desc", [layout, dropped](const kq::resource_manager::ResourceID& id,
+                                                std::shared_ptr<kq::resource_manager::BaseResource> loaded) {
+                 return id.m_name == layout ? without(loaded, dropped) : loaded;
+             }});
+        ASSERT_TRUE(game.start_at_main_menu(settings, 300.0));
+        game.game_screen().m_need_help_promt = false;
+        game.game_screen().m_need_help_screen = false;
+        const Level level = scene(c.scene).make(game.game_screen());
+        level->build_scene(nullptr);
+        for (const std::string& part : dropped) {
+            for (const auto& layer : level->m_scene_layers->items()) {
+                EXPECT_EQ(layer->m_name.find(part), std::string::npos) << layer->m_name;
+            }
+        }
+        // The test's level has no chapter to report to.
+        level->completion_delay = 100.0f;
+        game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
+        ASSERT_TRUE(game.settle());
+        HOPlayer player(game);
+        ASSERT_TRUE(player.finish(120.0));
+        EXPECT_TRUE(level->m_layer_groups.empty());
+        for (const auto& [host, ticket] : level->m_tickets) {
+            EXPECT_TRUE(ticket->m_checked) << host;
+        }
+        EXPECT_FALSE(level->m_is_hint_enabled);
+    }
+}
