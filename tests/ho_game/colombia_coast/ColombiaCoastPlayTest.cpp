@@ -302,3 +302,67 @@ TEST(ColombiaCoastPlay, FreePlayScenesEndWithTheRecordDialog)
         EXPECT_EQ(top_screen(game)->m_name, visit.page);
     }
 }
+
+namespace {
+
+// Plays each screen of the story level from its map slot back to the map.
+bool play_story_level(GameHarness& game, ChangeLog& log, const std::string& level, int screens)
+{
+    game.game_screen().start_level(level);
+    for (int n = 0; n < screens; ++n) {
+        if (!play_on(game, log) || !kq::test_support::finish_top_level(game)) {
+            return false;
+        }
+    }
+    return play_on(game, log);
+}
+
+} // namespace
+
+// The story, from the chapter maps of a player whose earlier levels are
+// done: the manuscripts, the birds and the fire in chapter 1 (each with the
+// screen that follows it), the coast in chapter 4, each back on its map with
+// the level done and the profile saved.
+TEST(ColombiaCoastPlay, EachStorySlotPlaysThroughItsScreens)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
+    auto& screen = kq::test_support::counting(game);
+    ChangeLog log(game);
+    screen.m_is_relaxed_mode = true;
+    screen.m_current_chapter_name = "chapter_1";
+    screen.m_complete_levels = {{"level_6", "painting_level_1"}, {"level_7", "photos_level_0"}};
+    screen.continue_game();
+    ASSERT_TRUE(play_on(game, log));
+    ASSERT_EQ(top_screen(game)->m_name, "chapter_1");
+    const struct
+    {
+        const char* level;
+        const char* key;
+        int screens;
+    } chapter_1[] = {{"level_8", "ho_level_5", 2}, {"level_9", "ho_level_5", 1}, {"level_10", "ho_level_4", 2}};
+    for (const auto& visit : chapter_1) {
+        SCOPED_TRACE(visit.level);
+        const int saves = screen.m_saves;
+        ASSERT_TRUE(play_story_level(game, log, visit.level, visit.screens));
+        EXPECT_TRUE(is_complete(screen, visit.level, visit.key));
+        EXPECT_GT(screen.m_saves, saves);
+    }
+}
+
+TEST(ColombiaCoastPlay, TheCoastStorySlotPlaysThroughItsScreens)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
+    auto& screen = kq::test_support::counting(game);
+    ChangeLog log(game);
+    screen.m_is_relaxed_mode = true;
+    screen.m_current_chapter_name = "chapter_4";
+    screen.m_complete_levels = {{"level_21", "ho_level_underwater"}};
+    screen.continue_game();
+    ASSERT_TRUE(play_on(game, log));
+    ASSERT_EQ(top_screen(game)->m_name, "chapter_4");
+    ASSERT_TRUE(play_story_level(game, log, "level_22", 2));
+    EXPECT_TRUE(is_complete(screen, "level_22", "ho_level_coast"));
+    EXPECT_EQ(top_screen(game)->m_name, "chapter_4");
+}
