@@ -1,6 +1,10 @@
 #include "ho_game/LevelRegistry.h"
 
 #include "ho_game/CastlePhotosLevelScreen.h"
+#include "ho_game/CoastHOLevelScreen.h"
+#include "ho_game/Colombia1HOLevelScreen.h"
+#include "ho_game/Colombia2HOLevelScreen.h"
+#include "ho_game/Colombia3HOLevelScreen.h"
 #include "ho_game/CrusadersPaintingLevelScreen.h"
 #include "ho_game/DNA1LevelScreen.h"
 #include "ho_game/DNA2LevelScreen.h"
@@ -50,10 +54,10 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"TerminalHOLevelScreen", "ho_level_0", &make<TerminalHOLevelScreen>},
         {"LA1HOLevelScreen", "la_1_ho_level", &make<LA1HOLevelScreen>},
         {"GarageHOLevelScreen", "ho_level_1", nullptr},
-        {"Colombia2HOLevelScreen", "ho_level_5", nullptr},
+        {"Colombia2HOLevelScreen", "ho_level_5", &make<Colombia2HOLevelScreen>},
         {"ColombiaPictureHOLevelScreen", "colombia_picture_ho_level", &make<ColombiaPictureHOLevelScreen>},
-        {"Colombia3HOLevelScreen", "ho_level_5", nullptr},
-        {"Colombia1HOLevelScreen", "ho_level_4", nullptr},
+        {"Colombia3HOLevelScreen", "ho_level_5", &make<Colombia3HOLevelScreen>},
+        {"Colombia1HOLevelScreen", "ho_level_4", &make<Colombia1HOLevelScreen>},
         {"LondonHOLevelScreen", "ho_level_london", &make<LondonHOLevelScreen>},
         {"LondonPictureHOLevelScreen", "london_picture_ho_level", &make<LondonPictureHOLevelScreen>},
         {"ForestHOLevelScreen", "forest_ho_level", nullptr},
@@ -62,7 +66,7 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"Castle1HOLevelScreen", "ho_level_13", nullptr},
         {"YachtHOLevelScreen", "yacht_ho_level", nullptr},
         {"UnderwaterHOLevelScreen", "ho_level_underwater", nullptr},
-        {"CoastHOLevelScreen", "ho_level_coast", nullptr},
+        {"CoastHOLevelScreen", "ho_level_coast", &make<CoastHOLevelScreen>},
         {"MaltaHOLevelScreen", "ho_level_malta", nullptr},
         // Mini-games.
         {"TicketPuzzleLevelScreen", "puzzle_level_0", make<TicketPuzzleLevelScreen>},

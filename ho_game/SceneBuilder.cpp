@@ -94,6 +94,19 @@ void follow_thens(BaseHOLevelScreen& screen, const SceneRow* scene, const std::v
         return;
     }
     for (const SceneThen& then : thens) {
+        if (then.m_kind == SceneThen::Kind::restart) {
+            const auto instance = screen.find_animation(then.m_name);
+            if (posed || !instance) {
+                continue;
+            }
+            if (then.m_marker.empty()) {
+                screen.restart_animation_after_random_delay(instance.get(), then.m_min_delay, then.m_max_delay);
+            } else {
+                screen.restart_animation_at_marker_after_random_delay(instance.get(), then.m_marker,
+                                                                      then.m_min_delay, then.m_max_delay);
+            }
+            continue;
+        }
         if (then.m_kind == SceneThen::Kind::reveal_ticket) {
             if (!posed) {
                 screen.reveal_ticket(then.m_name);
@@ -123,6 +136,32 @@ void follow_thens(BaseHOLevelScreen& screen, const SceneRow* scene, const std::v
         if (const SceneAnimationRow* row = scripted_row(scene, then.m_name)) {
             follow_thens(screen, scene, row->m_then, true, depth + 1);
         }
+    }
+}
+
+void make_move(BaseHOLevelScreen& screen, const SceneMove& move, bool restoring)
+{
+    const auto instance = screen.find_animation(move.m_animation);
+    if (!instance || !instance->m_animation) {
+        return;
+    }
+    switch (move.m_kind) {
+    case SceneMove::Kind::play_live:
+    case SceneMove::Kind::play_always:
+        if (restoring && move.m_kind == SceneMove::Kind::play_live) {
+            return;
+        }
+        instance->m_start_delay = move.m_start_delay;
+        instance->m_stop_time = -1.0f;
+        instance->m_is_playing = true;
+        return;
+    case SceneMove::Kind::stop_at_marker: {
+        const base_game::Animation& animation = *instance->m_animation;
+        instance->m_is_playing = false;
+        instance->m_time = animation.has_marker(move.m_marker) ? animation.marker_time(move.m_marker) : 0.0f;
+        instance->apply(-1.0f);
+        return;
+    }
     }
 }
 
@@ -328,6 +367,10 @@ private:
         }
         instance->apply(-1.0f);
         instance->m_on_finished = completion(m_screen, &m_row, row.m_then);
+        if (row.m_plays_from_build) {
+            instance->m_stop_time = -1.0f;
+            instance->m_is_playing = true;
+        }
         m_screen.add_animation(row.m_screen_name, instance);
     }
 
@@ -397,7 +440,9 @@ private:
         if (m_state) {
             m_screen.SimpleGameLevelScreen::load_state(m_state);
         }
-        const bool full = base_game::options_file(base_game::options_cache(), "developer")
+        // A scene that takes every item never asks.
+        const bool full = items.m_story_count >= 0 &&
+                          base_game::options_file(base_game::options_cache(), "developer")
                               ->bool_parameter("developer.full_levels", false)
                               ->m_value;
         m_screen.pick_items(full ? -1 : items.m_story_count);
@@ -468,6 +513,13 @@ void SceneBuilder::build(BaseHOLevelScreen& screen, const SceneRow& row,
     }
 }
 
+void SceneBuilder::construct(BaseHOLevelScreen& screen, const SceneRow& row)
+{
+    if (row.m_shows_scrollable && screen.m_scrollable) {
+        screen.m_scrollable->m_visible = true;
+    }
+}
+
 void SceneBuilder::show_help(BaseHOLevelScreen& screen, const SceneRow& row)
 {
     if (row.m_help_topics.empty() || screen.m_game_screen == nullptr) {
@@ -515,6 +567,9 @@ BaseHOLevelScreen::Handler SceneBuilder::handler(BaseHOLevelScreen& screen, cons
                 layer->bring_to_front();
             }
         }
+        for (const SceneMove& move : row.m_moves) {
+            make_move(*level, move, restoring != 0);
+        }
         const std::shared_ptr<base_game::AnimationInstance> instance = level->find_animation(row.m_animation);
         if (!instance || !instance->m_animation) {
             return;
@@ -536,6 +591,7 @@ BaseHOLevelScreen::Handler SceneBuilder::handler(BaseHOLevelScreen& screen, cons
                                                                  ? row.m_then
                                                                  : scripted->m_then);
         instance->m_stop_time = chain && animation.has_marker(row.m_marker) ? animation.marker_time(row.m_marker) : -1.0f;
+        instance->m_start_delay = row.m_start_delay;
         instance->m_is_playing = true;
     };
 }

@@ -24,6 +24,9 @@ public:
                       std::shared_ptr<user_interface::BaseControl>& plane,
                       const std::shared_ptr<base_game::Parameter>& state);
 
+    // What the row sets while the scene is constructed.
+    static void construct(BaseHOLevelScreen& screen, const SceneRow& row);
+
     // Queues the help screen on the row's topics, the first shown.
     static void show_help(BaseHOLevelScreen& screen, const SceneRow& row);
 

@@ -63,11 +63,36 @@ struct SceneThen
     {
         play,
         reveal_ticket,
+        // The animation starts again after a delay drawn in [min, max]: from
+        // time 0, or from the marker to its end. Never while restoring.
+        restart,
     };
 
     Kind m_kind = Kind::play;
     // The animation's screen name, or the ticket's host layer.
     std::string m_name;
+    // Brace-initialised rows may leave the restart's fields out.
+    std::string m_marker = {};
+    float m_min_delay = 0.0f;
+    float m_max_delay = 0.0f;
+};
+
+// One more move a handler makes before its own: an animation played to its
+// end after a start delay, live only or also when restoring, or one stopped
+// and posed at a marker (both ways).
+struct SceneMove
+{
+    enum class Kind
+    {
+        play_live,
+        play_always,
+        stop_at_marker,
+    };
+
+    Kind m_kind = Kind::play_live;
+    std::string m_animation;
+    float m_start_delay = 0.0f;
+    std::string m_marker;
 };
 
 // An animation a scene's handlers play, bound when the scene is built.
@@ -82,6 +107,8 @@ struct SceneAnimationRow
     bool m_bind_every_layer = false;
     // Runs whenever the animation completes in play.
     std::vector<SceneThen> m_then;
+    // Plays to its end from the build on (a loop, with a restart "then").
+    bool m_plays_from_build = false;
 };
 
 // A ticket or group handler in one of its two common forms: the chain form
@@ -108,6 +135,10 @@ struct SceneHandlerRow
     // A scene layer brought to the front of its siblings before the move,
     // live and restoring; none when empty or missing.
     std::string m_bring_to_front{};
+    // Seconds the move waits, live, before its animation runs.
+    float m_start_delay = 0.0f;
+    // Made first, in order.
+    std::vector<SceneMove> m_moves = {};
 };
 
 // A layer group after "default": every item layer holding the fragment.
@@ -180,6 +211,8 @@ struct SceneRow
     // A layout laid behind the scene in the level's own plane, every layer
     // out of input; it stays while the scene pans. Empty: none.
     std::string m_backdrop{};
+    // The level menu's "scrollable" shows from construction on.
+    bool m_shows_scrollable = false;
 };
 
 // The build order of most scenes.

@@ -248,6 +248,10 @@ const std::vector<std::pair<std::string, const SceneRow*>>& scene_rows()
         {"LAPictureHOLevelScreen", &la_picture_scene_row()},
         {"ColombiaPictureHOLevelScreen", &colombia_picture_scene_row()},
         {"LondonPictureHOLevelScreen", &london_picture_scene_row()},
+        {"Colombia1HOLevelScreen", &colombia_fire_scene_row()},
+        {"Colombia2HOLevelScreen", &colombia_manuscript_scene_row()},
+        {"Colombia3HOLevelScreen", &colombia_birds_scene_row()},
+        {"CoastHOLevelScreen", &coast_scene_row()},
     };
     return rows;
 }

@@ -20,5 +20,10 @@ const SceneRow& london_scene_row();
 const SceneRow& la_picture_scene_row();
 const SceneRow& colombia_picture_scene_row();
 const SceneRow& london_picture_scene_row();
+// In ColombiaCoastSceneRows.cpp.
+const SceneRow& colombia_fire_scene_row();
+const SceneRow& colombia_manuscript_scene_row();
+const SceneRow& colombia_birds_scene_row();
+const SceneRow& coast_scene_row();
 
 } // namespace kq::ho_game

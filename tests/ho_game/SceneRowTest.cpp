@@ -49,6 +49,10 @@ TEST(SceneRow, EveryWrittenRowMovesOnlyWhatItBuilds)
         for (const auto* handlers : {&row->m_ticket_handlers, &row->m_group_handlers}) {
             for (const SceneHandlerRow& handler : *handlers) {
                 EXPECT_TRUE(is_scripted(handler.m_animation)) << handler.m_key;
+                for (const SceneMove& move : handler.m_moves) {
+                    EXPECT_TRUE(is_scripted(move.m_animation)) << handler.m_key;
+                    EXPECT_EQ(move.m_kind == SceneMove::Kind::stop_at_marker, !move.m_marker.empty()) << handler.m_key;
+                }
                 EXPECT_EQ(handler.m_form == SceneHandlerRow::Form::chain, !handler.m_marker.empty()) << handler.m_key;
                 thens.push_back(&handler.m_then);
             }
@@ -58,7 +62,10 @@ TEST(SceneRow, EveryWrittenRowMovesOnlyWhatItBuilds)
         }
         for (const auto* list : thens) {
             for (const SceneThen& then : *list) {
-                if (then.m_kind == SceneThen::Kind::play) {
+                if (then.m_kind == SceneThen::Kind::restart) {
+                    EXPECT_TRUE(is_scripted(then.m_name)) << then.m_name;
+                    EXPECT_LE(then.m_min_delay, then.m_max_delay) << then.m_name;
+                } else if (then.m_kind == SceneThen::Kind::play) {
                     EXPECT_TRUE(is_scripted(then.m_name)) << then.m_name;
                 } else {
                     EXPECT_TRUE(row->m_items.m_create_tickets) << then.m_name;

@@ -164,6 +164,24 @@ bool HOPlayer::find_next()
         }
         return true;
     }
+    // A tool holding a ticket is listed beside the group; finding it shows its ticket.
+    for (const auto& [host, ticket] : shown->m_tickets) {
+        const auto layer = shown->find_scene_layer(host);
+        if (host.find(" -t") == std::string::npos || !layer || !layer->m_visible || !layer->m_enabled ||
+            listed(shown->m_revealed_ticket_hosts, host)) {
+            continue;
+        }
+        const auto row = shown->m_items_container->find_visible_item(ho_game::item_name(host));
+        if (!row || row->m_remaining_count <= 0) {
+            continue;
+        }
+        if (!click_in_view(*layer, host) || !listed(shown->m_revealed_ticket_hosts, host)) {
+            ADD_FAILURE() << "clicking the tool \"" << host << "\" showed no ticket";
+            m_failed = true;
+            return false;
+        }
+        return true;
+    }
     return false;
 }
 
@@ -179,6 +197,14 @@ bool HOPlayer::check_next_ticket()
         }
         const auto& layer = ticket->m_ticket_layer;
         if (!layer->m_visible || !layer->m_enabled) {
+            continue;
+        }
+        // A ticket on a hidden host shows once its host does.
+        bool shown_host = true;
+        for (const user_interface::BaseControl* up = layer->parent(); up != nullptr; up = up->parent()) {
+            shown_host = shown_host && up->m_visible;
+        }
+        if (!shown_host) {
             continue;
         }
         const bool ready = std::all_of(ticket->m_dependencies.begin(), ticket->m_dependencies.end(),

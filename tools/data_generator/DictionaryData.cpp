@@ -1,5 +1,7 @@
 #include "DictionaryData.h"
 
+#include "ColombiaCoastData.h"
+
 #include "DifferencesData.h"
 #include "PaintingData.h"
 #include "PhotosLevelData.h"
@@ -57,6 +59,7 @@ void add_dictionary(DataSet& data)
     }
     text += terminal;
     append_la1_london_dictionary(text);
+    append_colombia_coast_dictionary(text);
     text += L"<resource_end>";
     data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));
 }

@@ -36,6 +36,7 @@
 #include "StatueData.h"
 #include "TerminalData.h"
 #include "LA1LondonData.h"
+#include "ColombiaCoastData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_yacht_minigame(data);
         kq::data_generator::add_letter_level(data);
         kq::data_generator::add_paintings(data);
+        kq::data_generator::add_colombia_coast_scenes(data);
         // Last: the "default" segment counts the entries made before it.
         kq::data_generator::add_segment_sizes(data);
         data.write(root);
