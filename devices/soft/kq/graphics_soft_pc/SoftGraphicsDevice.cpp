@@ -305,6 +305,9 @@ void SoftGraphicsDevice::flush()
     if (m_command_count == 0) {
         return;
     }
+    if (m_frame_observer) {
+        m_frame_observer(m_commands.data(), m_command_count);
+    }
     const int32_t height = int32_t(m_back.height());
     const uint32_t threads = m_workers->threads();
     // A few bands per thread even out frames whose work sits in some rows.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,10 @@ public:
     // by default the machine's cores, at most four.
     void set_threads(uint32_t threads);
     uint32_t threads() const { return m_workers->threads(); }
+    // Sees each batch of recorded commands just before it is rasterised, on
+    // the drawing thread (for tools that capture the game's frames).
+    using FrameObserver = std::function<void(const FrameCommand* commands, size_t count)>;
+    void set_frame_observer(FrameObserver observer) { m_frame_observer = std::move(observer); }
 
 private:
     FrameCommand& next_command();
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<BandWorkers> m_workers;
     std::vector<Rasterizer> m_rasterizers; // one per thread
     std::unique_ptr<SdlPresenter> m_presenter;
+    FrameObserver m_frame_observer;
 };
 
 } // namespace kq::graphics_soft_pc
