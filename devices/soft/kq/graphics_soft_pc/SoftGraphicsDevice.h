@@ -73,10 +73,14 @@ public:
 
     // The last presented frame (for tests and tools).
     const FrameBuffer& presented_frame() const { return m_front; }
-    // Off: every draw takes the general path (the reference of the fast ones).
+    // Off: every draw takes the general path (the reference of the fast ones)
+    // and no command is skipped as hidden.
     void set_fast_paths(bool fast_paths);
     // Rectangles the fast paths drew (per band they touched).
     uint64_t fast_rectangle_count() const;
+    // Commands not rasterised because a later one of their frame covers the
+    // whole target (TargetCover.h).
+    uint64_t hidden_command_count() const { return m_hidden_commands; }
     // Threads that rasterise a frame in bands of rows, the caller included;
     // by default the machine's cores, at most four.
     void set_threads(uint32_t threads);
@@ -104,6 +108,7 @@ private:
     std::vector<Rasterizer> m_rasterizers; // one per thread
     std::unique_ptr<SdlPresenter> m_presenter;
     FrameObserver m_frame_observer;
+    uint64_t m_hidden_commands = 0;
 };
 
 } // namespace kq::graphics_soft_pc
