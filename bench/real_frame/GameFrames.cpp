@@ -20,12 +20,13 @@ using kq::test_support::GameHarness;
 struct Shot
 {
     const char* name;
-    const char* level;  // empty: the developer chapter's map
+    const char* level;  // empty: the developer chapter's map; null: the main menu
     double after;       // seconds from the level shown to the frame
 };
 
 // The Terminal glides for about 3.5 s after it is shown.
 const Shot shots[] = {
+    {"main_menu", nullptr, 1.0},
     {"map", "", 0.5},
     {"terminal_mid_glide", "level_terminal", 1.5},
     {"terminal", "level_terminal", 5.0},
@@ -78,11 +79,16 @@ std::vector<RealFrame> GameFrames::capture(const std::vector<std::string>& wante
             continue;
         }
         GameHarness game;
-        if (!kq::test_support::start_developer_chapter(game)) {
+        if (shot.level == nullptr) {
+            if (!game.start_at_main_menu(kq::test_support::developer_settings(), 60.0)) {
+                std::fprintf(stderr, "%s: the main menu did not open\n", shot.name);
+                continue;
+            }
+        } else if (!kq::test_support::start_developer_chapter(game)) {
             std::fprintf(stderr, "%s: the developer chapter did not open\n", shot.name);
             continue;
         }
-        if (*shot.level != '\0') {
+        if (shot.level != nullptr && *shot.level != '\0') {
             const auto level = kq::test_support::open_level<kq::ho_game::SimpleGameLevelScreen>(game, shot.level);
             if (!level) {
                 std::fprintf(stderr, "%s: level %s did not open (top: %s)\n", shot.name, shot.level,

@@ -6,8 +6,8 @@
 #include "RealFrame.h"
 
 // The game's frames the benchmark draws, captured from the real game run
-// headless through the test harness on the generated data: the developer
-// chapter's map, the Terminal mid-glide and at rest, and one level of each
+// headless through the test harness on the generated data: the main menu,
+// the developer chapter's map, the Terminal mid-glide and at rest, and one level of each
 // other kind.
 class GameFrames
 {

@@ -117,6 +117,24 @@ int main(int argc, char** argv)
                     frame.triangle_count(), frame.m_textures.size(),
                     stage_draws ? (", " + std::to_string(stage_draws) + " drawn by fixed-function stages").c_str()
                                 : "");
+        if (std::getenv("KQ_BENCH_DRAWS") != nullptr) {
+            for (const FrameDraw& draw : frame.m_draws) {
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (const FrameVertex& v : draw.m_vertices) {
+                    x0 = std::min(x0, v.m_x);
+                    y0 = std::min(y0, v.m_y);
+                    x1 = std::max(x1, v.m_x);
+                    y1 = std::max(y1, v.m_y);
+                }
+                const FrameTexture* t = draw.m_texture >= 0 ? &frame.m_textures[size_t(draw.m_texture)] : nullptr;
+                std::printf("    %s texture %ux%u%s, %zu triangles over (%.1f, %.1f)-(%.1f, %.1f), filter %d/%d, "
+                            "colour %08x, blend %d\n",
+                            draw.m_clear ? "clear" : "draw", t ? t->m_width : 0, t ? t->m_height : 0,
+                            t && t->m_opaque ? " opaque" : "", draw.m_indices.size() / 3, x0, y0, x1, y1,
+                            draw.m_min_filter, draw.m_mag_filter, draw.m_vertices.empty() ? 0 : draw.m_vertices[0].m_color,
+                            draw.m_blend_enabled ? 1 : 0);
+            }
+        }
         for (const auto& size : sizes) {
             const int32_t width = size[0];
             const int32_t height = size[1];
@@ -133,9 +151,10 @@ int main(int argc, char** argv)
                         form, device.median, device.best, banded.device().threads(), device_banded.median,
                         device_banded.best, reference.median, reference.best, device.median / reference.median);
             if (!scaled) {
-                std::printf("  %-19s fast-path rectangles %.0f; pixman composites %zu, triangles left out %zu; "
+                std::printf("  %-19s fast-path rectangles %.0f, hidden draws skipped %.0f; pixman composites %zu, triangles left out %zu; "
                             "replay differs from the game's frame in %zu pixels\n",
                             "", double(one.device().fast_rectangle_count()) / double(one.frames()),
+                            double(one.device().hidden_command_count()) / double(one.frames()),
                             pixman.composites(), pixman.skipped_triangles(),
                             differing_pixels(device_pixels(one), frame.m_presented));
                 if (frame.m_name == "terminal") {
