@@ -132,6 +132,8 @@ private:
 
 struct Run
 {
+    double init = 0.0;
+    std::string first_screen;
     double startup = 0.0;
     double menu_cpu = 0.0;
     double level_cpu = 0.0;
@@ -144,6 +146,9 @@ bool measure(double seconds, Run& run)
     if (!game.init()) {
         return false;
     }
+    run.init = seconds_since(start);
+    game.step();
+    run.first_screen = game.top() ? game.top()->m_name : "none";
     if (!game.step_until([&] { return game.top() && game.top()->m_name == "Main Menu" && game.at_rest(); }, 60.0)) {
         return false;
     }
@@ -219,24 +224,27 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "run %d not measured\n", i + 1);
             break;
         }
-        std::printf("run %d: start-up to the main menu at rest %.3f s; CPU on the idle main menu %.1f%%, on the "
-                    "Terminal at rest %.1f%% of one core\n",
-                    i + 1, run.startup, run.menu_cpu * 100.0, run.level_cpu * 100.0);
+        std::printf("run %d: initialised in %.3f s (first screen: %s); start-up to the main menu at rest %.3f s; "
+                    "CPU on the idle main menu %.1f%%, on the Terminal at rest %.1f%% of one core\n",
+                    i + 1, run.init, run.first_screen.c_str(), run.startup, run.menu_cpu * 100.0,
+                    run.level_cpu * 100.0);
         all.push_back(run);
     }
     std::filesystem::remove_all(home);
     if (all.empty()) {
         return 1;
     }
-    std::vector<double> startup, menu, level;
+    std::vector<double> init, startup, menu, level;
     for (const Run& run : all) {
+        init.push_back(run.init);
         startup.push_back(run.startup);
         menu.push_back(run.menu_cpu * 100.0);
         level.push_back(run.level_cpu * 100.0);
     }
-    std::printf("start-up %.3f s (best %.3f); idle main menu %.1f%% (best %.1f%%); level at rest %.1f%% "
+    std::printf("initialised %.3f s (best %.3f); start-up to the main menu %.3f s (best %.3f); idle main menu %.1f%% (best %.1f%%); level at rest %.1f%% "
                 "(best %.1f%%); median of %zu runs of %.0f s each\n",
-                median(startup), *std::min_element(startup.begin(), startup.end()), median(menu),
+                median(init), *std::min_element(init.begin(), init.end()), median(startup),
+                *std::min_element(startup.begin(), startup.end()), median(menu),
                 *std::min_element(menu.begin(), menu.end()), median(level),
                 *std::min_element(level.begin(), level.end()), all.size(), seconds);
     return 0;
