@@ -9,6 +9,7 @@
 #include "kq/graphics_soft_pc/SdlPresenter.h"
 #include "kq/graphics_soft_pc/SoftShader.h"
 #include "kq/graphics_soft_pc/SoftTexture.h"
+#include "kq/graphics_soft_pc/TargetCover.h"
 #include "kq/image/Color4.h"
 #include "kq/mathematics/Matrix4x4.h"
 
@@ -305,6 +306,21 @@ void SoftGraphicsDevice::flush()
     if (m_command_count == 0) {
         return;
     }
+    if (m_frame_observer) {
+        m_frame_observer(m_commands.data(), m_command_count);
+    }
+    // Whatever lies under the last command that covers the whole target
+    // cannot show: those commands are not rasterised.
+    size_t first = 0;
+    if (m_fast_paths) {
+        for (size_t i = m_command_count; i-- > 1;) {
+            if (covers_target(m_commands[i], m_back.width(), m_back.height())) {
+                first = i;
+                break;
+            }
+        }
+    }
+    m_hidden_commands += first;
     const int32_t height = int32_t(m_back.height());
     const uint32_t threads = m_workers->threads();
     // A few bands per thread even out frames whose work sits in some rows.
@@ -313,7 +329,7 @@ void SoftGraphicsDevice::flush()
     m_workers->run(bands, [&](uint32_t band, uint32_t worker) {
         const int32_t top = int32_t(band) * band_height;
         const int32_t bottom = std::min(height, top + band_height);
-        for (size_t i = 0; i < m_command_count; ++i) {
+        for (size_t i = first; i < m_command_count; ++i) {
             m_rasterizers[worker].execute(m_commands[i], m_back, top, bottom);
         }
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,14 +73,22 @@ public:
 
     // The last presented frame (for tests and tools).
     const FrameBuffer& presented_frame() const { return m_front; }
-    // Off: every draw takes the general path (the reference of the fast ones).
+    // Off: every draw takes the general path (the reference of the fast ones)
+    // and no command is skipped as hidden.
     void set_fast_paths(bool fast_paths);
     // Rectangles the fast paths drew (per band they touched).
     uint64_t fast_rectangle_count() const;
+    // Commands not rasterised because a later one of their frame covers the
+    // whole target (TargetCover.h).
+    uint64_t hidden_command_count() const { return m_hidden_commands; }
     // Threads that rasterise a frame in bands of rows, the caller included;
     // by default the machine's cores, at most four.
     void set_threads(uint32_t threads);
     uint32_t threads() const { return m_workers->threads(); }
+    // Sees each batch of recorded commands just before it is rasterised, on
+    // the drawing thread (for tools that capture the game's frames).
+    using FrameObserver = std::function<void(const FrameCommand* commands, size_t count)>;
+    void set_frame_observer(FrameObserver observer) { m_frame_observer = std::move(observer); }
 
 private:
     FrameCommand& next_command();
@@ -98,6 +107,8 @@ private:
     std::unique_ptr<BandWorkers> m_workers;
     std::vector<Rasterizer> m_rasterizers; // one per thread
     std::unique_ptr<SdlPresenter> m_presenter;
+    FrameObserver m_frame_observer;
+    uint64_t m_hidden_commands = 0;
 };
 
 } // namespace kq::graphics_soft_pc

@@ -58,8 +58,8 @@ float FrameLimiter::wait(float period)
             break;
         }
         const int64_t remaining = m_last + needed * 1000 - now;
-        if (remaining > 1000) {
-            m_clock->sleep_microseconds(remaining - 1000);
+        if (remaining > spin_microseconds) {
+            m_clock->sleep_microseconds(remaining - spin_microseconds);
         }
     }
     m_last = now;

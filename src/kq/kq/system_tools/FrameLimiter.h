@@ -7,12 +7,16 @@
 namespace kq::system_tools {
 
 // Paces the main loop and yields each frame's time step in whole milliseconds.
-// It sleeps through all but the last millisecond of a wait and spins only that
-// one, so pacing stays exact without holding a core busy for the whole frame.
+// It sleeps through all but the last spin_microseconds of a wait and spins
+// only those, so pacing stays exact (a sleep may end up to a millisecond
+// late without changing the step) while an idle game uses little of a core.
 // Main thread only.
 class FrameLimiter
 {
 public:
+    // Microseconds before the deadline at which sleeping gives way to spinning.
+    static constexpr int64_t spin_microseconds = 200;
+
     explicit FrameLimiter(BaseClock& clock = system_clock());
 
     static FrameLimiter& instance();

@@ -70,12 +70,12 @@ TEST(FrameLimiter, StepsAreWholeMillisecondsOfAtLeastThePeriod)
         EXPECT_EQ(std::round(step * 1000.0f), step * 1000.0f);
         EXPECT_GE(step, frame_period);
 
-        // Sleeping stops a millisecond short of the deadline; only that is spun.
+        // Sleeping stops the spin margin short of the deadline; only that is spun.
         const int64_t slept = std::accumulate(clock.sleeps.begin(), clock.sleeps.end(), int64_t{0});
-        if (c.elapsed >= 14000) {
+        if (c.elapsed >= 15000 - FrameLimiter::spin_microseconds) {
             EXPECT_TRUE(clock.sleeps.empty());
         } else {
-            EXPECT_EQ(c.elapsed + slept, 15000 - 1000);
+            EXPECT_EQ(c.elapsed + slept, 15000 - FrameLimiter::spin_microseconds);
         }
     }
 }

@@ -1,0 +1,307 @@
+// Level load: from the click on a slot of the developer chapter's map to the
+// level shown and at rest, for the Terminal and one level of each other
+// kind, against decoding the same images and sounds alone in the same run.
+// The real game headless through the test harness, loading jobs on a thread
+// as the game runs them. Prints milliseconds (median and best of the runs).
+//
+// Arguments: runs per level (3), then optionally the level names to load.
+// With KQ_INLINE_JOBS set the loading job runs inside one frame, so the
+// longest frame is the job's own time.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ho_game/SimpleGameLevelScreen.h"
+#include "ho_game/ThreadJobRunner.h"
+#include "ho_game/play_through/EndToEnd.h"
+#include "kq/image/Image.h"
+#include "kq/image/ImageType.h"
+#include "kq/resource_manager/BaseResourceStreamManager.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/sound_system_dx8_pc/OggFileLoader.h"
+#include "kq/sound_system_dx8_pc/SoundStreamFormat.h"
+#include "kq/sound_system_dx8_pc/WaveFileLoader.h"
+#include "kq/system_tools/Locale.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using kq::resource_manager::ResourceID;
+using kq::test_support::GameHarness;
+
+struct Level
+{
+    const char* kind;
+    const char* name;
+};
+
+const Level levels[] = {
+    {"terminal", "level_terminal"}, {"differences", "level_diff_1"}, {"photos", "level_photos"},
+    {"puzzle", "level_puzzle"},     {"dna", "level_dna"},            {"mini_game", "level_statue"},
+    {"painting", "level_painting_halvard"},
+};
+
+const char* const recorded_types[] = {"rt_texture", "rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d",
+                                      "rt_streamed_sound_3d"};
+
+// The images and sounds the game loads, as it asks for them (any thread).
+class LoadedFiles
+{
+public:
+    GameHarness::ResourceEdit edit(const std::string& type)
+    {
+        return {type, [this](const ResourceID& id, std::shared_ptr<kq::resource_manager::BaseResource> loaded) {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    m_ids.push_back(id);
+                    return loaded;
+                }};
+    }
+
+    std::vector<ResourceID> take()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<ResourceID> ids;
+        ids.swap(m_ids);
+        return ids;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<ResourceID> m_ids;
+};
+
+struct Decoded
+{
+    size_t images = 0;
+    size_t sounds = 0;
+    uint64_t bytes = 0;
+};
+
+void decode_image(kq::resource_manager::BaseResourceStreamManager& streams, const ResourceID& id, Decoded& decoded)
+{
+    kq::image::Image picture;
+    if (const auto stream = streams.open_input(id)) {
+        kq::image::Image::load(*stream, kq::image::image_type(id.m_name), picture, id.m_name);
+    } else {
+        // A picture in two files: colour and alpha, as the texture context reads them.
+        const std::string base = id.m_name.substr(0, id.m_name.find_last_of('.'));
+        ResourceID diffuse = id;
+        diffuse.m_name = base + "_diffuse" + id.m_name.substr(id.m_name.find_last_of('.'));
+        const auto colour = streams.open_input(diffuse);
+        if (!colour) {
+            return;
+        }
+        kq::image::Image::load(*colour, kq::image::image_type(diffuse.m_name), picture, diffuse.m_name);
+        for (const char* extension : {".jpg", ".png"}) {
+            ResourceID alpha = id;
+            alpha.m_name = base + "_alpha" + extension;
+            if (const auto stream = streams.open_input(alpha)) {
+                kq::image::Image::load(*stream, picture, kq::image::image_type(alpha.m_name), alpha.m_name);
+                break;
+            }
+        }
+    }
+    ++decoded.images;
+    decoded.bytes += uint64_t(picture.width()) * uint64_t(picture.height()) * 4;
+}
+
+void decode_sound(kq::resource_manager::BaseResourceStreamManager& streams, const ResourceID& id, Decoded& decoded)
+{
+    using namespace kq::sound_system_dx8_pc;
+    const std::shared_ptr<std::istream> stream = streams.open_input(id);
+    if (!stream) {
+        return;
+    }
+    std::unique_ptr<BaseLoader> loader;
+    switch (sniff_sound_format(*stream)) {
+    case ssf_riff_wave:
+        loader = std::make_unique<WaveFileLoader>(stream);
+        break;
+    case ssf_ogg_vorbis:
+        loader = std::make_unique<OggFileLoader>(stream);
+        break;
+    default:
+        return;
+    }
+    stream->seekg(0, std::ios::beg);
+    loader->open();
+    // A streamed sound decodes its first three seconds at load, the others all of it.
+    uint64_t wanted = loader->data_size();
+    if (std::string(id.type().name()).find("streamed") != std::string::npos) {
+        wanted = std::min<uint64_t>(wanted, uint64_t(loader->format().m_block_align)
+                                                * loader->format().m_samples_per_second * 3);
+    }
+    std::vector<uint8_t> pcm(64 * 1024);
+    uint64_t total = 0;
+    while (total < wanted) {
+        uint32_t delivered = 0;
+        loader->read(pcm.data(), uint32_t(std::min<uint64_t>(pcm.size(), wanted - total)), delivered);
+        if (delivered == 0) {
+            break;
+        }
+        total += delivered;
+    }
+    ++decoded.sounds;
+    decoded.bytes += total;
+}
+
+Decoded decode_alone(const std::vector<ResourceID>& ids)
+{
+    const auto manager = kq::resource_manager::ResourceContextManager::current();
+    Decoded decoded;
+    for (const ResourceID& id : ids) {
+        if (std::string(id.type().name()) == "rt_texture") {
+            decode_image(*manager->stream_manager(), id, decoded);
+        } else {
+            decode_sound(*manager->stream_manager(), id, decoded);
+        }
+    }
+    return decoded;
+}
+
+struct Figures
+{
+    std::vector<double> load_ms;
+    std::vector<double> loading_screen_ms;
+    std::vector<double> decode_ms;
+    std::vector<double> longest_frame_ms;
+    size_t frames = 0;
+    Decoded decoded;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double best(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+bool measure(const Level& level, Figures& figures)
+{
+    LoadedFiles files;
+    GameHarness game;
+    GameHarness::Settings settings = kq::test_support::developer_settings();
+    if (std::getenv("KQ_INLINE_JOBS") == nullptr) {
+        settings.job_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
+    }
+    for (const char* type : recorded_types) {
+        settings.resource_edits.push_back(files.edit(type));
+    }
+    if (!game.start_at_main_menu(settings, 60.0)) {
+        return false;
+    }
+    kq::test_support::ChangeLog log(game);
+    game.game_screen().new_game(true);
+    if (!kq::test_support::play_on(game, log) || !game.settle()) {
+        return false;
+    }
+    // No help prompt: the level is shown when its own screen is on top and at rest.
+    game.game_screen().m_need_help_promt = false;
+    files.take();
+    const std::string slot = std::string("universal_chapter/") + level.name + " -b";
+    const auto start = Clock::now();
+    if (!game.click(slot)) {
+        return false;
+    }
+    auto loading_start = start;
+    auto loading_end = start;
+    bool loading = false;
+    size_t frames = 3;
+    double longest = 0.0;
+    const auto shown = [&] {
+        const auto top = kq::test_support::top_screen(game);
+        const bool now_loading = top->m_name == "Loading Screen";
+        if (now_loading && !loading) {
+            loading_start = Clock::now();
+        }
+        if (!now_loading && loading) {
+            loading_end = Clock::now();
+        }
+        loading = now_loading;
+        return std::dynamic_pointer_cast<kq::ho_game::SimpleGameLevelScreen>(top) != nullptr
+               && !game.screens_manager().is_changing() && top->m_is_active;
+    };
+    // The frame limiter's period at 70 frames a second, in whole milliseconds.
+    while (!shown()) {
+        if (std::chrono::duration<double>(Clock::now() - start).count() > 60.0) {
+            std::fprintf(stderr, "%s: not shown within 60 s (top %s)\n", level.name, game.screens().front().c_str());
+            return false;
+        }
+        const auto step_start = Clock::now();
+        game.step(0.015);
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - step_start).count());
+        ++frames;
+    }
+    const double load_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const std::vector<ResourceID> ids = files.take();
+    const auto decode_start = Clock::now();
+    figures.decoded = decode_alone(ids);
+    figures.decode_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - decode_start).count());
+    figures.load_ms.push_back(load_ms);
+    figures.loading_screen_ms.push_back(std::chrono::duration<double, std::milli>(loading_end - loading_start).count());
+    figures.frames = frames;
+    figures.longest_frame_ms.push_back(longest);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("KQ_NO_LINK", "1", 1);
+    kq::system_tools::set_up_locale();
+    int runs = 3;
+    std::vector<std::string> wanted;
+    for (int i = 1; i < argc; ++i) {
+        if (std::atoi(argv[i]) > 0) {
+            runs = std::atoi(argv[i]);
+        } else {
+            wanted.emplace_back(argv[i]);
+        }
+    }
+    std::printf("level load, click to level shown (frames stepped at 15 ms of game time, drawn as fast as the "
+                "machine goes) against decoding its images and sounds alone; median (best) of %d runs, ms\n",
+                runs);
+    double worst_ratio = 0.0;
+    for (const Level& level : levels) {
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), level.kind) == wanted.end()
+            && std::find(wanted.begin(), wanted.end(), level.name) == wanted.end()) {
+            continue;
+        }
+        Figures figures;
+        for (int run = 0; run < runs; ++run) {
+            if (!measure(level, figures)) {
+                std::fprintf(stderr, "%s: not measured\n", level.name);
+                break;
+            }
+        }
+        if (figures.load_ms.empty()) {
+            continue;
+        }
+        const double ratio = median(figures.load_ms) / median(figures.decode_ms);
+        worst_ratio = std::max(worst_ratio, ratio);
+        std::printf("%-12s %-24s load %8.1f (%8.1f), %zu frames (longest %6.1f), loading screen %8.1f (%8.1f); "
+                    "decode alone %8.1f (%8.1f): %zu images, %zu sounds, %.1f MB; load/decode %5.2f\n",
+                    level.kind, level.name, median(figures.load_ms), best(figures.load_ms), figures.frames,
+                    median(figures.longest_frame_ms),
+                    median(figures.loading_screen_ms), best(figures.loading_screen_ms), median(figures.decode_ms),
+                    best(figures.decode_ms), figures.decoded.images, figures.decoded.sounds,
+                    double(figures.decoded.bytes) / 1e6, ratio);
+    }
+    std::printf("worst_load_to_decode %.2f\n", worst_ratio);
+    return 0;
+}
