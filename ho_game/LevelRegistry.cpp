@@ -9,6 +9,7 @@
 #include "ho_game/ExcavationsDifferencesLevelScreen.h"
 #include "ho_game/FifteensLevelScreen.h"
 #include "ho_game/FontainDifferencesLevelScreen.h"
+#include "ho_game/GarageHOLevelScreen.h"
 #include "ho_game/HalvardPaintingLevelScreen.h"
 #include "ho_game/LADifferencesLevelScreen.h"
 #include "ho_game/LetterLevelScreen.h"
@@ -22,6 +23,8 @@
 #include "ho_game/StatueLevelScreen.h"
 #include "ho_game/TerminalHOLevelScreen.h"
 #include "ho_game/TicketPuzzleLevelScreen.h"
+#include "ho_game/UnderwaterHOLevelScreen.h"
+#include "ho_game/YachtHOLevelScreen.h"
 #include "ho_game/YachtMinigameLevelScreen.h"
 #include "kq/Exception.h"
 
@@ -44,7 +47,7 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         // Hidden-object scenes.
         {"TerminalHOLevelScreen", "ho_level_0", &make<TerminalHOLevelScreen>},
         {"LA1HOLevelScreen", "la_1_ho_level", nullptr},
-        {"GarageHOLevelScreen", "ho_level_1", nullptr},
+        {"GarageHOLevelScreen", "ho_level_1", &make<GarageHOLevelScreen>},
         {"Colombia2HOLevelScreen", "ho_level_5", nullptr},
         {"ColombiaPictureHOLevelScreen", "colombia_picture_ho_level", nullptr},
         {"Colombia3HOLevelScreen", "ho_level_5", nullptr},
@@ -55,8 +58,8 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"Castle2HOLevelScreen", "ho_level_14", nullptr},
         {"LAPictureHOLevelScreen", "la_picture_ho_level", nullptr},
         {"Castle1HOLevelScreen", "ho_level_13", nullptr},
-        {"YachtHOLevelScreen", "yacht_ho_level", nullptr},
-        {"UnderwaterHOLevelScreen", "ho_level_underwater", nullptr},
+        {"YachtHOLevelScreen", "yacht_ho_level", &make<YachtHOLevelScreen>},
+        {"UnderwaterHOLevelScreen", "ho_level_underwater", &make<UnderwaterHOLevelScreen>},
         {"CoastHOLevelScreen", "ho_level_coast", nullptr},
         {"MaltaHOLevelScreen", "ho_level_malta", nullptr},
         // Mini-games.

@@ -12,6 +12,7 @@
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/ScreensManager.h"
 #include "ho_game/Ticket.h"
+#include "ho_game/TutorialPromtDialogScreen.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface_pc/Window.h"
@@ -164,6 +165,28 @@ bool HOPlayer::find_next()
         }
         return true;
     }
+    // A tool that hosts a ticket is listed without being in the group.
+    for (const auto& entry : shown->m_tickets) {
+        const std::string& host = entry.first;
+        const auto layer = shown->find_scene_layer(host);
+        if (!layer || !layer->m_visible || !layer->m_enabled || listed(shown->m_revealed_ticket_hosts, host)) {
+            continue;
+        }
+        const auto row = shown->m_items_container->find_visible_item(ho_game::item_name(host));
+        if (!row || row->m_remaining_count <= 0) {
+            continue;
+        }
+        if (!click_in_view(*layer, host)) {
+            m_failed = true;
+            return false;
+        }
+        if (!listed(shown->m_revealed_ticket_hosts, host)) {
+            ADD_FAILURE() << "clicking the tool \"" << host << "\" found nothing";
+            m_failed = true;
+            return false;
+        }
+        return true;
+    }
     return false;
 }
 
@@ -205,12 +228,28 @@ bool HOPlayer::finish(double limit_seconds)
     const int64_t end = m_game.elapsed_milliseconds() + int64_t(limit_seconds * 1000.0);
     while (m_game.elapsed_milliseconds() < end) {
         const auto shown = level();
+        const auto& screens = m_game.screens_manager().screens();
+        // A help offer that comes up mid-level (the tickets phase's) is declined.
+        if (!shown && !screens.empty() &&
+            std::dynamic_pointer_cast<ho_game::TutorialPromtDialogScreen>(screens.front().screen)) {
+            if (!m_game.screens_manager().is_changing() && screens.front().screen->m_is_active &&
+                !m_game.click(screens.front().screen->m_name + "/no -n")) {
+                return false;
+            }
+            m_game.step(0.05);
+            continue;
+        }
         if (!shown) {
             ADD_FAILURE() << "no hidden-object level on top but " << m_game.screens().front();
             return false;
         }
         if (shown->m_is_done) {
             return true;
+        }
+        // A dialog fading out over the level still takes the clicks.
+        if (m_game.screens_manager().is_changing()) {
+            m_game.step(0.05);
+            continue;
         }
         m_failed = false;
         if (find_next() || check_next_ticket()) {

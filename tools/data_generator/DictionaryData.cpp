@@ -4,6 +4,10 @@
 #include "PaintingData.h"
 #include "PhotosLevelData.h"
 #include "TerminalData.h"
+#include "GarageData.h"
+#include "SceneContent.h"
+#include "UnderwaterData.h"
+#include "YachtData.h"
 #include "Ucs2.h"
 
 namespace kq::data_generator {
@@ -55,6 +59,10 @@ void add_dictionary(DataSet& data)
         }
     }
     text += terminal;
+    // The scenes' own words, each key once.
+    append_scene_dictionary(text, garage_scene_content());
+    append_scene_dictionary(text, underwater_scene_content());
+    append_scene_dictionary(text, yacht_scene_content());
     text += L"<resource_end>";
     data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));
 }

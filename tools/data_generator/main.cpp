@@ -35,6 +35,10 @@
 #include "PaperPuzzlesData.h"
 #include "StatueData.h"
 #include "TerminalData.h"
+#include "GarageData.h"
+#include "SceneContent.h"
+#include "UnderwaterData.h"
+#include "YachtData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -83,6 +87,9 @@ int main(int argc, char** argv)
         kq::data_generator::add_leather_back(data);
         kq::data_generator::add_dna_levels(data);
         kq::data_generator::add_terminal_scene(data);
+        kq::data_generator::add_scene_content(data, kq::data_generator::garage_scene_content());
+        kq::data_generator::add_scene_content(data, kq::data_generator::underwater_scene_content());
+        kq::data_generator::add_scene_content(data, kq::data_generator::yacht_scene_content());
         kq::data_generator::add_photos_data(data);
         kq::data_generator::add_photos_levels(data);
         kq::data_generator::add_round_level(data);

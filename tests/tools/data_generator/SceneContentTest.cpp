@@ -221,6 +221,9 @@ TEST(SceneContent, RefusesADescriptionThatCouldNotBePlayed)
         {"a layer posed by the looping and a scripted animation",
          [](SceneContent& s) { s.m_animations[1].m_tracks.push_back({"dust", "particle_dust", {{0.0f}}}); },
          "\"particle_dust\" is posed by the looping \"test_scene_particles\" and by the scripted \"test_scene_chain\""},
+        {"a \"$\" layer posed by the looping and a scripted animation",
+         [](SceneContent& s) { s.m_animations[0].m_tracks.push_back({"$chain -c", "", {{0.0f}}}); },
+         "\"$chain -c\" is posed by the looping \"test_scene_particles\" and by the scripted"},
         {"more pictures than cells",
          [](SceneContent& s) { s.m_items.push_back({"crowd", 60, "crowds"}); }, "no free cell is left for"},
     };

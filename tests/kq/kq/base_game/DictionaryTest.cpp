@@ -203,8 +203,13 @@ TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
 
     // Five sample entries, the differences levels' things and the paintings' 42 items in two forms,
     // the Terminal's 43 items and its ticket pieces in three; nine things of both the differences
-    // levels and the Terminal have one entry; three of the photos' objects are named nowhere else.
-    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 42u + 44u - 9u + 3u);
+    // levels and the Terminal have one entry; three of the photos' objects are named nowhere else;
+    // the Garage, Underwater and Yacht scenes add 88 items and tools named by none before them.
+    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 42u + 44u - 9u + 3u + 88u);
+    EXPECT_EQ(lookup("switcher", 1), L"switcher");
+    EXPECT_EQ(lookup("number", 2), L"numbers");
+    EXPECT_EQ(lookup("weight", 5), L"weights");
+    EXPECT_EQ(lookup("walkie-talkie", 3), L"walkie-talkies");
     EXPECT_EQ(lookup("stand_in_done", 1), L"Done button");
     EXPECT_EQ(lookup("cup", 2), L"cups");
     EXPECT_EQ(lookup("piece", 1), L"piece");
