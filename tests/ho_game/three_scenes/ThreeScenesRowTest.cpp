@@ -17,6 +17,7 @@
 #include "ho_game/UnderwaterHOLevelScreen.h"
 #include "ho_game/YachtHOLevelScreen.h"
 #include "kq/base_game/Animation.h"
+#include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
@@ -266,6 +267,105 @@ TEST_F(ThreeScenesTest, EachSceneBuildsAndRestsAsItsRowSays)
     EXPECT_EQ(underwater->m_tickets.size(), 4u);
     EXPECT_GE(underwater->m_layer_groups[0].m_layers.size(), 35u);
     EXPECT_LE(underwater->m_layer_groups[0].m_layers.size(), 36u);
+}
+
+// The Garage's generated chain: the switcher's ticket pulls it to "chain"
+// with its sound; the weight's lets it run on, dropping the weight; its end
+// turns the statue, whose end shows the "particle_statue" ticket. Restored,
+// the same keys pose all of it at once and play nothing.
+TEST_F(ThreeScenesTest, TheGeneratedChainsMoveLiveAndArePosedWhenRestored)
+{
+    std::vector<std::string> sounds;
+    kq::base_game::set_play_sound_observer([&](const std::string& name, float, bool) { sounds.push_back(name); });
+    const Build garage = builder<kq::ho_game::GarageHOLevelScreen>();
+    const auto statue_ticket = [](const BaseHOLevelScreen& level) {
+        return level.find_scene_layer(level.ticket_layer_name("particle_statue"));
+    };
+    {
+        SCOPED_TRACE("Garage live");
+        const auto level = garage(nullptr);
+        const auto chain = level->find_animation("chain");
+        const auto statue = level->find_animation("statue");
+        const auto weight = level->m_scene_layers->find("weight -t");
+        ASSERT_TRUE(chain && statue && weight && statue_ticket(*level));
+        const float weight_y = weight->local_transform().e42;
+        ASSERT_TRUE(show(level));
+        level->ticket_handlers.at("switcher")(0);
+        EXPECT_EQ(sounds, (Names{"switcher.wav"}));
+        m_game.run_for(1.5, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->marker_time("chain"));
+        EXPECT_FALSE(chain->m_is_playing);
+        EXPECT_FALSE(statue->m_is_playing);
+        level->ticket_handlers.at("weight")(0);
+        m_game.run_for(1.5, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->duration());
+        EXPECT_FLOAT_EQ(weight->local_transform().e42, weight_y + 280.0f);
+        EXPECT_TRUE(statue->m_is_playing);
+        EXPECT_FALSE(statue_ticket(*level)->m_visible);
+        m_game.run_for(2.5, 0.1);
+        EXPECT_FALSE(statue->m_is_playing);
+        EXPECT_TRUE(statue_ticket(*level)->m_visible);
+        ASSERT_TRUE(back_to_menu());
+    }
+    {
+        SCOPED_TRACE("Garage: the weight before the chain reached its marker");
+        const auto level = garage(nullptr);
+        const auto chain = level->find_animation("chain");
+        ASSERT_TRUE(show(level));
+        level->ticket_handlers.at("switcher")(0);
+        m_game.run_for(0.3, 0.1);
+        level->ticket_handlers.at("weight")(0);
+        m_game.run_for(5.0, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->duration());
+        EXPECT_TRUE(statue_ticket(*level)->m_visible);
+        ASSERT_TRUE(back_to_menu());
+    }
+    {
+        SCOPED_TRACE("Garage restored");
+        sounds.clear();
+        const auto level = garage(nullptr);
+        level->ticket_handlers.at("plug")(1);
+        level->ticket_handlers.at("switcher")(1);
+        const auto chain = level->find_animation("chain");
+        EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->marker_time("chain"));
+        level->ticket_handlers.at("weight")(1);
+        EXPECT_TRUE(sounds.empty());
+        for (const char* name : {"plug", "chain", "statue"}) {
+            const auto instance = level->find_animation(name);
+            EXPECT_FLOAT_EQ(instance->m_time, instance->m_animation->marker_time("default_end")) << name;
+            EXPECT_FALSE(instance->m_is_playing) << name;
+        }
+        EXPECT_TRUE(statue_ticket(*level)->m_visible);
+        EXPECT_FALSE(level->find_animation(statue_ticket(*level)->m_name)->m_is_playing);
+    }
+    kq::base_game::set_play_sound_observer(nullptr);
+
+    // The Underwater's keys, each to its own marker, live and restored.
+    const Build underwater = builder<kq::ho_game::UnderwaterHOLevelScreen>();
+    const auto live = underwater(nullptr);
+    const auto chain = live->find_animation("chain");
+    ASSERT_TRUE(chain);
+    ASSERT_TRUE(show(live));
+    const struct
+    {
+        const char* key;
+        const char* marker;
+    } stages[] = {{"walkie", "rope_0"}, {"hook", "hook"}, {"rope", "rope_1"}, {"chest", "default_end"}};
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.key);
+        live->ticket_handlers.at(stage.key)(0);
+        m_game.run_for(1.5, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->marker_time(stage.marker));
+        EXPECT_FALSE(chain->m_is_playing);
+        const auto restored = underwater(nullptr);
+        restored->ticket_handlers.at(stage.key)(1);
+        const auto posed = restored->find_animation("chain");
+        EXPECT_FLOAT_EQ(posed->m_time, posed->m_animation->marker_time(stage.marker));
+        EXPECT_FALSE(posed->m_is_playing);
+    }
+    // The chest came up with it.
+    EXPECT_LT(live->m_scene_layers->find("chest -t")->local_transform().e42, 780.0f);
+    ASSERT_TRUE(back_to_menu());
 }
 
 } // namespace
