@@ -34,13 +34,17 @@ SceneContent make_garage()
         {"watch", 1, "watches"},              {"calendar", 1, "calendars"},         {"hose", 1, "hoses"},
         {"telephone", 2, "telephones", true}, {"steering wheel", 2, "steering wheels"},
     };
+    SceneLayer weight = placed_layer("weight -t", 1300, 300, 120, 50, L"weight");
+    weight.m_sweep_dy = 280;
+    SceneLayer plug_layer = placed_layer("plug -t -c", 1040, 600, 90, 44, L"plug");
+    plug_layer.m_sweep_dx = 160;
     s.m_layers = {
         // The chain hangs from the beam, the weight on it; the knight stands by.
         placed_layer("$chain -c", 1330, 40, 60, 260, L"chain"),
-        placed_layer("weight -t", 1300, 300, 120, 50, L"weight"),
+        weight,
         placed_layer("$knight -c", 1480, 170, 160, 320, L"knight statue"),
         placed_layer("$socket", 1210, 600, 90, 44, L"socket"),
-        placed_layer("plug -t -c", 1040, 600, 90, 44, L"plug"),
+        plug_layer,
         cell_layer("switcher -t", L"switcher"),
         cell_layer("clock 8", L"clock"),
         plain_scene_layer("particle_statue", 1470, 140, 180, 30, {255, 220, 120, 150}),
@@ -71,11 +75,11 @@ SceneContent make_garage()
     plug.m_name = "shteker_ticket";
     plug.m_tracks = {{"control", "plug -t -c", {{0.0f}, {1.0f, 160.0f}}}};
 
-    // The statue turns; its glow brightens; every layer bound by its own name.
+    // The statue turns round once; its glow brightens; every layer bound by its own name.
     SceneAnimation statue;
     statue.m_name = "knight_particles";
     statue.m_tracks = {
-        {"$knight -c", "", {{0.0f}, {1.0f, 0, 0, 1, true, pi / 2}, {2.0f, 0, 0, 1, true, pi}}},
+        {"$knight -c", "", {{0.0f}, {1.0f, 0, 0, 1, true, pi}, {2.0f, 0, 0, 1, true, 2.0f * pi}}},
         {"particle_statue", "", {{0.0f, 0, 0, 0.3f}, {2.0f, 0, 0, 1.0f}}},
     };
 

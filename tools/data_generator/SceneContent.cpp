@@ -1,6 +1,7 @@
 #include "SceneContent.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <set>
@@ -199,7 +200,8 @@ public:
         for (const SceneLayer& layer : m_scene.m_layers) {
             if (layer.m_x >= 0 && layer.m_near.empty() && !layer.m_plain &&
                 int64_t(layer.m_width) * layer.m_height * 4 < plane_area) {
-                m_grid.take(layer.m_x, layer.m_y, layer.m_width, layer.m_height);
+                m_grid.take(layer.m_x + std::min(0, layer.m_sweep_dx), layer.m_y + std::min(0, layer.m_sweep_dy),
+                            layer.m_width + std::abs(layer.m_sweep_dx), layer.m_height + std::abs(layer.m_sweep_dy));
             }
         }
         for (const SceneLayer& layer : m_scene.m_layers) {

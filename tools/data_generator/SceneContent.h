@@ -81,6 +81,9 @@ struct SceneLayer
     // Drawn after the items (decoration); otherwise before them.
     bool m_above_items = false;
     bool m_shadow = false;
+    // How far its moves take a placed layer: the cells on the way stay free.
+    int32_t m_sweep_dx = 0;
+    int32_t m_sweep_dy = 0;
 };
 
 // A picture in the next free cell, named on its picture.

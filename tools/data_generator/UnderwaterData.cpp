@@ -34,12 +34,19 @@ SceneContent make_underwater()
         {"paddle", 1, "paddles"},             {"ship wheel", 1, "ship wheels"},
         {"clock", 2, "clocks", true},         {"anchor", 2, "anchors"},          {"amphora", 2, "amphoras"},
     };
+    // The rope comes down from the boat in two lengths, then the hook; the
+    // chest comes up. Their way stays clear of items.
+    SceneLayer hook = placed_layer("$hook layer", 750, 330, 80, 50, L"hook");
+    hook.m_sweep_dy = 400;
+    SceneLayer rope = placed_layer("$rope layer 1", 770, 180, 40, 150, L"rope");
+    rope.m_sweep_dy = 300;
+    SceneLayer chest = placed_layer("chest -t", 720, 780, 140, 70, L"chest");
+    chest.m_sweep_dy = -200;
     s.m_layers = {
-        // The rope comes down from the boat in two lengths, then the hook.
         placed_layer("$rope layer -c", 770, 30, 40, 150, L"rope"),
-        placed_layer("$rope layer 1", 770, 180, 40, 150, L"rope"),
-        placed_layer("$hook layer", 750, 330, 80, 50, L"hook"),
-        placed_layer("chest -t", 720, 780, 140, 70, L"chest"),
+        rope,
+        hook,
+        chest,
         cell_layer("walkie-talkie -t", L"walkie-talkie"),
         cell_layer("hook -t", L"hook"),
         cell_layer("rope -t", L"rope"),
