@@ -13,7 +13,9 @@
 #include "ho_game/ScreensManager.h"
 #include "ho_game/Ticket.h"
 #include "ho_game/TutorialPromtDialogScreen.h"
+#include "ho_game/ThreadJobRunner.h"
 #include "ho_game/UnderwaterHOLevelScreen.h"
+#include "ho_game/YachtHOLevelScreen.h"
 #include "ho_game/play_through/EndToEnd.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
@@ -152,5 +154,30 @@ TEST(ThreeScenesResume, TheUnderwaterClosedMidWayIsFinishedInASecondRun)
     }
     HOPlayer player(game);
     ASSERT_TRUE(player.finish());
+    ASSERT_TRUE(game.run_until([&] { return level->m_is_done; }, 3.0));
+}
+
+// The Yacht from the developer chapter with its level job on a thread:
+// the items, then the numbers, then its two tickets in order, and it ends.
+TEST(ThreeScenesResume, TheYachtLoadedOnAJobThreadIsPlayedToItsEnd)
+{
+    GameHarness::Settings settings = kq::test_support::developer_settings();
+    settings.job_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(settings, 60.0));
+    {
+        kq::test_support::ChangeLog log(game);
+        game.game_screen().new_game(true);
+        ASSERT_TRUE(kq::test_support::play_on(game, log));
+    }
+    const auto level = kq::test_support::open_level<kq::ho_game::YachtHOLevelScreen>(game, "level_yacht");
+    ASSERT_TRUE(level);
+    HOPlayer player(game);
+    ASSERT_TRUE(player.finish());
+    const auto numbers = std::find(player.m_clicked.begin(), player.m_clicked.end(), "number 1");
+    ASSERT_NE(numbers, player.m_clicked.end());
+    EXPECT_EQ(Names(numbers, player.m_clicked.end()),
+              (Names{"number 1", "number 2", "number 3", "number 4", "number 5", "ticket -1 [anchor -t]",
+                     "ticket -2 -1 [binoculars -t]"}));
     ASSERT_TRUE(game.run_until([&] { return level->m_is_done; }, 3.0));
 }
