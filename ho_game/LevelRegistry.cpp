@@ -13,6 +13,7 @@
 #include "ho_game/ExcavationsDifferencesLevelScreen.h"
 #include "ho_game/FifteensLevelScreen.h"
 #include "ho_game/FontainDifferencesLevelScreen.h"
+#include "ho_game/GarageHOLevelScreen.h"
 #include "ho_game/HalvardPaintingLevelScreen.h"
 #include "ho_game/LADifferencesLevelScreen.h"
 #include "ho_game/LetterLevelScreen.h"
@@ -31,6 +32,8 @@
 #include "ho_game/ColombiaPictureHOLevelScreen.h"
 #include "ho_game/LondonPictureHOLevelScreen.h"
 #include "ho_game/TicketPuzzleLevelScreen.h"
+#include "ho_game/UnderwaterHOLevelScreen.h"
+#include "ho_game/YachtHOLevelScreen.h"
 #include "ho_game/YachtMinigameLevelScreen.h"
 #include "kq/Exception.h"
 
@@ -53,7 +56,7 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         // Hidden-object scenes.
         {"TerminalHOLevelScreen", "ho_level_0", &make<TerminalHOLevelScreen>},
         {"LA1HOLevelScreen", "la_1_ho_level", &make<LA1HOLevelScreen>},
-        {"GarageHOLevelScreen", "ho_level_1", nullptr},
+        {"GarageHOLevelScreen", "ho_level_1", &make<GarageHOLevelScreen>},
         {"Colombia2HOLevelScreen", "ho_level_5", &make<Colombia2HOLevelScreen>},
         {"ColombiaPictureHOLevelScreen", "colombia_picture_ho_level", &make<ColombiaPictureHOLevelScreen>},
         {"Colombia3HOLevelScreen", "ho_level_5", &make<Colombia3HOLevelScreen>},
@@ -64,8 +67,8 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"Castle2HOLevelScreen", "ho_level_14", nullptr},
         {"LAPictureHOLevelScreen", "la_picture_ho_level", &make<LAPictureHOLevelScreen>},
         {"Castle1HOLevelScreen", "ho_level_13", nullptr},
-        {"YachtHOLevelScreen", "yacht_ho_level", nullptr},
-        {"UnderwaterHOLevelScreen", "ho_level_underwater", nullptr},
+        {"YachtHOLevelScreen", "yacht_ho_level", &make<YachtHOLevelScreen>},
+        {"UnderwaterHOLevelScreen", "ho_level_underwater", &make<UnderwaterHOLevelScreen>},
         {"CoastHOLevelScreen", "ho_level_coast", &make<CoastHOLevelScreen>},
         {"MaltaHOLevelScreen", "ho_level_malta", nullptr},
         // Mini-games.

@@ -12,6 +12,7 @@
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/ScreensManager.h"
 #include "ho_game/Ticket.h"
+#include "ho_game/TutorialPromtDialogScreen.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface_pc/Window.h"
@@ -231,12 +232,28 @@ bool HOPlayer::finish(double limit_seconds)
     const int64_t end = m_game.elapsed_milliseconds() + int64_t(limit_seconds * 1000.0);
     while (m_game.elapsed_milliseconds() < end) {
         const auto shown = level();
+        const auto& screens = m_game.screens_manager().screens();
+        // A help offer that comes up mid-level (the tickets phase's) is declined.
+        if (!shown && !screens.empty() &&
+            std::dynamic_pointer_cast<ho_game::TutorialPromtDialogScreen>(screens.front().screen)) {
+            if (!m_game.screens_manager().is_changing() && screens.front().screen->m_is_active &&
+                !m_game.click(screens.front().screen->m_name + "/no -n")) {
+                return false;
+            }
+            m_game.step(0.05);
+            continue;
+        }
         if (!shown) {
             ADD_FAILURE() << "no hidden-object level on top but " << m_game.screens().front();
             return false;
         }
         if (shown->m_is_done) {
             return true;
+        }
+        // A dialog fading out over the level still takes the clicks.
+        if (m_game.screens_manager().is_changing()) {
+            m_game.step(0.05);
+            continue;
         }
         m_failed = false;
         if (find_next() || check_next_ticket()) {

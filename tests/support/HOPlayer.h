@@ -41,13 +41,14 @@ public:
     bool bring_into_view(user_interface::BaseControl& control);
 
     // One find: the first layer of the current group whose row is listed
-    // and counts. False when there is none, or (the test failed) when the
+    // and counts, else a listed tool that hosts a ticket. False when there is none, or (the test failed) when the
     // click found nothing.
     bool find_next();
     // One check: a revealed ticket whose dependencies are checked.
     bool check_next_ticket();
-    // Finds and checks until nothing is left, stepping while rows come in;
-    // the completion that follows is the caller's to wait for.
+    // Finds and checks until nothing is left, stepping while rows come in
+    // and declining a help offer that comes up on the way; the completion
+    // that follows is the caller's to wait for.
     bool finish(double limit_seconds = 120.0);
 
     // The names of the layers and tickets clicked, in order.

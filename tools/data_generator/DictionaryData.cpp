@@ -7,6 +7,10 @@
 #include "PhotosLevelData.h"
 #include "TerminalData.h"
 #include "LA1LondonData.h"
+#include "GarageData.h"
+#include "SceneContent.h"
+#include "UnderwaterData.h"
+#include "YachtData.h"
 #include "Ucs2.h"
 
 namespace kq::data_generator {
@@ -60,6 +64,10 @@ void add_dictionary(DataSet& data)
     text += terminal;
     append_la1_london_dictionary(text);
     append_colombia_coast_dictionary(text);
+    // The scenes' own words, each key once.
+    append_scene_dictionary(text, garage_scene_content());
+    append_scene_dictionary(text, underwater_scene_content());
+    append_scene_dictionary(text, yacht_scene_content());
     text += L"<resource_end>";
     data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));
 }

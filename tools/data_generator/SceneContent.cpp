@@ -1,6 +1,7 @@
 #include "SceneContent.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <set>
@@ -90,11 +91,13 @@ int32_t picture_width(const std::wstring& text)
     return std::min(cell_width - shadow_offset - 1, std::max(80, 10 * int32_t(text.size()) + 28));
 }
 
-int32_t font_size(const std::wstring& text, int32_t height)
+int32_t font_size(const std::wstring& text, int32_t width, int32_t height)
 {
-    // Long names in a smaller size, so that they fit the cell.
+    // Long names in a smaller size, so that they fit the cell; narrow
+    // pictures as small as their width needs (a glyph is about 0.6 of the size wide).
     const int32_t size = text.size() > 12 ? 15 : 18;
-    return std::max(8, std::min(size, height * 3 / 4));
+    const int32_t fits = (width - 8) * 10 / (6 * std::max<int32_t>(1, int32_t(text.size())));
+    return std::max(8, std::min({size, height * 3 / 4, fits}));
 }
 
 // Archive names keep to letters, digits, '-' and '_'; the marks layers carry
@@ -118,15 +121,6 @@ std::string texture_stem(const std::string& layer)
         }
     }
     return stem;
-}
-
-// The track's layer: its own, or a clone's base.
-std::string track_layer(const SceneTrack& track)
-{
-    if (!track.m_layer.empty()) {
-        return track.m_layer;
-    }
-    return track.m_name.substr(0, track.m_name.find('$'));
 }
 
 class Grid
@@ -206,7 +200,8 @@ public:
         for (const SceneLayer& layer : m_scene.m_layers) {
             if (layer.m_x >= 0 && layer.m_near.empty() && !layer.m_plain &&
                 int64_t(layer.m_width) * layer.m_height * 4 < plane_area) {
-                m_grid.take(layer.m_x, layer.m_y, layer.m_width, layer.m_height);
+                m_grid.take(layer.m_x + std::min(0, layer.m_sweep_dx), layer.m_y + std::min(0, layer.m_sweep_dy),
+                            layer.m_width + std::abs(layer.m_sweep_dx), layer.m_height + std::abs(layer.m_sweep_dy));
             }
         }
         for (const SceneLayer& layer : m_scene.m_layers) {
@@ -301,7 +296,7 @@ private:
         placed.m_kind = layer.m_plain ? Kind::plain : Kind::picture;
         placed.m_ground = layer.m_ground.empty() ? m_scene.m_item_ground : layer.m_ground;
         placed.m_ink = layer.m_ink.empty() ? m_scene.m_item_ink : layer.m_ink;
-        placed.m_font_size = font_size(placed.m_text, height);
+        placed.m_font_size = font_size(placed.m_text, width, height);
         placed.m_mask = layer.m_input && !layer.m_plain;
         if (layer.m_plain) {
             placed.m_layer.m_texture_width = 4;
@@ -325,11 +320,29 @@ private:
     std::vector<std::string> m_errors;
 };
 
+// The track's layer: the one it names, or, for a clone "<layer>$<n>" that
+// the level makes from it, its base.
+std::string track_layer(const SceneTrack& track, const Resolved& layers)
+{
+    if (!track.m_layer.empty()) {
+        return track.m_layer;
+    }
+    if (layers.find(track.m_name)) {
+        return track.m_name;
+    }
+    return track.m_name.substr(0, track.m_name.find('$'));
+}
+
+bool is_clone(const SceneTrack& track, const Resolved& layers)
+{
+    return track.m_layer.empty() && !layers.find(track.m_name) && contains(track.m_name, "$");
+}
+
 std::shared_ptr<base_game::Animation> build_animation(const SceneAnimation& description, const Resolved& layers)
 {
     auto animation = std::make_shared<base_game::Animation>();
     for (const SceneTrack& track : description.m_tracks) {
-        const Placed* layer = layers.find(track_layer(track));
+        const Placed* layer = layers.find(track_layer(track, layers));
         if (!layer) {
             continue;
         }
@@ -368,13 +381,13 @@ void check_animations(const SceneContent& scene, const Resolved& resolved, std::
     std::map<std::string, std::string> scripted;
     for (const SceneAnimation& animation : scene.m_animations) {
         for (const SceneTrack& track : animation.m_tracks) {
-            const std::string layer = track_layer(track);
+            const std::string layer = track_layer(track, resolved);
             if (!resolved.find(layer)) {
                 errors.push_back("the track \"" + track.m_name + "\" of \"" + animation.m_name +
                                  "\" poses the missing layer \"" + layer + "\"");
                 continue;
             }
-            const bool clone = contains(track.m_name, "$") && !contains(layer, "$");
+            const bool clone = is_clone(track, resolved);
             if (animation.m_looping && !clone && track.m_name != layer) {
                 errors.push_back("the looping \"" + animation.m_name + "\" binds layers by name: its track \"" +
                                  track.m_name + "\" poses \"" + layer + "\"");

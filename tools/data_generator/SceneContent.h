@@ -7,7 +7,7 @@
 //       static const SceneContent scene = [] {
 //           SceneContent s;
 //           s.m_layout = "ho_level_1";          // "en_rd/level_descs/ho_level_1"
-//           s.m_texture_prefix = "garage";      // "en_rd/textures/garage_*.png"
+//           s.m_texture_prefix = "garage_scene"; // "en_rd/textures/garage_scene_*.png", unique
 //           s.m_segment = "ho_level_1";         // "en_rd/segments/ho_level_1"
 //           s.m_width = 1700;
 //           s.m_height = 700;
@@ -81,6 +81,9 @@ struct SceneLayer
     // Drawn after the items (decoration); otherwise before them.
     bool m_above_items = false;
     bool m_shadow = false;
+    // How far its moves take a placed layer: the cells on the way stay free.
+    int32_t m_sweep_dx = 0;
+    int32_t m_sweep_dy = 0;
 };
 
 // A picture in the next free cell, named on its picture.

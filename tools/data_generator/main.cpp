@@ -37,6 +37,10 @@
 #include "TerminalData.h"
 #include "LA1LondonData.h"
 #include "ColombiaCoastData.h"
+#include "GarageData.h"
+#include "SceneContent.h"
+#include "UnderwaterData.h"
+#include "YachtData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -86,6 +90,9 @@ int main(int argc, char** argv)
         kq::data_generator::add_dna_levels(data);
         kq::data_generator::add_terminal_scene(data);
         kq::data_generator::add_la1_london_scenes(data);
+        kq::data_generator::add_scene_content(data, kq::data_generator::garage_scene_content());
+        kq::data_generator::add_scene_content(data, kq::data_generator::underwater_scene_content());
+        kq::data_generator::add_scene_content(data, kq::data_generator::yacht_scene_content());
         kq::data_generator::add_photos_data(data);
         kq::data_generator::add_photos_levels(data);
         kq::data_generator::add_round_level(data);

@@ -36,8 +36,11 @@ SceneContent small_scene()
     for (int i = 0; i < 20; ++i) {
         scene.m_items.push_back({"thing " + std::string(1, char('a' + i)), 1, "things"});
     }
+    SceneLayer chain_layer = placed_layer("$chain -c", 500, 40, 40, 300, L"chain");
+    // Its animation takes it 120 pixels down.
+    chain_layer.m_sweep_dy = 120;
     scene.m_layers = {
-        placed_layer("$chain -c", 500, 40, 40, 300, L"chain"),
+        chain_layer,
         cell_layer("lever -t", L"lever"),
         cell_layer("box -t", L"box"),
         plain_scene_layer("particle_dust", 100, 100, 10, 10, {255, 240, 200, 200}),
@@ -132,6 +135,12 @@ TEST(SceneContent, WritesAReadableLayoutWhosePicturesNeverOverlap)
         clickable.push_back(&item);
         EXPECT_NO_THROW(data.entry(main_archive, "en_rd/textures/" + item.m_mask_resource.m_name)) << name;
     }
+    // The chain's way down stays clear.
+    kq::base_game::LevelDescItem way;
+    way.m_bounds = {{500, 40}, {540, 460}};
+    for (const auto* item : clickable) {
+        EXPECT_TRUE(item->m_name == "$chain -c" || !overlap(*item, way)) << item->m_name;
+    }
     const auto& hammer = *by_name["hammer"];
     const auto& shadow = *by_name["hammer -shadow"];
     EXPECT_EQ(shadow.m_bounds.min.x, hammer.m_bounds.min.x + 5);
@@ -221,6 +230,9 @@ TEST(SceneContent, RefusesADescriptionThatCouldNotBePlayed)
         {"a layer posed by the looping and a scripted animation",
          [](SceneContent& s) { s.m_animations[1].m_tracks.push_back({"dust", "particle_dust", {{0.0f}}}); },
          "\"particle_dust\" is posed by the looping \"test_scene_particles\" and by the scripted \"test_scene_chain\""},
+        {"a \"$\" layer posed by the looping and a scripted animation",
+         [](SceneContent& s) { s.m_animations[0].m_tracks.push_back({"$chain -c", "", {{0.0f}}}); },
+         "\"$chain -c\" is posed by the looping \"test_scene_particles\" and by the scripted"},
         {"more pictures than cells",
          [](SceneContent& s) { s.m_items.push_back({"crowd", 60, "crowds"}); }, "no free cell is left for"},
     };

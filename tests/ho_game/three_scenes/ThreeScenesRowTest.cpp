@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ho_game/BaseItem.h"
+#include "ho_game/GameScreen.h"
+#include "ho_game/GarageHOLevelScreen.h"
+#include "ho_game/ItemsContainer.h"
+#include "ho_game/ScreensManager.h"
+#include "ho_game/SoundSource.h"
+#include "ho_game/SoundSourcesContainer.h"
+#include "ho_game/Ticket.h"
+#include "ho_game/UnderwaterHOLevelScreen.h"
+#include "ho_game/YachtHOLevelScreen.h"
+#include "kq/base_game/Animation.h"
+#include "kq/base_game/EffectSounds.h"
+#include "kq/base_game/AnimationInstance.h"
+#include "kq/base_game/LayeredControls.h"
+#include "kq/base_game/MaskedControl.h"
+#include "kq/base_game/OptionsBoolParameter.h"
+#include "kq/base_game/OptionsCache.h"
+#include "kq/base_game/OptionsFile.h"
+#include "kq/base_game/Parameter.h"
+#include "kq/base_game/ScreenAnimationType.h"
+#include "support/GameHarness.h"
+#include "support/Picture.h"
+
+namespace {
+
+using kq::ho_game::BaseHOLevelScreen;
+using kq::test_support::GameHarness;
+using Names = std::vector<std::string>;
+using Build = std::function<std::shared_ptr<BaseHOLevelScreen>(const std::shared_ptr<kq::base_game::Parameter>&)>;
+
+// One game at its main menu for every case: each builds a scene on the
+// main thread as its loading job would, and may show it over the menu.
+class ThreeScenesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GameHarness::Settings settings;
+        settings.seed = 11;
+        settings.options = {{"config", "game.need_splash", "false"}, {"config", "system.custom_cursors", "false"}};
+        settings.player = L"Player";
+        ASSERT_TRUE(m_game.start_at_main_menu(settings, 300.0));
+        screen().m_need_help_promt = false;
+        screen().m_need_help_screen = false;
+    }
+
+    kq::ho_game::GameScreen& screen() { return m_game.game_screen(); }
+
+    template <class Screen>
+    Build builder()
+    {
+        return [this](const std::shared_ptr<kq::base_game::Parameter>& state) {
+            std::shared_ptr<BaseHOLevelScreen> level =
+                std::make_shared<Screen>(screen().context(), "level_x", &screen());
+            level->build_scene(state);
+            return level;
+        };
+    }
+
+    bool show(const std::shared_ptr<BaseHOLevelScreen>& level)
+    {
+        m_game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
+        return m_game.settle();
+    }
+
+    bool back_to_menu()
+    {
+        while (m_game.screens().front() != "Main Menu") {
+            m_game.screens_manager().pop_screen();
+            if (!m_game.settle()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static Names names_of(const std::vector<BaseHOLevelScreen::Layer>& layers)
+    {
+        Names names;
+        for (const auto& layer : layers) {
+            names.push_back(layer->m_name);
+        }
+        return names;
+    }
+
+    GameHarness m_game;
+};
+
+struct Source
+{
+    std::string host;
+    // A host's source stands at the host's centre; without one at its own x.
+    float x;
+};
+
+struct Scene
+{
+    const char* name;
+    Build build;
+    float width;
+    float height;
+    // The plane at rest after the opening glide.
+    float rest_x;
+    float rest_y;
+    bool clones;
+    std::vector<Source> sources;
+    size_t tickets;
+    Names groups;
+    const char* texture_prefix;
+};
+
+// Item layers wholly in the view at rest, away from the drifting decoration,
+// so that their pixels are the generated pictures' own.
+Names quiet_items_in_view(const BaseHOLevelScreen& level, float plane_x, float plane_y)
+{
+    Names names;
+    for (const auto& layer : level.m_scene_layers->items()) {
+        if (!layer->m_visible || !level.is_item_layer(layer->m_name) || layer->m_name.find(' ') != std::string::npos) {
+            continue;
+        }
+        const float x = plane_x + layer->local_transform().e41;
+        const float y = plane_y + layer->local_transform().e42;
+        if (x < 230.0f || x + layer->m_width > 1000.0f || y < 10.0f || y + layer->m_height > 700.0f) {
+            continue;
+        }
+        bool quiet = true;
+        for (const auto& other : level.m_scene_layers->items()) {
+            const std::string& name = other->m_name;
+            if (name.find("particle_") == std::string::npos && name.find("post_effect") == std::string::npos &&
+                name.find("-shadow") == std::string::npos) {
+                continue;
+            }
+            // Drifts reach 140 pixels around where a particle stands.
+            const float margin = name.find("-shadow") != std::string::npos ? 0.0f : 140.0f;
+            const float ox = other->local_transform().e41;
+            const float oy = other->local_transform().e42;
+            if (ox - margin < layer->local_transform().e41 + layer->m_width &&
+                layer->local_transform().e41 < ox + other->m_width + margin &&
+                oy - margin < layer->local_transform().e42 + layer->m_height &&
+                layer->local_transform().e42 < oy + other->m_height + margin) {
+                quiet = false;
+            }
+        }
+        if (quiet) {
+            names.push_back(layer->m_name);
+        }
+    }
+    return names;
+}
+
+// The Garage, the Underwater and the Yacht on their generated data: the
+// plane's size and its place at rest after the opening glide, the ambient
+// animation (with the clones it asks for), the sources in the row's order,
+// the story's picks, groups and hidden tickets, and at rest the pictures
+// drawn as generated.
+TEST_F(ThreeScenesTest, EachSceneBuildsAndRestsAsItsRowSays)
+{
+    const Scene scenes[] = {
+        {"Garage", builder<kq::ho_game::GarageHOLevelScreen>(), 1700.0f, 700.0f, 195.0f, 34.0f, false,
+         {{"radio set", 0.0f}, {"", 700.0f}, {"watch", 0.0f}, {"clock 8", 0.0f}, {"telephone 2", 0.0f},
+          {"telephone 1", 0.0f}},
+         4, {"default"}, "garage_scene"},
+        {"Underwater", builder<kq::ho_game::UnderwaterHOLevelScreen>(), 1650.0f, 900.0f, 195.0f + 813.0f - 1650.0f,
+         768.0f - 900.0f, true,
+         {{"walkie-talkie -t", 0.0f}, {"", 320.0f}, {"", 810.0f}, {"", 680.0f}, {"clock 1", 0.0f}}, 4,
+         {"default"}, "underwater_scene"},
+        {"Yacht", builder<kq::ho_game::YachtHOLevelScreen>(), 1500.0f, 650.0f, 195.0f + 813.0f - 1500.0f, 59.0f,
+         false, {{"cat 5687", 0.0f}, {"", 670.0f}, {"transmitter", 0.0f}, {"clock 2", 0.0f}}, 2,
+         {"default", "number"}, "yacht_scene"},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const auto level = scene.build(nullptr);
+        ASSERT_TRUE(level->m_scene_layers);
+        ASSERT_TRUE(level->m_scene_plane);
+        EXPECT_EQ(level->m_scene_plane->m_width, scene.width);
+        EXPECT_EQ(level->m_scene_plane->m_height, scene.height);
+
+        const auto particles = level->find_animation("particles");
+        ASSERT_TRUE(particles);
+        EXPECT_TRUE(particles->m_is_playing);
+        const bool cloned = std::any_of(level->m_scene_layers->items().begin(), level->m_scene_layers->items().end(),
+                                        [](const auto& layer) { return layer->m_name.rfind("particle_bubble$", 0) == 0; });
+        EXPECT_EQ(cloned, scene.clones);
+
+        ASSERT_TRUE(level->m_sound_sources);
+        const auto& sources = level->m_sound_sources->m_sources;
+        ASSERT_EQ(sources.size(), scene.sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Source& expected = scene.sources[i];
+            EXPECT_EQ(sources[i]->m_host_name, expected.host);
+            float x = expected.x;
+            if (!expected.host.empty()) {
+                const auto host = level->m_scene_layers->find(expected.host);
+                ASSERT_TRUE(host) << expected.host;
+                // A host a person can find, which silences its own source only.
+                EXPECT_TRUE(level->is_item_layer(expected.host) || expected.host.find(" -t") != std::string::npos);
+                x = host->local_transform().e41 + host->m_width / 2.0f;
+            }
+            EXPECT_FLOAT_EQ(sources[i]->m_position.x, x);
+        }
+
+        Names groups;
+        for (const auto& group : level->m_layer_groups) {
+            groups.push_back(group.m_name);
+        }
+        EXPECT_EQ(groups, scene.groups);
+        const Names picked = names_of(level->m_layer_groups.front().m_layers);
+        EXPECT_GE(picked.size(), 35u);
+        EXPECT_LE(picked.size(), 36u);
+        if (groups.size() > 1) {
+            // The extra group takes the numbers, not a number's shadow.
+            EXPECT_EQ(names_of(level->m_layer_groups[1].m_layers),
+                      (Names{"number 1", "number 2", "number 3", "number 4", "number 5"}));
+        }
+        EXPECT_EQ(level->m_tickets.size(), scene.tickets);
+        for (const auto& [host, ticket] : level->m_tickets) {
+            EXPECT_FALSE(ticket->m_ticket_layer->m_visible) << host;
+        }
+
+        ASSERT_TRUE(show(level));
+        m_game.run_for(5.0);
+        const auto& plane = level->m_scene_plane->local_transform();
+        EXPECT_EQ(plane.e41, scene.rest_x);
+        EXPECT_EQ(plane.e42, scene.rest_y);
+        const Names quiet = quiet_items_in_view(*level, plane.e41, plane.e42);
+        ASSERT_GE(quiet.size(), 2u);
+        const kq::test_support::Picture frame = m_game.capture_frame();
+        for (size_t i = 0; i < 2; ++i) {
+            const std::string& name = quiet[i];
+            SCOPED_TRACE(name);
+            const auto layer = level->m_scene_layers->find(name);
+            const float x = plane.e41 + layer->local_transform().e41;
+            const float y = plane.e42 + layer->local_transform().e42;
+            kq::test_support::expect_same_picture(
+                kq::test_support::crop(frame, uint32_t(x), uint32_t(y), uint32_t(layer->m_width),
+                                       uint32_t(layer->m_height)),
+                kq::test_support::texture_picture(std::string(scene.texture_prefix) + "_" + name + ".png"), name);
+        }
+        ASSERT_TRUE(back_to_menu());
+    }
+
+    // Free play: the Garage picks 40 without tickets; the others have no
+    // free-play form and build as the story does.
+    screen().m_is_freeplay_mode = true;
+    const auto garage = scenes[0].build(nullptr);
+    const auto underwater = scenes[1].build(nullptr);
+    screen().m_is_freeplay_mode = false;
+    ASSERT_EQ(garage->m_layer_groups.size(), 1u);
+    EXPECT_GE(garage->m_layer_groups[0].m_layers.size(), 40u);
+    EXPECT_LE(garage->m_layer_groups[0].m_layers.size(), 41u);
+    EXPECT_TRUE(garage->m_tickets.empty());
+    for (const auto& layer : garage->m_scene_layers->items()) {
+        if (layer->m_name.find("ticket -") != std::string::npos) {
+            EXPECT_FALSE(layer->m_visible) << layer->m_name;
+        }
+    }
+    EXPECT_EQ(underwater->m_tickets.size(), 4u);
+    EXPECT_GE(underwater->m_layer_groups[0].m_layers.size(), 35u);
+    EXPECT_LE(underwater->m_layer_groups[0].m_layers.size(), 36u);
+}
+
+// The Garage's generated chain: the switcher's ticket pulls it to "chain"
+// with its sound; the weight's lets it run on, dropping the weight; its end
+// turns the statue, whose end shows the "particle_statue" ticket. Restored,
+// the same keys pose all of it at once and play nothing.
+TEST_F(ThreeScenesTest, TheGeneratedChainsMoveLiveAndArePosedWhenRestored)
+{
+    std::vector<std::string> sounds;
+    kq::base_game::set_play_sound_observer([&](const std::string& name, float, bool) { sounds.push_back(name); });
+    const Build garage = builder<kq::ho_game::GarageHOLevelScreen>();
+    const auto statue_ticket = [](const BaseHOLevelScreen& level) {
+        return level.find_scene_layer(level.ticket_layer_name("particle_statue"));
+    };
+    {
+        SCOPED_TRACE("Garage live");
+        const auto level = garage(nullptr);
+        const auto chain = level->find_animation("chain");
+        const auto statue = level->find_animation("statue");
+        const auto weight = level->m_scene_layers->find("weight -t");
+        ASSERT_TRUE(chain && statue && weight && statue_ticket(*level));
+        const float weight_y = weight->local_transform().e42;
+        ASSERT_TRUE(show(level));
+        level->ticket_handlers.at("switcher")(0);
+        EXPECT_EQ(sounds, (Names{"switcher.wav"}));
+        m_game.run_for(1.5, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->marker_time("chain"));
+        EXPECT_FALSE(chain->m_is_playing);
+        EXPECT_FALSE(statue->m_is_playing);
+        level->ticket_handlers.at("weight")(0);
+        m_game.run_for(1.5, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->duration());
+        EXPECT_FLOAT_EQ(weight->local_transform().e42, weight_y + 280.0f);
+        EXPECT_TRUE(statue->m_is_playing);
+        EXPECT_FALSE(statue_ticket(*level)->m_visible);
+        m_game.run_for(2.5, 0.1);
+        EXPECT_FALSE(statue->m_is_playing);
+        EXPECT_TRUE(statue_ticket(*level)->m_visible);
+        ASSERT_TRUE(back_to_menu());
+    }
+    {
+        SCOPED_TRACE("Garage: the weight before the chain reached its marker");
+        const auto level = garage(nullptr);
+        const auto chain = level->find_animation("chain");
+        ASSERT_TRUE(show(level));
+        level->ticket_handlers.at("switcher")(0);
+        m_game.run_for(0.3, 0.1);
+        level->ticket_handlers.at("weight")(0);
+        m_game.run_for(5.0, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->duration());
+        EXPECT_TRUE(statue_ticket(*level)->m_visible);
+        ASSERT_TRUE(back_to_menu());
+    }
+    {
+        SCOPED_TRACE("Garage restored");
+        sounds.clear();
+        const auto level = garage(nullptr);
+        level->ticket_handlers.at("plug")(1);
+        level->ticket_handlers.at("switcher")(1);
+        const auto chain = level->find_animation("chain");
+        EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->marker_time("chain"));
+        level->ticket_handlers.at("weight")(1);
+        EXPECT_TRUE(sounds.empty());
+        for (const char* name : {"plug", "chain", "statue"}) {
+            const auto instance = level->find_animation(name);
+            EXPECT_FLOAT_EQ(instance->m_time, instance->m_animation->marker_time("default_end")) << name;
+            EXPECT_FALSE(instance->m_is_playing) << name;
+        }
+        EXPECT_TRUE(statue_ticket(*level)->m_visible);
+        EXPECT_FALSE(level->find_animation(statue_ticket(*level)->m_name)->m_is_playing);
+    }
+    kq::base_game::set_play_sound_observer(nullptr);
+
+    // The Underwater's keys, each to its own marker, live and restored.
+    const Build underwater = builder<kq::ho_game::UnderwaterHOLevelScreen>();
+    const auto live = underwater(nullptr);
+    const auto chain = live->find_animation("chain");
+    ASSERT_TRUE(chain);
+    ASSERT_TRUE(show(live));
+    const struct
+    {
+        const char* key;
+        const char* marker;
+    } stages[] = {{"walkie", "rope_0"}, {"hook", "hook"}, {"rope", "rope_1"}, {"chest", "default_end"}};
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.key);
+        live->ticket_handlers.at(stage.key)(0);
+        m_game.run_for(1.5, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->marker_time(stage.marker));
+        EXPECT_FALSE(chain->m_is_playing);
+        const auto restored = underwater(nullptr);
+        restored->ticket_handlers.at(stage.key)(1);
+        const auto posed = restored->find_animation("chain");
+        EXPECT_FLOAT_EQ(posed->m_time, posed->m_animation->marker_time(stage.marker));
+        EXPECT_FALSE(posed->m_is_playing);
+    }
+    // The chest came up with it.
+    EXPECT_LT(live->m_scene_layers->find("chest -t")->local_transform().e42, 780.0f);
+    ASSERT_TRUE(back_to_menu());
+}
+
+} // namespace
