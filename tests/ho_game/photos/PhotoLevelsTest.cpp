@@ -10,6 +10,7 @@
 #include "ho_game/BasePuzzleLevelScreen.h"
 #include "ho_game/CastlePhotosLevelScreen.h"
 #include "ho_game/HelpScreen.h"
+#include "ho_game/TutorialPromtDialogScreen.h"
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/PhotoPiecesLayer.h"
 #include "ho_game/PhotoTable.h"
@@ -117,27 +118,49 @@ struct HelpCase
     const char* class_name;
     bool freeplay;
     bool resumed;
-    bool help_shown;
+    // The prompt flag; else the help flag alone.
+    bool prompt;
+    // What comes over the level: "prompt", "help" or nothing.
+    const char* shown;
 };
 
-// With the help flag alone: only a fresh story visit of the first photos
-// level pushes the help on its two topics.
+// The topics whose text the help shows.
+std::vector<std::string> shown_topics(const kq::ho_game::HelpScreen& help)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, controls] : help.topics()) {
+        if (controls.second->m_visible) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Only a fresh story visit of the first photos level offers help: with the
+// prompt flag a prompt whose yes opens "puzzles", then "photos" after next;
+// with the help flag alone the help itself, pushed deferred.
 TEST(PhotoLevels, OnlyAFreshStoryVisitOfTheFirstPhotosLevelOffersHelp)
 {
     PhotosGame game;
     ASSERT_TRUE(game.start());
-    game.m_screen->m_need_help_promt = false;
-    game.m_screen->m_need_help_screen = true;
     const std::vector<HelpCase> cases = {
-        {"fresh story", "PhotosLevelScreen", false, false, true},
-        {"resumed", "PhotosLevelScreen", false, true, false},
-        {"free play", "PhotosLevelScreen", true, false, false},
-        {"London", "LondonPhotosLevelScreen", false, false, false},
-        {"Malta", "MaltaPhotosLevelScreen", false, false, false},
-        {"castle", "CastlePhotosLevelScreen", false, false, false},
+        {"fresh story, prompt", "PhotosLevelScreen", false, false, true, "prompt"},
+        {"resumed, prompt", "PhotosLevelScreen", false, true, true, ""},
+        {"free play, prompt", "PhotosLevelScreen", true, false, true, ""},
+        {"London, prompt", "LondonPhotosLevelScreen", false, false, true, ""},
+        {"Malta, prompt", "MaltaPhotosLevelScreen", false, false, true, ""},
+        {"castle, prompt", "CastlePhotosLevelScreen", false, false, true, ""},
+        {"fresh story", "PhotosLevelScreen", false, false, false, "help"},
+        {"resumed", "PhotosLevelScreen", false, true, false, ""},
+        {"free play", "PhotosLevelScreen", true, false, false, ""},
+        {"London", "LondonPhotosLevelScreen", false, false, false, ""},
+        {"Malta", "MaltaPhotosLevelScreen", false, false, false, ""},
+        {"castle", "CastlePhotosLevelScreen", false, false, false, ""},
     };
     for (const HelpCase& c : cases) {
         SCOPED_TRACE(c.name);
+        game.m_screen->m_need_help_promt = c.prompt;
+        game.m_screen->m_need_help_screen = !c.prompt;
         game.m_screen->m_is_freeplay_mode = c.freeplay;
         std::shared_ptr<kq::base_game::Parameter> state;
         if (c.resumed) {
@@ -154,13 +177,33 @@ TEST(PhotoLevels, OnlyAFreshStoryVisitOfTheFirstPhotosLevelOffersHelp)
         level->build_scene(state);
         game.push(level);
         game.m_game.run_for(1.0, 0.1);
+        game.m_game.settle();
+        const auto& top = game.m_game.screens_manager().screens().front().screen;
+        const bool prompted = std::dynamic_pointer_cast<kq::ho_game::TutorialPromtDialogScreen>(top) != nullptr;
+        EXPECT_EQ(prompted, std::string(c.shown) == "prompt");
+        if (prompted) {
+            ASSERT_TRUE(game.m_game.click(game.m_game.screens().front() + "/yes -n"));
+            ASSERT_TRUE(game.m_game.run_until(
+                [&] {
+                    return game.m_game.screens().front() == "Help Screen" &&
+                           !game.m_game.screens_manager().is_changing();
+                },
+                3.0));
+        } else {
+            EXPECT_EQ(std::dynamic_pointer_cast<kq::ho_game::HelpScreen>(top) != nullptr,
+                      std::string(c.shown) == "help");
+        }
         const auto help = std::dynamic_pointer_cast<kq::ho_game::HelpScreen>(
             game.m_game.screens_manager().screens().front().screen);
-        EXPECT_EQ(help != nullptr, c.help_shown);
         if (help) {
             ASSERT_EQ(help->topic_list().size(), 2u);
             EXPECT_EQ(help->topic_list()[0].first, "puzzles");
             EXPECT_EQ(help->topic_list()[1].first, "photos");
+            if (prompted) {
+                EXPECT_EQ(shown_topics(*help), std::vector<std::string>{"puzzles"});
+                ASSERT_TRUE(game.m_game.click("Help Screen/next -n"));
+                EXPECT_EQ(shown_topics(*help), std::vector<std::string>{"photos"});
+            }
             game.m_game.screens_manager().pop_screen();
             game.m_game.settle();
         }
