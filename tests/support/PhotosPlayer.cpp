@@ -267,6 +267,21 @@ bool uncover(GameHarness& game, ho_game::PhotoTable& table, user_interface::Base
     return true;
 }
 
+// Moves what lies over the control aside until a press reaches it, a few times at most.
+bool reveal(GameHarness& game, ho_game::PhotoTable& table, user_interface::BaseControl& hidden)
+{
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        Point shows;
+        if (visible_point(game, hidden, shrunk(view_of(table), press_margin), shows)) {
+            return true;
+        }
+        if (!uncover(game, table, hidden)) {
+            return false;
+        }
+    }
+    return false;
+}
+
 bool listed(const Groups& groups, const Group& group)
 {
     return std::find(groups.begin(), groups.end(), group) != groups.end();
@@ -292,7 +307,8 @@ std::string anchor_group_piece(GameHarness& game, ho_game::PhotoTable& table, co
     return best ? best->m_pieces.front()->m_id : std::string();
 }
 
-bool assemble_picture(GameHarness& game, ho_game::PhotoTable& table, const std::string& picture)
+bool assemble_picture(GameHarness& game, ho_game::PhotoTable& table, const std::string& picture,
+                      size_t groups_left = 1)
 {
     const auto found = table.m_groups.find(picture);
     if (found == table.m_groups.end()) {
@@ -300,12 +316,12 @@ bool assemble_picture(GameHarness& game, ho_game::PhotoTable& table, const std::
         return false;
     }
     const Groups& groups = found->second;
-    if (groups.size() < 2) {
+    if (groups.size() <= groups_left) {
         return true;
     }
     std::string anchor_piece = anchor_group_piece(game, table, picture);
     for (size_t i = 0; anchor_piece.empty() && i < groups.size(); ++i) {
-        if (uncover(game, table, *groups[i]->m_pieces.front()->m_control)) {
+        if (reveal(game, table, *groups[i]->m_pieces.front()->m_control)) {
             anchor_piece = anchor_group_piece(game, table, picture);
         }
     }
@@ -333,21 +349,21 @@ bool assemble_picture(GameHarness& game, ho_game::PhotoTable& table, const std::
         const Point now = on_screen(group, 0.0f, 0.0f);
         return drag_group(game, table, group, target.x - now.x, target.y - now.y);
     };
-    for (int round = 0; round < 8 && groups.size() > 1; ++round) {
+    for (int round = 0; round < 8 && groups.size() > groups_left; ++round) {
         const Groups before = groups;
         for (const Group& group : before) {
             const Group anchor = table.find_layer_of_piece(picture, anchor_piece);
-            if (!listed(groups, group) || group == anchor || !anchor) {
+            if (groups.size() <= groups_left || !listed(groups, group) || group == anchor || !anchor) {
                 continue;
             }
             // A group hidden whole under another comes out when that one moves aside.
             if (drag_onto_anchor(*group) ||
-                (uncover(game, table, *group->m_pieces.front()->m_control) && drag_onto_anchor(*group))) {
+                (reveal(game, table, *group->m_pieces.front()->m_control) && drag_onto_anchor(*group))) {
                 game.step(0.05);
             }
         }
     }
-    if (groups.size() != 1) {
+    if (groups.size() > groups_left) {
         ADD_FAILURE() << "the picture " << picture << " stays in " << groups.size() << " groups";
         return false;
     }
@@ -386,14 +402,14 @@ bool PhotosPlayer::waits(const std::shared_ptr<base_game::BaseScreenControl>& sc
 }
 
 bool PhotosPlayer::assemble(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen,
-                            const std::string& picture)
+                            const std::string& picture, size_t groups_left)
 {
     ho_game::PhotoTable* table = table_of(screen);
     if (!table) {
         ADD_FAILURE() << "no photos or puzzle level to play";
         return false;
     }
-    return assemble_picture(game, *table, picture);
+    return assemble_picture(game, *table, picture, groups_left);
 }
 
 bool PhotosPlayer::find_next(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen)
@@ -432,7 +448,7 @@ bool PhotosPlayer::find_next(GameHarness& game, const std::shared_ptr<base_game:
         }
         // A photo lying over it moves aside.
         for (const auto& control : item->m_controls) {
-            if (!shows && control->m_visible && control->m_enabled && uncover(game, *photos->m_table, *control)) {
+            if (!shows && control->m_visible && control->m_enabled && reveal(game, *photos->m_table, *control)) {
                 shows = visible_point(game, *control, shrunk(view_of(*photos->m_table), press_margin), at);
             }
         }

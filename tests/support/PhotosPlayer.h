@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -24,10 +25,11 @@ public:
     // Whether the screen is a photos or piece-puzzle level.
     static bool waits(const std::shared_ptr<base_game::BaseScreenControl>& screen);
     static bool finish(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen);
-    // One picture of the level made whole. False (and the test failed) when
-    // it stays in pieces or the level has no such picture.
+    // One picture of the level joined until no more than that many groups
+    // are left (whole by default). False (and the test failed) when more
+    // stay or the level has no such picture.
     static bool assemble(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen,
-                         const std::string& picture);
+                         const std::string& picture, size_t groups_left = 1);
     // Clicks the hinted object, else the first in play whose row is shown,
     // where it shows; false (and the test failed) when no part of it shows
     // or the click did not take it.

@@ -178,3 +178,70 @@ TEST(PhotosPlay, TheSameWithTheJobOnAThread)
 {
     play_across_two_starts([] { return std::make_shared<kq::ho_game::ThreadJobRunner>(); });
 }
+
+namespace {
+
+// Free play: the second page's "level21" is a photos level; put together and
+// its objects found, it ends with the record dialog.
+TEST(PhotosPlay, FreePlayLevel21EndsWithItsRecordDialog)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(settings_with(nullptr)));
+    auto& screen = kq::test_support::counting(game);
+    ChangeLog log(game);
+    screen.m_is_freeplay_mode_available = true;
+    screen.start_freeplay();
+    ASSERT_TRUE(play_on(game, log));
+    ASSERT_TRUE(game.click("freeplay_chapter_0/more -n"));
+    ASSERT_TRUE(play_on(game, log));
+    ASSERT_EQ(top_screen(game)->m_name, "freeplay_chapter_1");
+    ASSERT_TRUE(game.click("freeplay_chapter_1/level21_img -n"));
+    ASSERT_TRUE(play_on(game, log));
+    const auto level = std::dynamic_pointer_cast<kq::ho_game::BasePhotosLevelScreen>(top_screen(game));
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(PhotosPlayer::finish(game, level));
+    // Past the level's own dialog, the record's over the page.
+    ASSERT_TRUE(play_on(game, log));
+    ASSERT_TRUE(kq::test_support::step_until(
+        game, log, [&] { return top_screen(game)->m_name == "Click Dialog"; }, 5.0));
+    EXPECT_TRUE(std::dynamic_pointer_cast<kq::ho_game::LevelRecordScreen>(top_screen(game)));
+    EXPECT_EQ(screen.m_level_timings.count("level21"), 1u);
+    ASSERT_TRUE(play_on(game, log));
+    EXPECT_EQ(top_screen(game)->m_name, "freeplay_chapter_1");
+}
+
+// The developer chapter's ticket, half put together and the window closed,
+// comes back on Continue with its groups where they were, and is finished.
+TEST(PhotosPlay, AHalfDoneTicketComesBackWithItsGroupsInPlace)
+{
+    const std::string ticket = "ticket_pieces";
+    kq::test_support::Files saves;
+    Places places;
+    size_t groups = 0;
+    {
+        GameHarness game;
+        ASSERT_TRUE(kq::test_support::start_developer_chapter(game));
+        const auto level = kq::test_support::open_level<kq::ho_game::TicketPuzzleLevelScreen>(game, "level_puzzle");
+        ASSERT_TRUE(level);
+        const size_t pieces = level->m_table->m_groups.at(ticket).size();
+        ASSERT_TRUE(PhotosPlayer::assemble(game, level, ticket, pieces / 2));
+        groups = level->m_table->m_groups.at(ticket).size();
+        EXPECT_GT(groups, 1u);
+        places = places_of(*level->m_table, "");
+        game.close_window();
+        saves = kq::test_support::saved_profiles(game);
+    }
+    GameHarness game;
+    ASSERT_TRUE(kq::test_support::continue_from(game, saves));
+    const auto level = kq::test_support::open_level<kq::ho_game::TicketPuzzleLevelScreen>(game, "level_puzzle");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->m_table->m_groups.at(ticket).size(), groups);
+    EXPECT_EQ(places_of(*level->m_table, ""), places);
+    ASSERT_TRUE(PhotosPlayer::finish(game, level));
+    ChangeLog log(game);
+    ASSERT_TRUE(kq::test_support::step_until(
+        game, log, [&] { return top_screen(game)->m_name == "Click Dialog"; }, 5.0));
+    EXPECT_TRUE(kq::test_support::is_complete(game.game_screen(), "level_puzzle", "puzzle_level_0"));
+}
+
+} // namespace
