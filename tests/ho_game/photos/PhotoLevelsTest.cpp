@@ -9,6 +9,7 @@
 #include "ho_game/BasePhotosLevelScreen.h"
 #include "ho_game/BasePuzzleLevelScreen.h"
 #include "ho_game/CastlePhotosLevelScreen.h"
+#include "ho_game/HOLevelPanningControl.h"
 #include "ho_game/HelpScreen.h"
 #include "ho_game/TutorialPromtDialogScreen.h"
 #include "ho_game/LevelRegistry.h"
@@ -16,6 +17,7 @@
 #include "ho_game/PhotoTable.h"
 #include "ho_game/PhotosLevel.h"
 #include "ho_game/ScreensManager.h"
+#include "kq/CRandom.h"
 #include "kq/Exception.h"
 
 namespace {
@@ -28,25 +30,41 @@ struct LevelCase
     const char* level_key;
     const char* music;
     std::vector<std::string> pictures;
+    float factor;
+    float view_x;
 };
 
+// Every group's place, by its first piece.
+std::vector<std::pair<float, float>> places_of(const kq::ho_game::PhotoTable& table)
+{
+    std::vector<std::pair<float, float>> places;
+    for (const auto& picture : table.m_groups) {
+        for (const auto& group : picture.second) {
+            places.emplace_back(group->local_transform().e41, group->local_transform().e42);
+        }
+    }
+    return places;
+}
+
 // Each class from the registry, built on the generated data: its key, music,
-// pictures, every group a single piece after the scatter, the view panned in.
+// pictures, every group a single piece after the scatter with the class's
+// factor, the view's left edge.
 TEST(PhotoLevels, EachClassBuildsItsPicturesInSinglePieceGroups)
 {
     PhotosGame game;
     ASSERT_TRUE(game.start());
     const std::vector<LevelCase> cases = {
-        {"PhotosLevelScreen", "photos_level_0", "rain_0.ogg", {"pl_photo_0", "pl_photo_1", "pl_photo_2"}},
+        {"PhotosLevelScreen", "photos_level_0", "rain_0.ogg", {"pl_photo_0", "pl_photo_1", "pl_photo_2"}, 0.6f,
+         195.0f},
         {"LondonPhotosLevelScreen", "photos_level_0", "rain_0.ogg",
-         {"london_photo_0", "london_photo_1", "london_photo_2"}},
+         {"london_photo_0", "london_photo_1", "london_photo_2"}, 0.6f, 195.0f},
         {"MaltaPhotosLevelScreen", "malta_photos_level", "rain_0.ogg",
-         {"malta_photo_0", "malta_photo_1", "malta_photo_2"}},
+         {"malta_photo_0", "malta_photo_1", "malta_photo_2"}, 0.5f, 195.0f},
         {"CastlePhotosLevelScreen", "photos_level_0", "rain_0.ogg",
-         {"castle_photo_0", "castle_photo_1", "castle_photo_2"}},
-        {"TicketPuzzleLevelScreen", "puzzle_level_0", "terminal_0.ogg", {"ticket_pieces"}},
-        {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"pelmarin_letter"}},
-        {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"malta_letter"}},
+         {"castle_photo_0", "castle_photo_1", "castle_photo_2"}, 0.65f, 195.0f},
+        {"TicketPuzzleLevelScreen", "puzzle_level_0", "terminal_0.ogg", {"ticket_pieces"}, 1.25f, 190.0f},
+        {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"pelmarin_letter"}, 0.75f, 190.0f},
+        {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"malta_letter"}, 0.75f, 190.0f},
     };
     // Free play: no help is offered on the way.
     game.m_screen->m_is_freeplay_mode = true;
@@ -56,6 +74,7 @@ TEST(PhotoLevels, EachClassBuildsItsPicturesInSinglePieceGroups)
                                                         game.m_screen);
         ASSERT_TRUE(level);
         EXPECT_EQ(level->m_level_key, c.level_key);
+        kq::csrand(7);
         level->build_scene(nullptr);
         EXPECT_EQ(level->m_music_name, c.music);
         kq::ho_game::PhotoTable* table = nullptr;
@@ -77,6 +96,18 @@ TEST(PhotoLevels, EachClassBuildsItsPicturesInSinglePieceGroups)
         std::sort(expected.begin(), expected.end());
         std::sort(pictures.begin(), pictures.end());
         EXPECT_EQ(pictures, expected);
+        // The view over the table, its left edge where the level's kind puts it.
+        ASSERT_TRUE(table->m_panning_control);
+        EXPECT_EQ(table->m_panning_control->local_transform().e41, c.view_x);
+        // The rows were laid with the class's factor: the same seed and
+        // factor lay them again, another factor elsewhere.
+        const auto scattered = places_of(*table);
+        kq::csrand(7);
+        table->scatter(c.factor);
+        EXPECT_EQ(places_of(*table), scattered);
+        kq::csrand(7);
+        table->scatter(1.0f);
+        EXPECT_NE(places_of(*table), scattered);
     }
 }
 
@@ -204,11 +235,9 @@ TEST(PhotoLevels, OnlyAFreshStoryVisitOfTheFirstPhotosLevelOffersHelp)
                 ASSERT_TRUE(game.m_game.click("Help Screen/next -n"));
                 EXPECT_EQ(shown_topics(*help), std::vector<std::string>{"photos"});
             }
-            game.m_game.screens_manager().pop_screen();
-            game.m_game.settle();
+            game.pop();
         }
-        game.m_game.screens_manager().pop_screen();
-        game.m_game.settle();
+        game.pop();
     }
 }
 
