@@ -242,3 +242,52 @@ TEST(PhotoLevels, OnlyAFreshStoryVisitOfTheFirstPhotosLevelOffersHelp)
 }
 
 } // namespace
+
+namespace {
+
+// Story "level_7" and "level_14" share the key "photos_level_0"; each keeps
+// a state of its own, and each comes back from its own.
+TEST(PhotoLevels, TwoStoryLevelsUnderOneKeyKeepSeparateStates)
+{
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    auto& screen = *game.m_screen;
+    screen.m_is_freeplay_mode = false;
+    screen.m_need_help_promt = false;
+    screen.m_need_help_screen = false;
+    const auto quit = screen.m_quit_callback;
+    screen.m_quit_callback = nullptr;
+    const auto store = [&](const std::string& class_name, const std::string& level_name, const std::string& joined) {
+        auto level = kq::ho_game::LevelRegistry::create(class_name, screen.context(), level_name, &screen);
+        level->build_scene(nullptr);
+        auto& photos = dynamic_cast<kq::ho_game::BasePhotosLevelScreen&>(*level);
+        photos.m_table->join_all(joined);
+        screen.m_current_level = level;
+        screen.save_current_level();
+    };
+    store("PhotosLevelScreen", "level_7", "pl_photo_1");
+    store("LondonPhotosLevelScreen", "level_14", "london_photo_2");
+    screen.m_current_level.reset();
+    screen.m_quit_callback = quit;
+
+    const struct
+    {
+        const char* class_name;
+        const char* level_name;
+        const char* whole;
+    } cases[] = {{"PhotosLevelScreen", "level_7", "pl_photo_1"},
+                 {"LondonPhotosLevelScreen", "level_14", "london_photo_2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level_name);
+        const auto stored = screen.m_progress_levels.find({c.level_name, "photos_level_0"});
+        ASSERT_NE(stored, screen.m_progress_levels.end());
+        auto level = kq::ho_game::LevelRegistry::create(c.class_name, screen.context(), c.level_name, &screen);
+        level->build_scene(stored->second);
+        const auto& photos = dynamic_cast<kq::ho_game::BasePhotosLevelScreen&>(*level);
+        for (const auto& [picture, groups] : photos.m_table->m_groups) {
+            EXPECT_EQ(groups.size() == 1, picture == c.whole) << picture;
+        }
+    }
+}
+
+} // namespace
