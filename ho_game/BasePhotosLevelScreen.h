@@ -55,7 +55,7 @@ public:
     // Seconds from the last find to the level-complete dialog.
     virtual float completion_delay();
 
-    // By name; a missing layout builds nothing.
+    // By name, a missing layout builds nothing (the level rows throw on one instead).
     void load_scene(const std::string& layout_name);
     void load_scene(const base_game::LevelDesc& layout);
     void create_photos(const std::string& layout_name);

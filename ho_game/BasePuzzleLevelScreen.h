@@ -40,10 +40,12 @@ public:
     // A damaged tree restores what it names that exists.
     void load_state(const std::shared_ptr<base_game::Parameter>& state) override;
 
-    // The table under the level's plane with the layout on it; a missing layout builds nothing.
+    // The table under the level's plane with the layout on it. By name, a
+    // missing layout builds nothing (the level rows throw on one instead).
     void load_scene(const std::string& layout_name);
     void load_scene(const base_game::LevelDesc& layout);
-    // Layers that are neither pieces nor decoration stay as the layout made them.
+    // Layers that are neither pieces nor decoration stay as the layout made
+    // them. By name, a missing layout builds nothing.
     void create_pieces(const std::string& layout_name);
     void create_pieces(const std::string& layout_name, const base_game::LevelDesc& layout);
     void scatter_pieces(float scale);

@@ -32,6 +32,7 @@ struct PhotosLevel
     static std::shared_ptr<base_game::LevelDesc> required_layout(const std::string& layout_name);
 
     // The table, the photos, the scatter and the view; then the state when there is one.
+    // A layout the data lacks throws, naming it, before anything is built on it.
     void build(BasePhotosLevelScreen& screen, const std::shared_ptr<base_game::Parameter>& state) const;
 };
 

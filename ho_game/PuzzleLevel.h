@@ -29,6 +29,7 @@ struct PuzzleLevel
     static const PuzzleLevel& of(const std::string& class_name);
 
     // The table, the pieces, the scatter and the view; then the state when there is one.
+    // A layout the data lacks throws, naming it, before anything is built on it.
     void build(BasePuzzleLevelScreen& screen, const std::shared_ptr<base_game::Parameter>& state) const;
 };
 

@@ -9,12 +9,15 @@
 #include "ho_game/BasePhotosLevelScreen.h"
 #include "ho_game/BasePuzzleLevelScreen.h"
 #include "ho_game/CastlePhotosLevelScreen.h"
+#include "ho_game/HOLevelPanningControl.h"
 #include "ho_game/HelpScreen.h"
+#include "ho_game/TutorialPromtDialogScreen.h"
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/PhotoPiecesLayer.h"
 #include "ho_game/PhotoTable.h"
 #include "ho_game/PhotosLevel.h"
 #include "ho_game/ScreensManager.h"
+#include "kq/CRandom.h"
 #include "kq/Exception.h"
 
 namespace {
@@ -27,25 +30,41 @@ struct LevelCase
     const char* level_key;
     const char* music;
     std::vector<std::string> pictures;
+    float factor;
+    float view_x;
 };
 
+// Every group's place, by its first piece.
+std::vector<std::pair<float, float>> places_of(const kq::ho_game::PhotoTable& table)
+{
+    std::vector<std::pair<float, float>> places;
+    for (const auto& picture : table.m_groups) {
+        for (const auto& group : picture.second) {
+            places.emplace_back(group->local_transform().e41, group->local_transform().e42);
+        }
+    }
+    return places;
+}
+
 // Each class from the registry, built on the generated data: its key, music,
-// pictures, every group a single piece after the scatter, the view panned in.
+// pictures, every group a single piece after the scatter with the class's
+// factor, the view's left edge.
 TEST(PhotoLevels, EachClassBuildsItsPicturesInSinglePieceGroups)
 {
     PhotosGame game;
     ASSERT_TRUE(game.start());
     const std::vector<LevelCase> cases = {
-        {"PhotosLevelScreen", "photos_level_0", "rain_0.ogg", {"pl_photo_0", "pl_photo_1", "pl_photo_2"}},
+        {"PhotosLevelScreen", "photos_level_0", "rain_0.ogg", {"pl_photo_0", "pl_photo_1", "pl_photo_2"}, 0.6f,
+         195.0f},
         {"LondonPhotosLevelScreen", "photos_level_0", "rain_0.ogg",
-         {"london_photo_0", "london_photo_1", "london_photo_2"}},
+         {"london_photo_0", "london_photo_1", "london_photo_2"}, 0.6f, 195.0f},
         {"MaltaPhotosLevelScreen", "malta_photos_level", "rain_0.ogg",
-         {"malta_photo_0", "malta_photo_1", "malta_photo_2"}},
+         {"malta_photo_0", "malta_photo_1", "malta_photo_2"}, 0.5f, 195.0f},
         {"CastlePhotosLevelScreen", "photos_level_0", "rain_0.ogg",
-         {"castle_photo_0", "castle_photo_1", "castle_photo_2"}},
-        {"TicketPuzzleLevelScreen", "puzzle_level_0", "terminal_0.ogg", {"ticket_pieces"}},
-        {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"pelmarin_letter"}},
-        {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"malta_letter"}},
+         {"castle_photo_0", "castle_photo_1", "castle_photo_2"}, 0.65f, 195.0f},
+        {"TicketPuzzleLevelScreen", "puzzle_level_0", "terminal_0.ogg", {"ticket_pieces"}, 1.25f, 190.0f},
+        {"PelmarinLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"pelmarin_letter"}, 0.75f, 190.0f},
+        {"MaltaLetterPuzzleLevelScreen", "puzzle_level_1", "forest_0.ogg", {"malta_letter"}, 0.75f, 190.0f},
     };
     // Free play: no help is offered on the way.
     game.m_screen->m_is_freeplay_mode = true;
@@ -55,6 +74,7 @@ TEST(PhotoLevels, EachClassBuildsItsPicturesInSinglePieceGroups)
                                                         game.m_screen);
         ASSERT_TRUE(level);
         EXPECT_EQ(level->m_level_key, c.level_key);
+        kq::csrand(7);
         level->build_scene(nullptr);
         EXPECT_EQ(level->m_music_name, c.music);
         kq::ho_game::PhotoTable* table = nullptr;
@@ -76,6 +96,18 @@ TEST(PhotoLevels, EachClassBuildsItsPicturesInSinglePieceGroups)
         std::sort(expected.begin(), expected.end());
         std::sort(pictures.begin(), pictures.end());
         EXPECT_EQ(pictures, expected);
+        // The view over the table, its left edge where the level's kind puts it.
+        ASSERT_TRUE(table->m_panning_control);
+        EXPECT_EQ(table->m_panning_control->local_transform().e41, c.view_x);
+        // The rows were laid with the class's factor: the same seed and
+        // factor lay them again, another factor elsewhere.
+        const auto scattered = places_of(*table);
+        kq::csrand(7);
+        table->scatter(c.factor);
+        EXPECT_EQ(places_of(*table), scattered);
+        kq::csrand(7);
+        table->scatter(1.0f);
+        EXPECT_NE(places_of(*table), scattered);
     }
 }
 
@@ -117,27 +149,49 @@ struct HelpCase
     const char* class_name;
     bool freeplay;
     bool resumed;
-    bool help_shown;
+    // The prompt flag; else the help flag alone.
+    bool prompt;
+    // What comes over the level: "prompt", "help" or nothing.
+    const char* shown;
 };
 
-// With the help flag alone: only a fresh story visit of the first photos
-// level pushes the help on its two topics.
+// The topics whose text the help shows.
+std::vector<std::string> shown_topics(const kq::ho_game::HelpScreen& help)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, controls] : help.topics()) {
+        if (controls.second->m_visible) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Only a fresh story visit of the first photos level offers help: with the
+// prompt flag a prompt whose yes opens "puzzles", then "photos" after next;
+// with the help flag alone the help itself, pushed deferred.
 TEST(PhotoLevels, OnlyAFreshStoryVisitOfTheFirstPhotosLevelOffersHelp)
 {
     PhotosGame game;
     ASSERT_TRUE(game.start());
-    game.m_screen->m_need_help_promt = false;
-    game.m_screen->m_need_help_screen = true;
     const std::vector<HelpCase> cases = {
-        {"fresh story", "PhotosLevelScreen", false, false, true},
-        {"resumed", "PhotosLevelScreen", false, true, false},
-        {"free play", "PhotosLevelScreen", true, false, false},
-        {"London", "LondonPhotosLevelScreen", false, false, false},
-        {"Malta", "MaltaPhotosLevelScreen", false, false, false},
-        {"castle", "CastlePhotosLevelScreen", false, false, false},
+        {"fresh story, prompt", "PhotosLevelScreen", false, false, true, "prompt"},
+        {"resumed, prompt", "PhotosLevelScreen", false, true, true, ""},
+        {"free play, prompt", "PhotosLevelScreen", true, false, true, ""},
+        {"London, prompt", "LondonPhotosLevelScreen", false, false, true, ""},
+        {"Malta, prompt", "MaltaPhotosLevelScreen", false, false, true, ""},
+        {"castle, prompt", "CastlePhotosLevelScreen", false, false, true, ""},
+        {"fresh story", "PhotosLevelScreen", false, false, false, "help"},
+        {"resumed", "PhotosLevelScreen", false, true, false, ""},
+        {"free play", "PhotosLevelScreen", true, false, false, ""},
+        {"London", "LondonPhotosLevelScreen", false, false, false, ""},
+        {"Malta", "MaltaPhotosLevelScreen", false, false, false, ""},
+        {"castle", "CastlePhotosLevelScreen", false, false, false, ""},
     };
     for (const HelpCase& c : cases) {
         SCOPED_TRACE(c.name);
+        game.m_screen->m_need_help_promt = c.prompt;
+        game.m_screen->m_need_help_screen = !c.prompt;
         game.m_screen->m_is_freeplay_mode = c.freeplay;
         std::shared_ptr<kq::base_game::Parameter> state;
         if (c.resumed) {
@@ -154,18 +208,85 @@ TEST(PhotoLevels, OnlyAFreshStoryVisitOfTheFirstPhotosLevelOffersHelp)
         level->build_scene(state);
         game.push(level);
         game.m_game.run_for(1.0, 0.1);
+        game.m_game.settle();
+        const auto& top = game.m_game.screens_manager().screens().front().screen;
+        const bool prompted = std::dynamic_pointer_cast<kq::ho_game::TutorialPromtDialogScreen>(top) != nullptr;
+        EXPECT_EQ(prompted, std::string(c.shown) == "prompt");
+        if (prompted) {
+            ASSERT_TRUE(game.m_game.click(game.m_game.screens().front() + "/yes -n"));
+            ASSERT_TRUE(game.m_game.run_until(
+                [&] {
+                    return game.m_game.screens().front() == "Help Screen" &&
+                           !game.m_game.screens_manager().is_changing();
+                },
+                3.0));
+        } else {
+            EXPECT_EQ(std::dynamic_pointer_cast<kq::ho_game::HelpScreen>(top) != nullptr,
+                      std::string(c.shown) == "help");
+        }
         const auto help = std::dynamic_pointer_cast<kq::ho_game::HelpScreen>(
             game.m_game.screens_manager().screens().front().screen);
-        EXPECT_EQ(help != nullptr, c.help_shown);
         if (help) {
             ASSERT_EQ(help->topic_list().size(), 2u);
             EXPECT_EQ(help->topic_list()[0].first, "puzzles");
             EXPECT_EQ(help->topic_list()[1].first, "photos");
-            game.m_game.screens_manager().pop_screen();
-            game.m_game.settle();
+            if (prompted) {
+                EXPECT_EQ(shown_topics(*help), std::vector<std::string>{"puzzles"});
+                ASSERT_TRUE(game.m_game.click("Help Screen/next -n"));
+                EXPECT_EQ(shown_topics(*help), std::vector<std::string>{"photos"});
+            }
+            game.pop();
         }
-        game.m_game.screens_manager().pop_screen();
-        game.m_game.settle();
+        game.pop();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Story "level_7" and "level_14" share the key "photos_level_0"; each keeps
+// a state of its own, and each comes back from its own.
+TEST(PhotoLevels, TwoStoryLevelsUnderOneKeyKeepSeparateStates)
+{
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    auto& screen = *game.m_screen;
+    screen.m_is_freeplay_mode = false;
+    screen.m_need_help_promt = false;
+    screen.m_need_help_screen = false;
+    const auto quit = screen.m_quit_callback;
+    screen.m_quit_callback = nullptr;
+    const auto store = [&](const std::string& class_name, const std::string& level_name, const std::string& joined) {
+        auto level = kq::ho_game::LevelRegistry::create(class_name, screen.context(), level_name, &screen);
+        level->build_scene(nullptr);
+        auto& photos = dynamic_cast<kq::ho_game::BasePhotosLevelScreen&>(*level);
+        photos.m_table->join_all(joined);
+        screen.m_current_level = level;
+        screen.save_current_level();
+    };
+    store("PhotosLevelScreen", "level_7", "pl_photo_1");
+    store("LondonPhotosLevelScreen", "level_14", "london_photo_2");
+    screen.m_current_level.reset();
+    screen.m_quit_callback = quit;
+
+    const struct
+    {
+        const char* class_name;
+        const char* level_name;
+        const char* whole;
+    } cases[] = {{"PhotosLevelScreen", "level_7", "pl_photo_1"},
+                 {"LondonPhotosLevelScreen", "level_14", "london_photo_2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level_name);
+        const auto stored = screen.m_progress_levels.find({c.level_name, "photos_level_0"});
+        ASSERT_NE(stored, screen.m_progress_levels.end());
+        auto level = kq::ho_game::LevelRegistry::create(c.class_name, screen.context(), c.level_name, &screen);
+        level->build_scene(stored->second);
+        const auto& photos = dynamic_cast<kq::ho_game::BasePhotosLevelScreen&>(*level);
+        for (const auto& [picture, groups] : photos.m_table->m_groups) {
+            EXPECT_EQ(groups.size() == 1, picture == c.whole) << picture;
+        }
     }
 }
 

@@ -197,6 +197,12 @@ void PhotosGame::push(const std::shared_ptr<base_game::BaseScreenControl>& level
     take_sounds();
 }
 
+void PhotosGame::pop()
+{
+    m_game.screens_manager().pop_screen();
+    m_game.settle();
+}
+
 void PhotosGame::press_at(int32_t x, int32_t y)
 {
     m_game.press_at(x, y);

@@ -88,6 +88,7 @@ public:
     {
         return std::make_shared<Level>(m_screen);
     }
+    // Each settles the screens after its change.
     void push(const std::shared_ptr<base_game::BaseScreenControl>& level);
     void pop();
     // A press, the moves, a release: a frame each.
