@@ -73,6 +73,11 @@ struct SceneAnimationRow
     bool m_bind_every_layer = false;
     // Runs whenever the animation completes in play.
     std::vector<SceneThen> m_then;
+    // Set at build; counted down when the animation first plays.
+    float m_start_delay = 0.0f;
+    // Not posed at its step: posed once the items are in, so a restored
+    // scene shows it where the restored handlers left it.
+    bool m_pose_last = false;
 };
 
 // A ticket or group handler in one of its two common forms: the chain form
@@ -96,6 +101,10 @@ struct SceneHandlerRow
     std::vector<SceneThen> m_then;
     // An effect sound played with the move, never while restoring.
     std::string m_sound;
+    // Further animations moved in the same form with the move.
+    std::vector<std::string> m_also;
+    // (animation, track) pairs unbound before the move, live and restoring.
+    std::vector<std::pair<std::string, std::string>> m_unbind;
 };
 
 // A layer group after "default": every item layer holding the fragment.

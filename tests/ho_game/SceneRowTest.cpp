@@ -45,6 +45,12 @@ TEST(SceneRow, EveryWrittenRowMovesOnlyWhatItBuilds)
         for (const auto* handlers : {&row->m_ticket_handlers, &row->m_group_handlers}) {
             for (const SceneHandlerRow& handler : *handlers) {
                 EXPECT_TRUE(is_scripted(handler.m_animation)) << handler.m_key;
+                for (const std::string& also : handler.m_also) {
+                    EXPECT_TRUE(is_scripted(also)) << handler.m_key;
+                }
+                for (const auto& unbound : handler.m_unbind) {
+                    EXPECT_TRUE(is_scripted(unbound.first)) << handler.m_key;
+                }
                 EXPECT_EQ(handler.m_form == SceneHandlerRow::Form::chain, !handler.m_marker.empty()) << handler.m_key;
                 thens.push_back(&handler.m_then);
             }
