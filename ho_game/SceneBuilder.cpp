@@ -480,7 +480,13 @@ BaseHOLevelScreen::Handler SceneBuilder::handler(BaseHOLevelScreen& screen, cons
                 each->apply(-1.0f);
             }
             follow_thens(*level, scene, row.m_then, true, 0);
+            for (const std::string& host : row.m_reveal) {
+                level->reveal_ticket(host);
+            }
             return;
+        }
+        for (const std::string& host : row.m_reveal) {
+            level->reveal_ticket(host);
         }
         if (!row.m_sound.empty()) {
             base_game::play_sound(base_game::effects_volume(), row.m_sound);

@@ -105,6 +105,8 @@ struct SceneHandlerRow
     std::vector<std::string> m_also;
     // (animation, track) pairs unbound before the move, live and restoring.
     std::vector<std::pair<std::string, std::string>> m_unbind;
+    // Hosts whose tickets are revealed as the move starts, live and restoring.
+    std::vector<std::string> m_reveal;
 };
 
 // A layer group after "default": every item layer holding the fragment.

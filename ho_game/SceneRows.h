@@ -15,5 +15,8 @@ const SceneRow& terminal_scene_row();
 const SceneRow& garage_scene_row();
 const SceneRow& underwater_scene_row();
 const SceneRow& yacht_scene_row();
+const SceneRow& castle1_scene_row();
+const SceneRow& forest_scene_row();
+const SceneRow& malta_scene_row();
 
 } // namespace kq::ho_game

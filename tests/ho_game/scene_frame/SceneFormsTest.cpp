@@ -67,7 +67,9 @@ const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>>& layouts(
                  {"lamp", 300, 300, 60, 40},
                  {"box -c", 500, 100, 60, 40},
                  {"glow -c", 600, 300, 60, 40},
-                 {"ticket -A [pen]", 310, 110, 30, 20}})},
+                 {"slot -c", 700, 100, 60, 40},
+                 {"ticket -A [pen]", 310, 110, 30, 20},
+                 {"ticket -B -A [slot -c]", 710, 110, 30, 20}})},
         // Every sword and axe is an item; the collage pieces wait for their group.
         {"forms_collage",
          layout({{"back @", 0, 0, 900, 500},
@@ -305,6 +307,8 @@ TEST_F(SceneFormsTest, AHandlerUnbindsATrackLiveAndRestoring)
 
 // An animation posed last is not posed at its row's step but once the items
 // are in: fresh at its start, restored where the restored handler left it.
+// The handler's reveal shows the slot's ticket as the move starts, and again
+// when restoring.
 TEST_F(SceneFormsTest, ALatePosedAnimationStandsWhereRestoredHandlersLeftIt)
 {
     SceneRow row = tools_row();
@@ -314,11 +318,22 @@ TEST_F(SceneFormsTest, ALatePosedAnimationStandsWhereRestoredHandlersLeftIt)
     pen.m_key = "pen";
     pen.m_animation = "chain";
     pen.m_marker = "stage_1";
+    pen.m_reveal = {"slot -c"};
     row.m_ticket_handlers = {pen};
     std::shared_ptr<Parameter> saved;
     {
         const auto scene = build(row);
         EXPECT_FLOAT_EQ(x_of(*scene, "box -c"), 10.0f);
+        // The reveal comes with the move, not at its end.
+        const auto slot_ticket = scene->find_scene_layer(scene->ticket_layer_name("slot -c"));
+        ASSERT_TRUE(slot_ticket);
+        ASSERT_FALSE(slot_ticket->m_visible);
+        scene->ticket_handlers.at("pen")(0);
+        EXPECT_TRUE(slot_ticket->m_visible);
+        EXPECT_TRUE(scene->find_animation(slot_ticket->m_name)->m_is_playing);
+        EXPECT_LT(scene->find_animation("chain")->m_time, 1.0f);
+        scene->find_animation("chain")->m_is_playing = false;
+        scene->find_animation("chain")->m_time = 0.0f;
         ASSERT_TRUE(show(scene));
         const auto layers = scene->m_layer_groups.front().m_layers;
         for (const auto& layer : layers) {
@@ -336,6 +351,7 @@ TEST_F(SceneFormsTest, ALatePosedAnimationStandsWhereRestoredHandlersLeftIt)
     EXPECT_FALSE(chain->m_is_playing);
     EXPECT_FLOAT_EQ(chain->m_time, 1.0f);
     EXPECT_FLOAT_EQ(x_of(*scene, "box -c"), 110.0f);
+    EXPECT_TRUE(scene->find_scene_layer(scene->ticket_layer_name("slot -c"))->m_visible);
 }
 
 // A layer holding both an item fragment and an extra group's fragment is
