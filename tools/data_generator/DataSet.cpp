@@ -108,6 +108,15 @@ uint64_t DataSet::file_size(const std::string& path) const
     return found->second.size();
 }
 
+const std::string& DataSet::file(const std::string& path) const
+{
+    const auto found = m_files.find(path);
+    if (found == m_files.end()) {
+        throw std::runtime_error("no file " + path);
+    }
+    return found->second;
+}
+
 void DataSet::write(const boost::filesystem::path& root) const
 {
     for (const std::string& folder : m_folders) {

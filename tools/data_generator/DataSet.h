@@ -27,6 +27,7 @@ public:
     uint64_t entry_size(const std::string& archive, const std::string& path) const;
     const std::string& entry(const std::string& archive, const std::string& path) const;
     uint64_t file_size(const std::string& path) const;
+    const std::string& file(const std::string& path) const;
 
     // Writes below root. A file whose bytes did not change is not touched, so
     // its last write time stays (the default options are compared by it).
