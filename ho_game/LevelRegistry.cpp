@@ -1,5 +1,6 @@
 #include "ho_game/LevelRegistry.h"
 
+#include "ho_game/Castle1HOLevelScreen.h"
 #include "ho_game/CastlePhotosLevelScreen.h"
 #include "ho_game/CrusadersPaintingLevelScreen.h"
 #include "ho_game/DNA1LevelScreen.h"
@@ -8,11 +9,13 @@
 #include "ho_game/DNA4LevelScreen.h"
 #include "ho_game/ExcavationsDifferencesLevelScreen.h"
 #include "ho_game/FifteensLevelScreen.h"
+#include "ho_game/ForestHOLevelScreen.h"
 #include "ho_game/FontainDifferencesLevelScreen.h"
 #include "ho_game/HalvardPaintingLevelScreen.h"
 #include "ho_game/LADifferencesLevelScreen.h"
 #include "ho_game/LetterLevelScreen.h"
 #include "ho_game/LondonPhotosLevelScreen.h"
+#include "ho_game/MaltaHOLevelScreen.h"
 #include "ho_game/MaltaLetterPuzzleLevelScreen.h"
 #include "ho_game/MaltaPhotosLevelScreen.h"
 #include "ho_game/PelmarinLetterPuzzleLevelScreen.h"
@@ -51,14 +54,14 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"Colombia1HOLevelScreen", "ho_level_4", nullptr},
         {"LondonHOLevelScreen", "ho_level_london", nullptr},
         {"LondonPictureHOLevelScreen", "london_picture_ho_level", nullptr},
-        {"ForestHOLevelScreen", "forest_ho_level", nullptr},
+        {"ForestHOLevelScreen", "forest_ho_level", &make<ForestHOLevelScreen>},
         {"Castle2HOLevelScreen", "ho_level_14", nullptr},
         {"LAPictureHOLevelScreen", "la_picture_ho_level", nullptr},
-        {"Castle1HOLevelScreen", "ho_level_13", nullptr},
+        {"Castle1HOLevelScreen", "ho_level_13", &make<Castle1HOLevelScreen>},
         {"YachtHOLevelScreen", "yacht_ho_level", nullptr},
         {"UnderwaterHOLevelScreen", "ho_level_underwater", nullptr},
         {"CoastHOLevelScreen", "ho_level_coast", nullptr},
-        {"MaltaHOLevelScreen", "ho_level_malta", nullptr},
+        {"MaltaHOLevelScreen", "ho_level_malta", &make<MaltaHOLevelScreen>},
         // Mini-games.
         {"TicketPuzzleLevelScreen", "puzzle_level_0", make<TicketPuzzleLevelScreen>},
         {"RoundLevelScreen", "round_level_0", make<RoundLevelScreen>},

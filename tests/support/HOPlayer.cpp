@@ -164,6 +164,28 @@ bool HOPlayer::find_next()
         }
         return true;
     }
+    // A tool listed through the ticket it carries is no group's layer.
+    for (const auto& [host, ticket] : shown->m_tickets) {
+        const auto tool = shown->find_scene_layer(host);
+        if (!tool || host.find(" -t") == std::string::npos || !tool->m_visible ||
+            listed(shown->m_revealed_ticket_hosts, host)) {
+            continue;
+        }
+        const auto row = shown->m_items_container->find_visible_item(ho_game::item_name(host));
+        if (!row || row->m_remaining_count <= 0) {
+            continue;
+        }
+        if (!click_in_view(*tool, host)) {
+            m_failed = true;
+            return false;
+        }
+        if (!listed(shown->m_revealed_ticket_hosts, host)) {
+            ADD_FAILURE() << "clicking the tool \"" << host << "\" showed no ticket";
+            m_failed = true;
+            return false;
+        }
+        return true;
+    }
     return false;
 }
 

@@ -41,7 +41,7 @@ public:
     bool bring_into_view(user_interface::BaseControl& control);
 
     // One find: the first layer of the current group whose row is listed
-    // and counts. False when there is none, or (the test failed) when the
+    // and counts, else a listed tool that carries a ticket. False when there is none, or (the test failed) when the
     // click found nothing.
     bool find_next();
     // One check: a revealed ticket whose dependencies are checked.

@@ -1,5 +1,6 @@
 #include "DictionaryData.h"
 
+#include "CastleForestMaltaData.h"
 #include "DifferencesData.h"
 #include "PaintingData.h"
 #include "PhotosLevelData.h"
@@ -55,6 +56,7 @@ void add_dictionary(DataSet& data)
         }
     }
     text += terminal;
+    append_castle_forest_malta_dictionary(text);
     text += L"<resource_end>";
     data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));
 }

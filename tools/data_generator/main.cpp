@@ -35,6 +35,7 @@
 #include "PaperPuzzlesData.h"
 #include "StatueData.h"
 #include "TerminalData.h"
+#include "CastleForestMaltaData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_leather_back(data);
         kq::data_generator::add_dna_levels(data);
         kq::data_generator::add_terminal_scene(data);
+        kq::data_generator::add_castle_forest_malta_scenes(data);
         kq::data_generator::add_photos_data(data);
         kq::data_generator::add_photos_levels(data);
         kq::data_generator::add_round_level(data);

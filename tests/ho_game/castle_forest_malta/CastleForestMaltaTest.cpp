@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ho_game/Castle1HOLevelScreen.h"
+#include "ho_game/ForestHOLevelScreen.h"
+#include "ho_game/MaltaHOLevelScreen.h"
+#include "ho_game/Ticket.h"
+#include "ho_game/play_through/EndToEnd.h"
+#include "kq/base_game/Animation.h"
+#include "kq/base_game/AnimationInstance.h"
+#include "kq/base_game/LayeredControls.h"
+#include "kq/base_game/MaskedControl.h"
+#include "support/HOPlayer.h"
+
+using kq::ho_game::BaseHOLevelScreen;
+using kq::test_support::ChangeLog;
+using kq::test_support::GameHarness;
+using kq::test_support::HOPlayer;
+using kq::test_support::is_complete;
+using kq::test_support::open_level;
+using kq::test_support::play_on;
+using kq::test_support::start_developer_chapter;
+using kq::test_support::top_screen;
+
+namespace {
+
+// Finds every row of every group, leaving the tickets.
+bool find_all(HOPlayer& player, BaseHOLevelScreen& level, GameHarness& game)
+{
+    for (int guard = 0; guard < 400 && !level.m_layer_groups.empty(); ++guard) {
+        if (!player.find_next()) {
+            game.run_for(0.5, 0.1);
+        }
+    }
+    game.run_for(0.5, 0.1);
+    for (const auto& group : level.m_layer_groups) {
+        for (const auto& layer : group.m_layers) {
+            ADD_FAILURE() << "still to find in " << group.m_name << ": " << layer->m_name;
+        }
+    }
+    return level.m_layer_groups.empty();
+}
+
+// The level's completion, then the map with it done.
+void back_on_the_map(GameHarness& game, const std::string& name, const std::string& key)
+{
+    ChangeLog log(game);
+    ASSERT_TRUE(play_on(game, log));
+    EXPECT_EQ(top_screen(game)->m_name, "universal_chapter");
+    EXPECT_TRUE(is_complete(game.game_screen(), name, key));
+}
+
+float marker(const kq::base_game::AnimationInstance& instance, const std::string& name)
+{
+    return instance.m_animation->marker_time(name);
+}
+
+} // namespace
+
+// The three scenes from the developer chapter, each played to the map:
+// the castle asks for its numbers after its items, and its tickets light it
+// in stages; the forest's tools move in three stages and its dialog waits
+// four seconds; Malta's letter opener shows the open letter's ticket as the
+// chain sets off towards the safe.
+TEST(CastleForestMalta, EachSceneIsPlayedToTheMapFromTheDeveloperChapter)
+{
+    GameHarness game;
+    ASSERT_TRUE(start_developer_chapter(game));
+    {
+        SCOPED_TRACE("castle at night");
+        const auto level = open_level<kq::ho_game::Castle1HOLevelScreen>(game, "level_castle_1");
+        ASSERT_TRUE(level);
+        EXPECT_EQ(game.music().front(), "castle_night_0.ogg");
+        ASSERT_EQ(level->m_layer_groups.size(), 2u);
+        EXPECT_EQ(level->m_layer_groups[0].m_layers.size(), 35u);
+        EXPECT_EQ(level->m_layer_groups[1].m_name, "numbers");
+        EXPECT_EQ(level->m_layer_groups[1].m_layers.size(), 5u);
+        for (const auto& layer : level->m_layer_groups[0].m_layers) {
+            EXPECT_EQ(layer->m_name.find("key"), std::string::npos) << layer->m_name;
+            EXPECT_EQ(layer->m_name.find("number"), std::string::npos) << layer->m_name;
+        }
+        HOPlayer player(game);
+        ASSERT_TRUE(find_all(player, *level, game));
+        const auto chain = level->find_animation("chain");
+        const auto lighter0 = level->find_animation("lighter0");
+        const auto lighter1 = level->find_animation("lighter1");
+        const auto shield = level->find_animation("shield");
+        ASSERT_TRUE(chain && lighter0 && lighter1 && shield);
+        for (int ticket = 0; ticket < 3; ++ticket) {
+            ASSERT_TRUE(player.check_next_ticket());
+            const std::string checked = player.m_clicked.back();
+            SCOPED_TRACE(checked);
+            if (checked.find("golden chain") != std::string::npos) {
+                EXPECT_TRUE(chain->m_is_playing);
+                EXPECT_TRUE(lighter0->m_is_playing);
+                game.run_for(0.6, 0.1);
+                EXPECT_GT(chain->m_time, 0.0f);
+                EXPECT_FLOAT_EQ(lighter0->m_time, 0.0f);
+                game.run_for(0.8, 0.1);
+                EXPECT_GT(lighter0->m_time, 0.0f);
+            } else if (checked.find("flashlight") != std::string::npos) {
+                EXPECT_TRUE(lighter1->m_is_playing);
+                const auto lamp = level->find_scene_layer("particle_light_off_second");
+                ASSERT_TRUE(lamp);
+                for (const auto& [control, track] : lighter0->m_bindings) {
+                    EXPECT_NE(control.lock(), std::static_pointer_cast<kq::user_interface::BaseControl>(lamp));
+                }
+            } else {
+                EXPECT_TRUE(shield->m_is_playing);
+            }
+            game.run_for(0.3, 0.1);
+        }
+        game.run_for(3.0, 0.1);
+        for (const auto& instance : {chain, lighter0, lighter1, shield}) {
+            EXPECT_FALSE(instance->m_is_playing);
+            EXPECT_FLOAT_EQ(instance->m_time, marker(*instance, "default_end"));
+        }
+        back_on_the_map(game, "level_castle_1", "ho_level_13");
+    }
+    {
+        SCOPED_TRACE("forest");
+        const auto level = open_level<kq::ho_game::ForestHOLevelScreen>(game, "level_forest");
+        ASSERT_TRUE(level);
+        EXPECT_EQ(game.music().front(), "forest_0.ogg");
+        EXPECT_FLOAT_EQ(level->completion_delay, 4.0f);
+        for (const auto& layer : level->m_layer_groups.front().m_layers) {
+            EXPECT_EQ(layer->m_name.find("male sign"), std::string::npos) << layer->m_name;
+        }
+        HOPlayer player(game);
+        ASSERT_TRUE(find_all(player, *level, game));
+        const auto chain = level->find_animation("chain");
+        ASSERT_TRUE(chain);
+        // Each ticket depends on the one before: magnet, key, lock.
+        const std::vector<std::pair<std::string, std::string>> stages = {
+            {"magnet", "magnet"}, {"key", "key"}, {"lock", "default_end"}};
+        for (const auto& [tool, stop] : stages) {
+            SCOPED_TRACE(tool);
+            ASSERT_TRUE(player.check_next_ticket());
+            EXPECT_NE(player.m_clicked.back().find(tool + " -t"), std::string::npos);
+            game.run_for(1.5, 0.1);
+            EXPECT_FALSE(chain->m_is_playing);
+            EXPECT_FLOAT_EQ(chain->m_time, marker(*chain, stop));
+        }
+        // 1.5 s of the four have gone.
+        game.run_for(2.0, 0.1);
+        EXPECT_EQ(top_screen(game).get(), level.get());
+        back_on_the_map(game, "level_forest", "forest_ho_level");
+    }
+    {
+        SCOPED_TRACE("malta");
+        const auto level = open_level<kq::ho_game::MaltaHOLevelScreen>(game, "level_malta");
+        ASSERT_TRUE(level);
+        EXPECT_EQ(game.music().front(), "malta_0.ogg");
+        EXPECT_FALSE(level->find_animation("particles"));
+        HOPlayer player(game);
+        ASSERT_TRUE(find_all(player, *level, game));
+        const auto chain = level->find_animation("chain");
+        ASSERT_TRUE(chain);
+        ASSERT_TRUE(player.check_next_ticket());
+        EXPECT_NE(player.m_clicked.back().find("flag -t"), std::string::npos);
+        game.run_for(1.5, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, marker(*chain, "flag"));
+        const auto open_letter = level->m_tickets.at("!letter_open")->m_ticket_layer;
+        const auto reveal = level->find_animation(open_letter->m_name);
+        ASSERT_TRUE(reveal);
+        reveal->m_is_playing = false;
+        reveal->m_time = 0.0f;
+        ASSERT_TRUE(player.check_next_ticket());
+        EXPECT_NE(player.m_clicked.back().find("letter opener -t"), std::string::npos);
+        EXPECT_TRUE(chain->m_is_playing);
+        EXPECT_FLOAT_EQ(chain->m_stop_time, marker(*chain, "safe"));
+        EXPECT_TRUE(open_letter->m_visible);
+        EXPECT_TRUE(reveal->m_is_playing);
+        game.run_for(1.5, 0.1);
+        ASSERT_TRUE(player.finish(60.0));
+        game.run_for(1.5, 0.1);
+        EXPECT_FLOAT_EQ(chain->m_time, marker(*chain, "default_end"));
+        back_on_the_map(game, "level_malta", "ho_level_malta");
+    }
+}
