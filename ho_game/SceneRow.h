@@ -102,11 +102,11 @@ struct SceneHandlerRow
     // An effect sound played with the move, never while restoring.
     std::string m_sound;
     // Further animations moved in the same form with the move.
-    std::vector<std::string> m_also;
+    std::vector<std::string> m_also{};
     // (animation, track) pairs unbound before the move, live and restoring.
-    std::vector<std::pair<std::string, std::string>> m_unbind;
+    std::vector<std::pair<std::string, std::string>> m_unbind{};
     // Hosts whose tickets are revealed as the move starts, live and restoring.
-    std::vector<std::string> m_reveal;
+    std::vector<std::string> m_reveal{};
 };
 
 // A layer group after "default": every item layer holding the fragment.
