@@ -24,6 +24,11 @@
 #include "ho_game/StandInLevelScreen.h"
 #include "ho_game/StatueLevelScreen.h"
 #include "ho_game/TerminalHOLevelScreen.h"
+#include "ho_game/LA1HOLevelScreen.h"
+#include "ho_game/LondonHOLevelScreen.h"
+#include "ho_game/LAPictureHOLevelScreen.h"
+#include "ho_game/ColombiaPictureHOLevelScreen.h"
+#include "ho_game/LondonPictureHOLevelScreen.h"
 #include "ho_game/TicketPuzzleLevelScreen.h"
 #include "ho_game/YachtMinigameLevelScreen.h"
 #include "kq/Exception.h"
@@ -46,17 +51,17 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
     static const std::vector<Entry> table = {
         // Hidden-object scenes.
         {"TerminalHOLevelScreen", "ho_level_0", &make<TerminalHOLevelScreen>},
-        {"LA1HOLevelScreen", "la_1_ho_level", nullptr},
+        {"LA1HOLevelScreen", "la_1_ho_level", &make<LA1HOLevelScreen>},
         {"GarageHOLevelScreen", "ho_level_1", nullptr},
         {"Colombia2HOLevelScreen", "ho_level_5", nullptr},
-        {"ColombiaPictureHOLevelScreen", "colombia_picture_ho_level", nullptr},
+        {"ColombiaPictureHOLevelScreen", "colombia_picture_ho_level", &make<ColombiaPictureHOLevelScreen>},
         {"Colombia3HOLevelScreen", "ho_level_5", nullptr},
         {"Colombia1HOLevelScreen", "ho_level_4", nullptr},
-        {"LondonHOLevelScreen", "ho_level_london", nullptr},
-        {"LondonPictureHOLevelScreen", "london_picture_ho_level", nullptr},
+        {"LondonHOLevelScreen", "ho_level_london", &make<LondonHOLevelScreen>},
+        {"LondonPictureHOLevelScreen", "london_picture_ho_level", &make<LondonPictureHOLevelScreen>},
         {"ForestHOLevelScreen", "forest_ho_level", &make<ForestHOLevelScreen>},
         {"Castle2HOLevelScreen", "ho_level_14", nullptr},
-        {"LAPictureHOLevelScreen", "la_picture_ho_level", nullptr},
+        {"LAPictureHOLevelScreen", "la_picture_ho_level", &make<LAPictureHOLevelScreen>},
         {"Castle1HOLevelScreen", "ho_level_13", &make<Castle1HOLevelScreen>},
         {"YachtHOLevelScreen", "yacht_ho_level", nullptr},
         {"UnderwaterHOLevelScreen", "ho_level_underwater", nullptr},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,7 +149,10 @@ public:
             break;
         case SceneStep::plane:
             m_plane = std::make_shared<user_interface::BaseControl>("background plane", m_screen.context());
-            m_screen.m_level_plane->add_child(m_plane);
+            // With a backdrop the plane goes in after it, at its own step.
+            if (!runs(SceneStep::plane_attach)) {
+                m_screen.m_level_plane->add_child(m_plane);
+            }
             break;
         case SceneStep::layout:
             load_layout();
@@ -187,8 +192,8 @@ public:
             for (const SceneHandlerRow& handler : m_row.m_ticket_handlers) {
                 m_screen.ticket_handlers[handler.m_key] = SceneBuilder::handler(m_screen, handler, &m_row);
             }
-            for (const SceneHandlerRow& handler : m_row.m_group_handlers) {
-                m_screen.group_finished_handlers[handler.m_key] = SceneBuilder::handler(m_screen, handler, &m_row);
+            if (!runs(SceneStep::group_handlers)) {
+                add_group_handlers();
             }
             break;
         case SceneStep::opening_scroll:
@@ -200,10 +205,57 @@ public:
         case SceneStep::items:
             add_items();
             break;
+        case SceneStep::group_handlers:
+            add_group_handlers();
+            break;
+        case SceneStep::backdrop:
+            add_backdrop();
+            break;
+        case SceneStep::plane_attach:
+            m_screen.m_level_plane->add_child(m_plane);
+            break;
         }
     }
 
 private:
+    bool runs(SceneStep step) const
+    {
+        return std::find(m_row.m_order.begin(), m_row.m_order.end(), step) != m_row.m_order.end();
+    }
+
+    void add_group_handlers()
+    {
+        for (const SceneHandlerRow& handler : m_row.m_group_handlers) {
+            m_screen.group_finished_handlers[handler.m_key] = SceneBuilder::handler(m_screen, handler, &m_row);
+        }
+    }
+
+    // The backdrop's layers live on as children of the level's plane; the
+    // screen keeps no other hold on them. A missing backdrop is left out.
+    void add_backdrop()
+    {
+        if (m_row.m_backdrop.empty()) {
+            return;
+        }
+        const std::shared_ptr<base_game::LevelDesc> layout = base_game::get_level_desc(m_row.m_backdrop);
+        if (!layout) {
+            return;
+        }
+        const base_game::LayeredControls backdrop(m_screen.context(), m_screen.m_level_plane, *layout);
+        for (const auto& layer : backdrop.items()) {
+            switch_off(*layer);
+        }
+    }
+
+    static void switch_off(base_game::MaskedControl& layer)
+    {
+        if (layer.m_enabled) {
+            layer.reset_hover();
+            layer.reset_pressed();
+        }
+        layer.disable();
+    }
+
     float view_height() const { return std::min(m_plane->m_height, m_screen.m_height); }
 
     void load_layout()
@@ -223,11 +275,7 @@ private:
         for (const auto& layer : m_layers->items()) {
             for (const std::string& fragment : m_row.m_input_off) {
                 if (contains(layer->m_name, fragment)) {
-                    if (layer->m_enabled) {
-                        layer->reset_hover();
-                        layer->reset_pressed();
-                    }
-                    layer->disable();
+                    switch_off(*layer);
                     break;
                 }
             }
@@ -340,7 +388,7 @@ private:
         // layers this scene lacks, would restore a level with nothing to
         // find that ends a second after it shows.
         if (m_state && m_screen.can_load_state(*m_state)) {
-            m_screen.load_state(m_state);
+            load_state_replaying_group_ends();
             // A restored tickets phase keeps the tickets as the state left them.
             if (items.m_state_hides_tickets && !m_screen.m_layer_groups.empty()) {
                 m_screen.hide_ticket_layers();
@@ -384,6 +432,36 @@ private:
             }
         }
         return false;
+    }
+
+    // The load replays a group's end only when the saved tree still holds
+    // the group, empty; a tree saved after it ended would leave the
+    // handler's move at its start. Each handler whose group is gone and
+    // that the load did not call is posed once after it.
+    void load_state_replaying_group_ends()
+    {
+        auto& handlers = m_screen.group_finished_handlers;
+        const std::map<std::string, BaseHOLevelScreen::Handler> kept = handlers;
+        auto called = std::make_shared<std::set<std::string>>();
+        for (auto& [name, handler] : handlers) {
+            if (!handler) {
+                continue;
+            }
+            const BaseHOLevelScreen::Handler call = handler;
+            handler = [called, name = name, call](int restoring) {
+                called->insert(name);
+                call(restoring);
+            };
+        }
+        m_screen.load_state(m_state);
+        handlers = kept;
+        for (const auto& [name, handler] : kept) {
+            const bool held = std::any_of(m_screen.m_layer_groups.begin(), m_screen.m_layer_groups.end(),
+                                          [&](const auto& group) { return group.m_name == name; });
+            if (handler && !held && called->count(name) == 0) {
+                handler(1);
+            }
+        }
     }
 
     BaseHOLevelScreen& m_screen;
@@ -458,6 +536,11 @@ BaseHOLevelScreen::Handler SceneBuilder::handler(BaseHOLevelScreen& screen, cons
         for (const auto& [name, track] : row.m_unbind) {
             if (const auto bound = level->find_animation(name)) {
                 bound->unbind(track);
+            }
+        }
+        if (!row.m_bring_to_front.empty()) {
+            if (const auto layer = level->find_scene_layer(row.m_bring_to_front)) {
+                layer->bring_to_front();
             }
         }
         const std::shared_ptr<base_game::AnimationInstance> instance = level->find_animation(row.m_animation);

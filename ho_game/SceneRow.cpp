@@ -7,6 +7,8 @@ namespace kq::ho_game {
 
 namespace {
 
+// The common steps, each of which every order runs; a scene's own steps
+// (after items in the enum) are optional.
 constexpr SceneStep all_steps[] = {
     SceneStep::music,          SceneStep::base_build,          SceneStep::plane,
     SceneStep::layout,         SceneStep::plane_size,          SceneStep::input_off,
@@ -41,6 +43,12 @@ std::vector<Rule> rules()
     }
     list.push_back({SceneStep::item_fragments, SceneStep::items});
     list.push_back({SceneStep::handlers, SceneStep::items});
+    // Restoring calls the group handlers too.
+    list.push_back({SceneStep::group_handlers, SceneStep::items});
+    // The backdrop goes under the scene plane, which must exist to carry the layout.
+    list.push_back({SceneStep::plane, SceneStep::backdrop});
+    list.push_back({SceneStep::backdrop, SceneStep::plane_attach});
+    list.push_back({SceneStep::plane_attach, SceneStep::layout});
     return list;
 }
 
@@ -86,6 +94,12 @@ const char* scene_step_name(SceneStep step)
         return "sound sources";
     case SceneStep::items:
         return "items";
+    case SceneStep::group_handlers:
+        return "group handlers";
+    case SceneStep::backdrop:
+        return "backdrop";
+    case SceneStep::plane_attach:
+        return "plane attach";
     }
     return "?";
 }
@@ -103,8 +117,16 @@ std::string check_scene_order(const std::vector<SceneStep>& order)
             return std::string(scene_step_name(step)) + " is missing";
         }
     }
+    // A backdrop without the plane's late attaching would leave the scene
+    // unshown; the attaching alone would put nothing under it.
+    const bool backdrop = position.count(SceneStep::backdrop) != 0;
+    if (backdrop != (position.count(SceneStep::plane_attach) != 0)) {
+        return std::string(scene_step_name(backdrop ? SceneStep::plane_attach : SceneStep::backdrop)) + " is missing";
+    }
     for (const Rule& rule : rules()) {
-        if (position[rule.before] > position[rule.after]) {
+        const auto before = position.find(rule.before);
+        const auto after = position.find(rule.after);
+        if (before != position.end() && after != position.end() && before->second > after->second) {
             return std::string(scene_step_name(rule.before)) + " must come before " + scene_step_name(rule.after);
         }
     }

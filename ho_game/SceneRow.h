@@ -28,6 +28,15 @@ enum class SceneStep
     opening_scroll,
     sound_sources,
     items,
+    // The steps below are a scene's own: an order without them keeps the
+    // common build (the group handlers registered with the ticket handlers,
+    // the plane appended where it is made).
+    // Registers the group-finished handlers in every mode.
+    group_handlers,
+    // The backdrop layout, built into the level's own plane.
+    backdrop,
+    // Appends the scene plane to the level's plane, after the backdrop.
+    plane_attach,
 };
 
 // One positional sound of a scene. With a host layer x is an offset from the
@@ -101,6 +110,9 @@ struct SceneHandlerRow
     std::vector<SceneThen> m_then;
     // An effect sound played with the move, never while restoring.
     std::string m_sound;
+    // A scene layer brought to the front of its siblings before the move,
+    // live and restoring; none when empty or missing.
+    std::string m_bring_to_front{};
     // Further animations moved in the same form with the move.
     std::vector<std::string> m_also{};
     // (animation, track) pairs unbound before the move, live and restoring.
@@ -176,6 +188,9 @@ struct SceneRow
     HelpQueue m_help_queue = HelpQueue::deferred;
     float m_completion_delay = 1.0f;
     std::vector<SceneStep> m_order;
+    // A layout laid behind the scene in the level's own plane, every layer
+    // out of input; it stays while the scene pans. Empty: none.
+    std::string m_backdrop{};
 };
 
 // The build order of most scenes.
@@ -187,7 +202,10 @@ std::vector<SceneStep> standard_scene_order();
 // panning, the panning (which makes the sounds' container) before the start
 // end, the opening scroll and the sounds, the fragments and the handlers
 // before the items (picking reads the fragments, restoring calls the
-// handlers). Otherwise the first rule broken, for a person.
+// handlers). A scene's own steps keep their places too: the group handlers
+// before the items, the backdrop after the plane and before its attaching,
+// both before the layout, and neither without the other. Otherwise the
+// first rule broken, for a person.
 std::string check_scene_order(const std::vector<SceneStep>& order);
 
 // The step's name, for messages.

@@ -430,6 +430,11 @@ const std::vector<std::pair<std::string, const SceneRow*>>& scene_rows()
         {"Castle1HOLevelScreen", &castle1_scene_row()},
         {"ForestHOLevelScreen", &forest_scene_row()},
         {"MaltaHOLevelScreen", &malta_scene_row()},
+        {"LA1HOLevelScreen", &la1_scene_row()},
+        {"LondonHOLevelScreen", &london_scene_row()},
+        {"LAPictureHOLevelScreen", &la_picture_scene_row()},
+        {"ColombiaPictureHOLevelScreen", &colombia_picture_scene_row()},
+        {"LondonPictureHOLevelScreen", &london_picture_scene_row()},
     };
     return rows;
 }

@@ -18,5 +18,10 @@ const SceneRow& yacht_scene_row();
 const SceneRow& castle1_scene_row();
 const SceneRow& forest_scene_row();
 const SceneRow& malta_scene_row();
+const SceneRow& la1_scene_row();
+const SceneRow& london_scene_row();
+const SceneRow& la_picture_scene_row();
+const SceneRow& colombia_picture_scene_row();
+const SceneRow& london_picture_scene_row();
 
 } // namespace kq::ho_game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ho_game/SceneRow.h"
@@ -23,6 +24,9 @@ TEST(SceneRow, EveryWrittenSceneBuildsInAnOrderThatKeepsItsDependencies)
     ASSERT_FALSE(scene_rows().empty());
     for (const auto& [name, row] : scene_rows()) {
         EXPECT_EQ(check_scene_order(row->m_order), "") << name;
+        // A backdrop the order never lays, or a step laying none, is a slip of the row.
+        const bool lays = std::find(row->m_order.begin(), row->m_order.end(), SceneStep::backdrop) != row->m_order.end();
+        EXPECT_EQ(lays, !row->m_backdrop.empty()) << name;
     }
 }
 
@@ -99,6 +103,48 @@ TEST(SceneRow, TheOrderCheckNamesTheFirstBrokenRule)
         {moved(SceneStep::items, SceneStep::item_fragments), "item fragments must come before items"},
         {twice, "items runs twice"},
         {missing, "start end is missing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(check_scene_order(c.order), c.fault);
+    }
+}
+
+// A scene's own steps are optional, but where they run they keep their
+// places: restoring calls the group handlers, and the backdrop goes in
+// between the plane's making and its attaching, both before the layout.
+TEST(SceneRow, TheOrderCheckPlacesAScenesOwnSteps)
+{
+    const auto with = [](std::vector<std::pair<SceneStep, SceneStep>> inserts) {
+        std::vector<SceneStep> order = standard_scene_order();
+        for (const auto& [step, before] : inserts) {
+            order.insert(std::find(order.begin(), order.end(), before), step);
+        }
+        return order;
+    };
+    const auto backdrop = [&](SceneStep backdrop_before, SceneStep attach_before) {
+        return with({{SceneStep::backdrop, backdrop_before}, {SceneStep::plane_attach, attach_before}});
+    };
+    std::vector<SceneStep> handlers_last = standard_scene_order();
+    handlers_last.push_back(SceneStep::group_handlers);
+    std::vector<SceneStep> picture = backdrop(SceneStep::layout, SceneStep::layout);
+    picture.push_back(SceneStep::group_handlers);
+    picture.push_back(SceneStep::backdrop);
+
+    const struct
+    {
+        std::vector<SceneStep> order;
+        std::string fault;
+    } cases[] = {
+        {with({{SceneStep::group_handlers, SceneStep::items}}), ""},
+        {backdrop(SceneStep::layout, SceneStep::layout), ""},
+        {handlers_last, "group handlers must come before items"},
+        {backdrop(SceneStep::plane, SceneStep::layout), "plane must come before backdrop"},
+        {with({{SceneStep::plane_attach, SceneStep::layout}, {SceneStep::backdrop, SceneStep::layout}}),
+         "backdrop must come before plane attach"},
+        {backdrop(SceneStep::layout, SceneStep::plane_size), "plane attach must come before layout"},
+        {with({{SceneStep::backdrop, SceneStep::layout}}), "plane attach is missing"},
+        {with({{SceneStep::plane_attach, SceneStep::layout}}), "backdrop is missing"},
+        {picture, "backdrop runs twice"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(check_scene_order(c.order), c.fault);

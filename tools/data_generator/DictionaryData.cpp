@@ -5,6 +5,7 @@
 #include "PaintingData.h"
 #include "PhotosLevelData.h"
 #include "TerminalData.h"
+#include "LA1LondonData.h"
 #include "Ucs2.h"
 
 namespace kq::data_generator {
@@ -57,6 +58,7 @@ void add_dictionary(DataSet& data)
     }
     text += terminal;
     append_castle_forest_malta_dictionary(text);
+    append_la1_london_dictionary(text);
     text += L"<resource_end>";
     data.add_file("data/en_rd/resources/resources.dictionary", ucs2(text));
 }

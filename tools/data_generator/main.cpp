@@ -36,6 +36,7 @@
 #include "StatueData.h"
 #include "TerminalData.h"
 #include "CastleForestMaltaData.h"
+#include "LA1LondonData.h"
 #include "TextureData.h"
 #include "TransitionData.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_dna_levels(data);
         kq::data_generator::add_terminal_scene(data);
         kq::data_generator::add_castle_forest_malta_scenes(data);
+        kq::data_generator::add_la1_london_scenes(data);
         kq::data_generator::add_photos_data(data);
         kq::data_generator::add_photos_levels(data);
         kq::data_generator::add_round_level(data);

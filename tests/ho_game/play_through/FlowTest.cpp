@@ -171,9 +171,10 @@ TEST(Flow, TimeUpRestartsTheChapter)
         log.take();
     };
 
-    screen.m_timer = 0.0f;
+    // The time runs out between the last find and the level's dialog.
     const int saves = screen.m_saves;
     ASSERT_TRUE(finish_top_level(game));
+    screen.m_timer = 0.0f;
     ASSERT_TRUE(play_on(game, log));
     // The completed screen, then the restart.
     EXPECT_EQ(screen.m_saves, saves + 2);

@@ -23,8 +23,9 @@ using kq::test_support::texture_picture;
 
 } // namespace
 
-// A stand-in at rest: its scene right of the level menu as generated, above
-// the label (nothing of its own over it), and its Done button in place.
+// A stand-in (the garage's, until it has content) at rest: its scene right
+// of the level menu as generated, above the label (nothing of its own over
+// it), and its Done button in place.
 TEST(StandInFrame, AStandInAtRestDrawsItsSceneAsGenerated)
 {
     GameHarness game;
@@ -34,9 +35,9 @@ TEST(StandInFrame, AStandInAtRestDrawsItsSceneAsGenerated)
     ChangeLog log(game);
     screen.new_game(true);
     ASSERT_TRUE(kq::test_support::play_on(game, log));
-    screen.start_level("level_2");
+    screen.start_level("level_4");
     ASSERT_TRUE(kq::test_support::play_on(game, log));
-    ASSERT_EQ(kq::test_support::top_screen(game)->m_name, "level_2");
+    ASSERT_EQ(kq::test_support::top_screen(game)->m_name, "level_4");
     game.run_for(0.5);
 
     const Picture frame = game.capture_frame();
@@ -60,7 +61,7 @@ TEST(StandInFrame, TheRowOfASettledStandInShowsItsText)
     ChangeLog log(game);
     screen.new_game(true);
     ASSERT_TRUE(kq::test_support::play_on(game, log));
-    screen.start_level("level_2");
+    screen.start_level("level_4");
     ASSERT_TRUE(kq::test_support::play_on(game, log));
     const auto level = std::dynamic_pointer_cast<kq::ho_game::StandInLevelScreen>(kq::test_support::top_screen(game));
     ASSERT_TRUE(level);

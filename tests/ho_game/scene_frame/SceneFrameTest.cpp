@@ -660,4 +660,119 @@ TEST_F(SceneFrameTest, ThePlayerFindsEveryRowThenChecksTheTicketsInDependencyOrd
     ASSERT_TRUE(back_to_menu());
 }
 
+// The group handler of a collage: its own step registers it; it brings its
+// layer to the front of the plane before its move, live and restoring. A
+// tree saved after its group ended (in the next group, or in the completion
+// delay) still has the move posed at its end and the layer in front, and the
+// completion queued; one saved in the group leaves both as they stand.
+TEST_F(SceneFrameTest, AGroupHandlerBringsItsLayerForwardAndIsReplayedAfterItsGroupEnded)
+{
+    SceneRow row = test_row("frame_things");
+    row.m_exclude.push_back("note");
+    row.m_items.m_extra_groups = {{"notes", "note 1"}};
+    row.m_scripted = {{"frame_chain", "chain", {{"box", "box -c"}}, false, {}}};
+    row.m_group_handlers = {{"default", "chain", "", SceneHandlerRow::Form::to_the_end, {}, "", "note 1"}};
+    row.m_order.insert(row.m_order.end() - 1, kq::ho_game::SceneStep::group_handlers);
+    const auto last_of = [](const RowScene& scene) { return scene.m_plane->children().back()->m_name; };
+    const auto find_group = [&](const std::shared_ptr<RowScene>& scene) {
+        const auto layers = scene->m_layer_groups.front().m_layers;
+        for (const auto& layer : layers) {
+            scene->on_item_layer_clicked(layer);
+        }
+        m_game.run_for(0.2, 0.1);
+    };
+    std::shared_ptr<Parameter> in_default;
+    std::shared_ptr<Parameter> in_notes;
+    std::shared_ptr<Parameter> in_delay;
+    {
+        const auto scene = build(row);
+        ASSERT_EQ(scene->group_finished_handlers.count("default"), 1u);
+        EXPECT_EQ(last_of(*scene), "clock");
+        ASSERT_TRUE(show(scene));
+        in_default = scene->save_state();
+        find_group(scene);
+        EXPECT_EQ(last_of(*scene), "note 1");
+        EXPECT_TRUE(scene->find_animation("chain")->m_is_playing);
+        ASSERT_EQ(scene->m_layer_groups.size(), 1u);
+        in_notes = scene->save_state();
+        find_group(scene);
+        in_delay = scene->save_state();
+        ASSERT_TRUE(back_to_menu());
+    }
+    const struct
+    {
+        const char* name;
+        std::shared_ptr<Parameter> state;
+        float time;
+        const char* last;
+        size_t groups;
+    } cases[] = {
+        {"in default", in_default, 0.0f, "clock", 2},
+        {"in notes", in_notes, 2.0f, "note 1", 1},
+        {"in the delay", in_delay, 2.0f, "note 1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto scene = build(row, c.state);
+        const auto chain = scene->find_animation("chain");
+        EXPECT_FLOAT_EQ(chain->m_time, c.time);
+        EXPECT_FALSE(chain->m_is_playing);
+        EXPECT_EQ(last_of(*scene), c.last);
+        EXPECT_EQ(scene->m_layer_groups.size(), c.groups);
+        // The completion is queued (the hint goes off with it) only in the delay.
+        EXPECT_EQ(scene->m_is_hint_enabled, c.groups != 0);
+    }
+
+    // A layer the data lacks is skipped; the move still plays.
+    const auto scene = build(row);
+    SceneBuilder::handler(*scene, {"x", "chain", "", SceneHandlerRow::Form::to_the_end, {}, "", "no such layer"})(0);
+    EXPECT_TRUE(scene->find_animation("chain")->m_is_playing);
+    EXPECT_EQ(last_of(*scene), "clock");
+}
+
+// A backdrop is laid into the level's own plane before the scene plane,
+// every layer out of input; a drag pans the scene over it and leaves it
+// standing.
+TEST_F(SceneFrameTest, ABackdropLiesUnderTheSceneOutOfInputAndStaysWhenTheScenePans)
+{
+    using kq::ho_game::SceneStep;
+    SceneRow row = test_row("frame_tall");
+    row.m_backdrop = "frame_narrow";
+    for (const SceneStep step : {SceneStep::backdrop, SceneStep::plane_attach}) {
+        row.m_order.insert(std::find(row.m_order.begin(), row.m_order.end(), SceneStep::layout), step);
+    }
+    const auto scene = build(row);
+    const auto& children = scene->m_level_plane->children();
+    const auto index_of = [&](const std::string& name) {
+        return std::find_if(children.begin(), children.end(), [&](const auto& c) { return c->m_name == name; }) -
+               children.begin();
+    };
+    const auto plane = std::find(children.begin(), children.end(), scene->m_plane) - children.begin();
+    ASSERT_LT(plane, std::ptrdiff_t(children.size()));
+    std::vector<std::shared_ptr<kq::user_interface::BaseControl>> backdrop;
+    for (const std::string name : {"back @", "cup"}) {
+        SCOPED_TRACE(name);
+        ASSERT_LT(index_of(name), plane);
+        backdrop.push_back(children[index_of(name)]);
+        EXPECT_FALSE(backdrop.back()->m_enabled);
+    }
+    // Only the scene's own cup is an item.
+    EXPECT_EQ(scene->m_scene_layers->find("cup")->parent(), scene->m_plane.get());
+    ASSERT_TRUE(show(scene));
+    m_game.run_for(2.0);
+    const auto backdrop_places = [&] {
+        std::vector<std::pair<float, float>> places;
+        for (const auto& layer : backdrop) {
+            places.push_back(place_of(*layer));
+        }
+        return places;
+    };
+    const auto before = backdrop_places();
+    const auto plane_before = place_of(*scene->m_plane);
+    m_game.drag(600, 300, 600, 400);
+    EXPECT_NE(place_of(*scene->m_plane), plane_before);
+    EXPECT_EQ(backdrop_places(), before);
+    ASSERT_TRUE(back_to_menu());
+}
+
 } // namespace
