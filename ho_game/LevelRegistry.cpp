@@ -1,6 +1,7 @@
 #include "ho_game/LevelRegistry.h"
 
 #include "ho_game/Castle1HOLevelScreen.h"
+#include "ho_game/Castle2HOLevelScreen.h"
 #include "ho_game/CastlePhotosLevelScreen.h"
 #include "ho_game/CrusadersPaintingLevelScreen.h"
 #include "ho_game/DNA1LevelScreen.h"
@@ -60,7 +61,7 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"LondonHOLevelScreen", "ho_level_london", &make<LondonHOLevelScreen>},
         {"LondonPictureHOLevelScreen", "london_picture_ho_level", &make<LondonPictureHOLevelScreen>},
         {"ForestHOLevelScreen", "forest_ho_level", &make<ForestHOLevelScreen>},
-        {"Castle2HOLevelScreen", "ho_level_14", nullptr},
+        {"Castle2HOLevelScreen", "ho_level_14", &make<Castle2HOLevelScreen>},
         {"LAPictureHOLevelScreen", "la_picture_ho_level", &make<LAPictureHOLevelScreen>},
         {"Castle1HOLevelScreen", "ho_level_13", &make<Castle1HOLevelScreen>},
         {"YachtHOLevelScreen", "yacht_ho_level", nullptr},

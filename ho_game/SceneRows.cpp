@@ -280,6 +280,39 @@ SceneRow make_castle1_row()
     return row;
 }
 
+SceneRow make_castle2_row()
+{
+    SceneRow row;
+    row.m_music = "castle_night_0.ogg";
+    row.m_layout = "level_14";
+    row.m_input_off = {"post_effect", "$", "@"};
+    // Every sword and every axe, nothing else.
+    row.m_include = {"sword", "axe"};
+    SceneAnimationRow collage = scripted("add1_new", "collage", {});
+    collage.m_bind_every_layer = true;
+    row.m_scripted = {collage};
+    row.m_opening_scroll = SceneRow::OpeningScroll::to_far_end;
+    // The collage comes together in front of the layers around it, also
+    // when a saved one is posed.
+    SceneHandlerRow assemble = handler("default", "collage", "", SceneHandlerRow::Form::to_the_end);
+    assemble.m_bring_to_front = "collage";
+    row.m_group_handlers = {assemble};
+    row.m_sounds = castle_sounds();
+    row.m_items.m_has_freeplay = true;
+    row.m_items.m_freeplay_count = -1;
+    row.m_items.m_freeplay_hides_tickets = false;
+    row.m_items.m_story_count = -1;
+    row.m_items.m_extra_groups = {{"collage", "collage"}};
+    row.m_items.m_create_tickets = false;
+    row.m_order = {SceneStep::music,          SceneStep::base_build,        SceneStep::plane,
+                   SceneStep::layout,         SceneStep::plane_size,        SceneStep::input_off,
+                   SceneStep::item_fragments, SceneStep::plane_position,    SceneStep::panning,
+                   SceneStep::start_end,      SceneStep::sound_sources,     SceneStep::scripted_animations,
+                   SceneStep::ambient_animation, SceneStep::handlers,       SceneStep::group_handlers,
+                   SceneStep::items,          SceneStep::opening_scroll};
+    return row;
+}
+
 SceneRow make_forest_row()
 {
     SceneRow row;
@@ -402,6 +435,12 @@ const SceneRow& castle1_scene_row()
     return row;
 }
 
+const SceneRow& castle2_scene_row()
+{
+    static const SceneRow row = make_castle2_row();
+    return row;
+}
+
 const SceneRow& forest_scene_row()
 {
     static const SceneRow row = make_forest_row();
@@ -428,6 +467,7 @@ const std::vector<std::pair<std::string, const SceneRow*>>& scene_rows()
         {"UnderwaterHOLevelScreen", &underwater_scene_row()},
         {"YachtHOLevelScreen", &yacht_scene_row()},
         {"Castle1HOLevelScreen", &castle1_scene_row()},
+        {"Castle2HOLevelScreen", &castle2_scene_row()},
         {"ForestHOLevelScreen", &forest_scene_row()},
         {"MaltaHOLevelScreen", &malta_scene_row()},
         {"LA1HOLevelScreen", &la1_scene_row()},

@@ -16,6 +16,7 @@ const SceneRow& garage_scene_row();
 const SceneRow& underwater_scene_row();
 const SceneRow& yacht_scene_row();
 const SceneRow& castle1_scene_row();
+const SceneRow& castle2_scene_row();
 const SceneRow& forest_scene_row();
 const SceneRow& malta_scene_row();
 const SceneRow& la1_scene_row();

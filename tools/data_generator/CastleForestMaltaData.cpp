@@ -308,9 +308,84 @@ const SceneContent& malta_content()
     return scene;
 }
 
+const SceneContent& castle_collage_content()
+{
+    static const SceneContent scene = [] {
+        SceneContent s;
+        s.m_layout = "level_14";
+        s.m_texture_prefix = "castle_collage";
+        s.m_segment = "ho_level_14";
+        s.m_width = 1700;
+        s.m_height = 700;
+        s.m_title = L"Castle armoury";
+        s.m_backdrop_ground = {40, 34, 48};
+        s.m_backdrop_ink = {74, 64, 88};
+        for (const char* kind : {"iron", "bronze", "silver", "golden", "broad", "short", "long", "curved", "rusty",
+                                 "wooden", "royal", "great", "small", "heavy", "jewelled", "knight", "pirate",
+                                 "old", "twin", "ceremonial", "practice", "bent", "blunt"}) {
+            s.m_items.push_back({std::string(kind) + " sword", 1, std::string(kind) + " swords"});
+        }
+        for (const char* kind : {"battle", "hand", "iron", "wood", "double", "fire", "ice", "stone", "throwing",
+                                 "bearded", "broad", "golden", "silver", "rusty", "royal", "war", "small", "old",
+                                 "long", "short", "heavy", "pick", "tiny"}) {
+            s.m_items.push_back({std::string(kind) + " axe", 1, std::string(kind) + " axes"});
+        }
+        s.m_items[0].m_shadow = true;
+        s.m_items[30].m_shadow = true;
+        s.m_layers = {
+            // The collage's title card, and the board its pieces come together on.
+            placed_layer("collage", 760, 250, 160, 80, L"collage"),
+            placed_layer("$pieces board", 760, 340, 160, 80, L"board"),
+            placed_layer("collage 1", 200, 560, 80, 40, L"piece 1"),
+            placed_layer("collage 2", 1300, 80, 80, 40, L"piece 2"),
+            placed_layer("collage 3", 500, 80, 80, 40, L"piece 3"),
+            placed_layer("collage 4", 1450, 560, 80, 40, L"piece 4"),
+            cell_layer("telephone"),
+            cell_layer("ring-bell"),
+            cell_layer("radio-station"),
+        };
+        s.m_layers[1].m_input = false;
+        SceneAnimation collage = animation("add1_new");
+        const struct
+        {
+            const char* layer;
+            float dx;
+            float dy;
+        } moves[] = {{"collage 1", 560.0f, -220.0f},
+                     {"collage 2", -460.0f, 260.0f},
+                     {"collage 3", 260.0f, 300.0f},
+                     {"collage 4", -610.0f, -180.0f}};
+        for (const auto& move : moves) {
+            collage.m_tracks.push_back({move.layer, "", {{0.0f}, {0.2f}, {1.5f, move.dx, move.dy}}});
+        }
+        s.m_animations = {collage};
+        s.m_sounds = with(
+            {
+                {"castle_night_0.ogg", 4.0, 110.0, true, 2},
+                {"src/fireplace_0.ogg", 1.0, 90.0, true},
+                {"src/phone_dial_0.ogg", 0.5, 425.0},
+                {"src/ring-bell_0.ogg", 0.5, 1500.0},
+                {"src/door-scretch_0.ogg", 0.6, 240.0},
+                {"src/coin-drop_0.ogg", 0.3, 2200.0},
+                {"src/knock-knock_0.ogg", 0.4, 160.0},
+                {"src/book-drop_0.ogg", 0.3, 130.0},
+                {"src/old_phone_ring_0.ogg", 0.6, 1000.0},
+            },
+            radio_sounds);
+        s.m_words = {{"collage", "collage piece", "collage pieces"}};
+        s.m_expected_layers = {"collage", "telephone", "ring-bell", "radio-station"};
+        s.m_expected_markers = {{"add1_new", {"default_end"}}};
+        s.m_expected_tracks = {{"add1_new", "collage 1"}, {"add1_new", "collage 2"}, {"add1_new", "collage 3"},
+                               {"add1_new", "collage 4"}};
+        return s;
+    }();
+    return scene;
+}
+
 void add_castle_forest_malta_scenes(DataSet& data)
 {
     add_scene_content(data, castle_night_content());
+    add_scene_content(data, castle_collage_content());
     add_scene_content(data, forest_content());
     add_scene_content(data, malta_content());
 }
@@ -318,6 +393,7 @@ void add_castle_forest_malta_scenes(DataSet& data)
 void append_castle_forest_malta_dictionary(std::wstring& text)
 {
     append_scene_dictionary(text, castle_night_content());
+    append_scene_dictionary(text, castle_collage_content());
     append_scene_dictionary(text, forest_content());
     append_scene_dictionary(text, malta_content());
 }

@@ -7,8 +7,10 @@
 
 namespace kq::data_generator {
 
-// The castle at night ("level_13"), the forest and Malta, as scene content.
+// The castle at night ("level_13"), its collage ("level_14"), the forest and
+// Malta, as scene content.
 const SceneContent& castle_night_content();
+const SceneContent& castle_collage_content();
 const SceneContent& forest_content();
 const SceneContent& malta_content();
 

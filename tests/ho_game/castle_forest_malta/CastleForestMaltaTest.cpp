@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ho_game/Castle1HOLevelScreen.h"
+#include "ho_game/Castle2HOLevelScreen.h"
 #include "ho_game/ForestHOLevelScreen.h"
 #include "ho_game/MaltaHOLevelScreen.h"
 #include "ho_game/Ticket.h"
@@ -180,4 +181,58 @@ TEST(CastleForestMalta, EachSceneIsPlayedToTheMapFromTheDeveloperChapter)
         EXPECT_FLOAT_EQ(chain->m_time, marker(*chain, "default_end"));
         back_on_the_map(game, "level_malta", "ho_level_malta");
     }
+}
+
+// The collage scene lists every sword and axe; the last of them brings the
+// layer "collage" to the front and plays the collage, and its pieces are
+// asked for then. Closed with pieces still to find, the next run restores
+// the collage assembled with "collage" in front, and it can be finished.
+TEST(CastleForestMalta, TheCollageClosedInItsSecondGroupIsFinishedInASecondRun)
+{
+    kq::test_support::Files files;
+    {
+        GameHarness game;
+        ASSERT_TRUE(start_developer_chapter(game));
+        const auto level = open_level<kq::ho_game::Castle2HOLevelScreen>(game, "level_castle_2");
+        ASSERT_TRUE(level);
+        EXPECT_EQ(game.music().front(), "castle_night_0.ogg");
+        ASSERT_EQ(level->m_layer_groups.size(), 2u);
+        size_t swords_and_axes = 0;
+        for (const auto& layer : level->m_scene_layers->items()) {
+            const std::string& name = layer->m_name;
+            if ((name.find("sword") != std::string::npos || name.find("axe") != std::string::npos) &&
+                name.find("-shadow") == std::string::npos) {
+                ++swords_and_axes;
+            }
+        }
+        EXPECT_EQ(level->m_layer_groups[0].m_layers.size(), swords_and_axes);
+        EXPECT_GE(swords_and_axes, 45u);
+        EXPECT_EQ(level->m_layer_groups[1].m_name, "collage");
+        const auto collage = level->find_animation("collage");
+        ASSERT_TRUE(collage);
+        HOPlayer player(game);
+        while (level->m_layer_groups.size() == 2u) {
+            ASSERT_TRUE(player.find_next());
+        }
+        EXPECT_TRUE(collage->m_is_playing);
+        EXPECT_EQ(level->m_background_plane->children().back()->m_name, "collage");
+        game.run_for(2.0, 0.1);
+        ASSERT_TRUE(player.find_next());
+        ASSERT_EQ(level->m_layer_groups.size(), 1u);
+        game.close_window();
+        files = kq::test_support::saved_profiles(game);
+    }
+    GameHarness game;
+    ASSERT_TRUE(kq::test_support::continue_from(game, files));
+    const auto level = open_level<kq::ho_game::Castle2HOLevelScreen>(game, "level_castle_2");
+    ASSERT_TRUE(level);
+    ASSERT_EQ(level->m_layer_groups.size(), 1u);
+    EXPECT_EQ(level->m_layer_groups[0].m_name, "collage");
+    const auto collage = level->find_animation("collage");
+    EXPECT_FALSE(collage->m_is_playing);
+    EXPECT_FLOAT_EQ(collage->m_time, marker(*collage, "default_end"));
+    EXPECT_EQ(level->m_background_plane->children().back()->m_name, "collage");
+    HOPlayer player(game);
+    ASSERT_TRUE(player.finish(60.0));
+    back_on_the_map(game, "level_castle_2", "ho_level_14");
 }
