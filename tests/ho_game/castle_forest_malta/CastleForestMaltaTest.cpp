@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "ho_game/Castle2HOLevelScreen.h"
 #include "ho_game/ForestHOLevelScreen.h"
 #include "ho_game/MaltaHOLevelScreen.h"
+#include "ho_game/SoundSource.h"
+#include "ho_game/SoundSourcesContainer.h"
 #include "ho_game/Ticket.h"
 #include "ho_game/play_through/EndToEnd.h"
 #include "kq/base_game/Animation.h"
@@ -54,6 +57,23 @@ void back_on_the_map(GameHarness& game, const std::string& name, const std::stri
     EXPECT_TRUE(is_complete(game.game_screen(), name, key));
 }
 
+// A source with a host plays on until that very layer is found: both
+// sources on one host stop together, a bell's find leaves the other bells.
+void expect_sources_follow_their_hosts(const BaseHOLevelScreen& level, const std::vector<std::string>& hosts)
+{
+    const auto& found = level.m_found_item_layers;
+    for (const std::string& host : hosts) {
+        int sources = 0;
+        for (const auto& source : level.m_sound_sources->m_sources) {
+            if (source->m_host_name == host) {
+                ++sources;
+                EXPECT_EQ(source->m_is_active, std::find(found.begin(), found.end(), host) == found.end()) << host;
+            }
+        }
+        EXPECT_GT(sources, 0) << host;
+    }
+}
+
 float marker(const kq::base_game::AnimationInstance& instance, const std::string& name)
 {
     return instance.m_animation->marker_time(name);
@@ -85,6 +105,7 @@ TEST(CastleForestMalta, EachSceneIsPlayedToTheMapFromTheDeveloperChapter)
         }
         HOPlayer player(game);
         ASSERT_TRUE(find_all(player, *level, game));
+        expect_sources_follow_their_hosts(*level, {"telephone", "ring-bell", "radio-station"});
         const auto chain = level->find_animation("chain");
         const auto lighter0 = level->find_animation("lighter0");
         const auto lighter1 = level->find_animation("lighter1");
@@ -158,6 +179,7 @@ TEST(CastleForestMalta, EachSceneIsPlayedToTheMapFromTheDeveloperChapter)
         EXPECT_FALSE(level->find_animation("particles"));
         HOPlayer player(game);
         ASSERT_TRUE(find_all(player, *level, game));
+        expect_sources_follow_their_hosts(*level, {"kitten", "radio set", "handbell 89", "handbell 1", "handbell 865"});
         const auto chain = level->find_animation("chain");
         ASSERT_TRUE(chain);
         ASSERT_TRUE(player.check_next_ticket());
