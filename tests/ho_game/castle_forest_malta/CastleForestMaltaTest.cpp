@@ -258,3 +258,49 @@ TEST(CastleForestMalta, TheCollageClosedInItsSecondGroupIsFinishedInASecondRun)
     ASSERT_TRUE(player.finish(60.0));
     back_on_the_map(game, "level_castle_2", "ho_level_14");
 }
+
+// Free play on the second page: the castle at night, the forest and Malta
+// each pick 40 items and no ticket, move nothing, and end with the record
+// dialog (the forest four seconds after its last find).
+TEST(CastleForestMalta, FreePlayPicksFortyAndEndsWithTheRecord)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings(), 60.0));
+    auto& screen = kq::test_support::counting(game);
+    ChangeLog log(game);
+    screen.m_is_freeplay_mode_available = true;
+    screen.start_freeplay();
+    ASSERT_TRUE(play_on(game, log));
+    screen.switch_freeplay_page();
+    ASSERT_TRUE(play_on(game, log));
+    const struct
+    {
+        const char* slot;
+        float delay;
+    } slots[] = {{"level17", 1.0f}, {"level13", 4.0f}, {"level22", 1.0f}};
+    for (const auto& slot : slots) {
+        SCOPED_TRACE(slot.slot);
+        ASSERT_EQ(top_screen(game)->m_name, "freeplay_chapter_1");
+        ASSERT_TRUE(game.click(std::string("freeplay_chapter_1/") + slot.slot + "_img -n"));
+        ASSERT_TRUE(play_on(game, log));
+        const auto level = std::dynamic_pointer_cast<BaseHOLevelScreen>(top_screen(game));
+        ASSERT_TRUE(level);
+        ASSERT_EQ(level->m_layer_groups.size(), 1u);
+        EXPECT_EQ(level->m_layer_groups[0].m_layers.size(), 40u);
+        EXPECT_TRUE(level->m_tickets.empty());
+        HOPlayer player(game);
+        ASSERT_TRUE(player.finish());
+        if (const auto chain = level->find_animation("chain")) {
+            EXPECT_FLOAT_EQ(chain->m_time, 0.0f);
+        }
+        game.run_for(slot.delay - 0.2f);
+        EXPECT_EQ(top_screen(game), level);
+        ASSERT_TRUE(kq::test_support::step_until(
+            game, log, [&] { return top_screen(game)->m_name == "Click Dialog"; }, 2.0));
+        ASSERT_TRUE(play_on(game, log));
+        ASSERT_TRUE(kq::test_support::step_until(
+            game, log, [&] { return top_screen(game)->m_name == "Click Dialog"; }, 5.0));
+        EXPECT_EQ(screen.m_level_timings.count(slot.slot), 1u);
+        ASSERT_TRUE(play_on(game, log));
+    }
+}

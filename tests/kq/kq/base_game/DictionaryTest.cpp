@@ -205,8 +205,9 @@ TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
     // the Terminal's 43 items and its ticket pieces in three; nine things of both the differences
     // levels and the Terminal have one entry; three of the photos' objects are named nowhere else;
     // LA1, London and the pictures add 56 things not named before; the castle at night,
-    // the forest and Malta 79 more, twelve of which LA1 and London already name.
-    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 42u + 44u - 9u + 3u + 56u + 79u - 12u);
+    // the forest and Malta 79 more, twelve of which LA1 and London already name; the
+    // armoury's 46 swords and axes and the collage 47.
+    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 42u + 44u - 9u + 3u + 56u + 79u - 12u + 47u);
     EXPECT_EQ(lookup("stand_in_done", 1), L"Done button");
     EXPECT_EQ(lookup("cup", 2), L"cups");
     EXPECT_EQ(lookup("piece", 1), L"piece");
