@@ -304,3 +304,61 @@ TEST(CastleForestMalta, FreePlayPicksFortyAndEndsWithTheRecord)
         ASSERT_TRUE(play_on(game, log));
     }
 }
+
+// Each scene closed in its tickets phase with some tickets checked comes
+// back in the next run with its moves where they stood, and is finished:
+// the castle after the golden chain, the forest after the key, Malta after
+// the letter opener (the open letter's ticket shown, the chain at the safe).
+TEST(CastleForestMalta, EachSceneClosedAmongItsTicketsIsFinishedInASecondRun)
+{
+    const struct
+    {
+        const char* slot;
+        const char* key;
+        std::vector<std::string> checked;
+        // Animation and the marker it stands at once restored.
+        std::vector<std::pair<std::string, std::string>> posed;
+    } cases[] = {
+        {"level_castle_1", "ho_level_13", {"golden chain -t"}, {{"chain", "default_end"}, {"lighter0", "default_end"}}},
+        {"level_forest", "forest_ho_level", {"magnet -t", "key -t"}, {{"chain", "key"}}},
+        {"level_malta", "ho_level_malta", {"flag -t", "letter opener -t"}, {{"chain", "safe"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        kq::test_support::Files files;
+        {
+            GameHarness game;
+            ASSERT_TRUE(start_developer_chapter(game));
+            const auto level = open_level<BaseHOLevelScreen>(game, c.slot);
+            ASSERT_TRUE(level);
+            HOPlayer player(game);
+            ASSERT_TRUE(find_all(player, *level, game));
+            for (const std::string& host : c.checked) {
+                const auto ticket = level->m_tickets.at(host)->m_ticket_layer;
+                ASSERT_TRUE(player.click_in_view(*ticket, ticket->m_name));
+                game.run_for(3.5, 0.1);
+            }
+            ASSERT_EQ(level->m_checked_tickets, c.checked);
+            game.close_window();
+            files = kq::test_support::saved_profiles(game);
+        }
+        GameHarness game;
+        ASSERT_TRUE(kq::test_support::continue_from(game, files));
+        const auto level = open_level<BaseHOLevelScreen>(game, c.slot);
+        ASSERT_TRUE(level);
+        EXPECT_TRUE(level->m_layer_groups.empty());
+        EXPECT_EQ(level->m_checked_tickets, c.checked);
+        for (const auto& [name, stop] : c.posed) {
+            const auto instance = level->find_animation(name);
+            ASSERT_TRUE(instance) << name;
+            EXPECT_FALSE(instance->m_is_playing) << name;
+            EXPECT_FLOAT_EQ(instance->m_time, marker(*instance, stop)) << name;
+        }
+        if (level->m_tickets.count("!letter_open") != 0) {
+            EXPECT_TRUE(level->m_tickets.at("!letter_open")->m_ticket_layer->m_visible);
+        }
+        HOPlayer player(game);
+        ASSERT_TRUE(player.finish(60.0));
+        back_on_the_map(game, c.slot, c.key);
+    }
+}
