@@ -88,8 +88,9 @@ const SceneContent& castle_night_content()
             cell_layer("number 3", L"number 3"),
             cell_layer("number 4", L"number 4"),
             cell_layer("number 5", L"number 5"),
-            plain_scene_layer("particle_dust 1", 300, 80, 60, 60, {200, 200, 230, 90}),
-            plain_scene_layer("particle_dust 2", 1100, 420, 60, 60, {200, 200, 230, 90}),
+            // In the strip right of the pictures' grid, clear of every item.
+            plain_scene_layer("particle_dust 1", 1600, 100, 40, 40, {200, 200, 230, 90}),
+            plain_scene_layer("particle_dust 2", 1620, 450, 40, 40, {200, 200, 230, 90}),
             ticket_layer("1", {}, "golden chain -t"),
             ticket_layer("2", {}, "flashlight -t"),
             ticket_layer("3", {"1"}, "golden shield -t"),
@@ -183,8 +184,9 @@ const SceneContent& forest_content()
             cell_layer("!letter", L"letter"),
             cell_layer("male sign 1", L"male sign"),
             cell_layer("male sign 2", L"male sign"),
-            plain_scene_layer("particle_leaves 1", 420, 60, 50, 50, {120, 190, 90, 110}),
-            plain_scene_layer("particle_leaves 2", 1250, 500, 50, 50, {120, 190, 90, 110}),
+            // In the strip right of the pictures' grid, clear of every item.
+            plain_scene_layer("particle_leaves 1", 1600, 60, 40, 40, {120, 190, 90, 110}),
+            plain_scene_layer("particle_leaves 2", 1620, 500, 40, 40, {120, 190, 90, 110}),
             ticket_layer("1", {}, "magnet -t"),
             ticket_layer("2", {"1"}, "key -t"),
             ticket_layer("3", {"2"}, "lock -t"),
