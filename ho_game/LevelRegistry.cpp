@@ -1,5 +1,7 @@
 #include "ho_game/LevelRegistry.h"
 
+#include "ho_game/Castle1HOLevelScreen.h"
+#include "ho_game/Castle2HOLevelScreen.h"
 #include "ho_game/CastlePhotosLevelScreen.h"
 #include "ho_game/CoastHOLevelScreen.h"
 #include "ho_game/Colombia1HOLevelScreen.h"
@@ -12,12 +14,14 @@
 #include "ho_game/DNA4LevelScreen.h"
 #include "ho_game/ExcavationsDifferencesLevelScreen.h"
 #include "ho_game/FifteensLevelScreen.h"
+#include "ho_game/ForestHOLevelScreen.h"
 #include "ho_game/FontainDifferencesLevelScreen.h"
 #include "ho_game/GarageHOLevelScreen.h"
 #include "ho_game/HalvardPaintingLevelScreen.h"
 #include "ho_game/LADifferencesLevelScreen.h"
 #include "ho_game/LetterLevelScreen.h"
 #include "ho_game/LondonPhotosLevelScreen.h"
+#include "ho_game/MaltaHOLevelScreen.h"
 #include "ho_game/MaltaLetterPuzzleLevelScreen.h"
 #include "ho_game/MaltaPhotosLevelScreen.h"
 #include "ho_game/PelmarinLetterPuzzleLevelScreen.h"
@@ -63,14 +67,14 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
         {"Colombia1HOLevelScreen", "ho_level_4", &make<Colombia1HOLevelScreen>},
         {"LondonHOLevelScreen", "ho_level_london", &make<LondonHOLevelScreen>},
         {"LondonPictureHOLevelScreen", "london_picture_ho_level", &make<LondonPictureHOLevelScreen>},
-        {"ForestHOLevelScreen", "forest_ho_level", nullptr},
-        {"Castle2HOLevelScreen", "ho_level_14", nullptr},
+        {"ForestHOLevelScreen", "forest_ho_level", &make<ForestHOLevelScreen>},
+        {"Castle2HOLevelScreen", "ho_level_14", &make<Castle2HOLevelScreen>},
         {"LAPictureHOLevelScreen", "la_picture_ho_level", &make<LAPictureHOLevelScreen>},
-        {"Castle1HOLevelScreen", "ho_level_13", nullptr},
+        {"Castle1HOLevelScreen", "ho_level_13", &make<Castle1HOLevelScreen>},
         {"YachtHOLevelScreen", "yacht_ho_level", &make<YachtHOLevelScreen>},
         {"UnderwaterHOLevelScreen", "ho_level_underwater", &make<UnderwaterHOLevelScreen>},
         {"CoastHOLevelScreen", "ho_level_coast", &make<CoastHOLevelScreen>},
-        {"MaltaHOLevelScreen", "ho_level_malta", nullptr},
+        {"MaltaHOLevelScreen", "ho_level_malta", &make<MaltaHOLevelScreen>},
         // Mini-games.
         {"TicketPuzzleLevelScreen", "puzzle_level_0", make<TicketPuzzleLevelScreen>},
         {"RoundLevelScreen", "round_level_0", make<RoundLevelScreen>},

@@ -365,7 +365,10 @@ private:
                 instance->bind(track, layer);
             }
         }
-        instance->apply(-1.0f);
+        instance->m_start_delay = row.m_start_delay;
+        if (!row.m_pose_last) {
+            instance->apply(-1.0f);
+        }
         instance->m_on_finished = completion(m_screen, &m_row, row.m_then);
         if (row.m_plays_from_build) {
             instance->m_stop_time = -1.0f;
@@ -450,7 +453,10 @@ private:
             m_screen.add_layer_group(group.m_name);
             for (const auto& layer : m_layers->items()) {
                 // A shadow goes with its item; listed on its own it could never be found.
-                if (contains(layer->m_name, group.m_fragment) && !contains(layer->m_name, "-shadow")) {
+                // A layer already in a group stays in the first: listed in a
+                // second too, its find there would never come and the level never end.
+                if (contains(layer->m_name, group.m_fragment) && !contains(layer->m_name, "-shadow") &&
+                    !in_a_group(layer)) {
                     m_screen.add_layer_to_group(layer);
                 }
             }
@@ -461,6 +467,16 @@ private:
         if (items.m_offer_help && !m_state) {
             m_screen.offer_help();
         }
+    }
+
+    bool in_a_group(const BaseHOLevelScreen::Layer& layer) const
+    {
+        for (const auto& group : m_screen.m_layer_groups) {
+            if (std::find(group.m_layers.begin(), group.m_layers.end(), layer) != group.m_layers.end()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // The load replays a group's end only when the saved tree still holds
@@ -510,6 +526,13 @@ void SceneBuilder::build(BaseHOLevelScreen& screen, const SceneRow& row,
     Build build(screen, row, plane, state);
     for (const SceneStep step : row.m_order) {
         build.run(step);
+    }
+    for (const SceneAnimationRow& animation : row.m_scripted) {
+        if (animation.m_pose_last) {
+            if (const auto instance = screen.find_animation(animation.m_screen_name)) {
+                instance->apply(-1.0f);
+            }
+        }
     }
 }
 
@@ -562,6 +585,11 @@ BaseHOLevelScreen::Handler SceneBuilder::handler(BaseHOLevelScreen& screen, cons
 {
     BaseHOLevelScreen* level = &screen;
     return [level, row, scene](int restoring) {
+        for (const auto& [name, track] : row.m_unbind) {
+            if (const auto bound = level->find_animation(name)) {
+                bound->unbind(track);
+            }
+        }
         if (!row.m_bring_to_front.empty()) {
             if (const auto layer = level->find_scene_layer(row.m_bring_to_front)) {
                 layer->bring_to_front();
@@ -574,14 +602,29 @@ BaseHOLevelScreen::Handler SceneBuilder::handler(BaseHOLevelScreen& screen, cons
         if (!instance || !instance->m_animation) {
             return;
         }
-        const base_game::Animation& animation = *instance->m_animation;
         const bool chain = row.m_form == SceneHandlerRow::Form::chain;
+        const std::string marker = chain ? row.m_marker : std::string("default_end");
+        std::vector<std::shared_ptr<base_game::AnimationInstance>> moved = {instance};
+        for (const std::string& name : row.m_also) {
+            const auto other = level->find_animation(name);
+            if (other && other->m_animation) {
+                moved.push_back(other);
+            }
+        }
         if (restoring != 0) {
-            const std::string marker = chain ? row.m_marker : std::string("default_end");
-            instance->m_time = animation.has_marker(marker) ? animation.marker_time(marker) : 0.0f;
-            instance->apply(-1.0f);
+            for (const auto& each : moved) {
+                const base_game::Animation& animation = *each->m_animation;
+                each->m_time = animation.has_marker(marker) ? animation.marker_time(marker) : 0.0f;
+                each->apply(-1.0f);
+            }
             follow_thens(*level, scene, row.m_then, true, 0);
+            for (const std::string& host : row.m_reveal) {
+                level->reveal_ticket(host);
+            }
             return;
+        }
+        for (const std::string& host : row.m_reveal) {
+            level->reveal_ticket(host);
         }
         if (!row.m_sound.empty()) {
             base_game::play_sound(base_game::effects_volume(), row.m_sound);
@@ -590,9 +633,13 @@ BaseHOLevelScreen::Handler SceneBuilder::handler(BaseHOLevelScreen& screen, cons
         instance->m_on_finished = completion(*level, scene, !row.m_then.empty() || scripted == nullptr
                                                                  ? row.m_then
                                                                  : scripted->m_then);
-        instance->m_stop_time = chain && animation.has_marker(row.m_marker) ? animation.marker_time(row.m_marker) : -1.0f;
         instance->m_start_delay = row.m_start_delay;
-        instance->m_is_playing = true;
+        for (const auto& each : moved) {
+            const base_game::Animation& moved_animation = *each->m_animation;
+            each->m_stop_time =
+                chain && moved_animation.has_marker(row.m_marker) ? moved_animation.marker_time(row.m_marker) : -1.0f;
+            each->m_is_playing = true;
+        }
     };
 }
 

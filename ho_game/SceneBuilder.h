@@ -35,8 +35,10 @@ public:
 
     // A handler of the row's form, bound to the screen: live (0) it plays
     // the animation on from where it stands, with its sound and its "then"
-    // as the completion; restoring (1) it poses it and its "thens". The
-    // scene's row, when given, supplies the "thens" of scripted animations.
+    // as the completion; restoring (1) it poses it and its "thens". Its
+    // "also" animations move in the same form; its unbinding comes first,
+    // in both cases. The scene's row, when given, supplies the "thens" of
+    // scripted animations.
     static BaseHOLevelScreen::Handler handler(BaseHOLevelScreen& screen, const SceneHandlerRow& row,
                                               const SceneRow* scene = nullptr);
 

@@ -109,6 +109,11 @@ struct SceneAnimationRow
     std::vector<SceneThen> m_then;
     // Plays to its end from the build on (a loop, with a restart "then").
     bool m_plays_from_build = false;
+    // Set at build; counted down when the animation first plays.
+    float m_start_delay = 0.0f;
+    // Not posed at its step: posed once the items are in, so a restored
+    // scene shows it where the restored handlers left it.
+    bool m_pose_last = false;
 };
 
 // A ticket or group handler in one of its two common forms: the chain form
@@ -139,6 +144,12 @@ struct SceneHandlerRow
     float m_start_delay = 0.0f;
     // Made first, in order.
     std::vector<SceneMove> m_moves = {};
+    // Further animations moved in the same form with the move.
+    std::vector<std::string> m_also{};
+    // (animation, track) pairs unbound before the move, live and restoring.
+    std::vector<std::pair<std::string, std::string>> m_unbind{};
+    // Hosts whose tickets are revealed as the move starts, live and restoring.
+    std::vector<std::string> m_reveal{};
 };
 
 // A layer group after "default": every item layer holding the fragment.

@@ -53,6 +53,12 @@ TEST(SceneRow, EveryWrittenRowMovesOnlyWhatItBuilds)
                     EXPECT_TRUE(is_scripted(move.m_animation)) << handler.m_key;
                     EXPECT_EQ(move.m_kind == SceneMove::Kind::stop_at_marker, !move.m_marker.empty()) << handler.m_key;
                 }
+                for (const std::string& also : handler.m_also) {
+                    EXPECT_TRUE(is_scripted(also)) << handler.m_key;
+                }
+                for (const auto& unbound : handler.m_unbind) {
+                    EXPECT_TRUE(is_scripted(unbound.first)) << handler.m_key;
+                }
                 EXPECT_EQ(handler.m_form == SceneHandlerRow::Form::chain, !handler.m_marker.empty()) << handler.m_key;
                 thens.push_back(&handler.m_then);
             }

@@ -2,6 +2,7 @@
 
 #include "ColombiaCoastData.h"
 
+#include "CastleForestMaltaData.h"
 #include "DifferencesData.h"
 #include "PaintingData.h"
 #include "PhotosLevelData.h"
@@ -62,6 +63,7 @@ void add_dictionary(DataSet& data)
         }
     }
     text += terminal;
+    append_castle_forest_malta_dictionary(text);
     append_la1_london_dictionary(text);
     append_colombia_coast_dictionary(text);
     // The scenes' own words, each key once.

@@ -35,6 +35,7 @@
 #include "PaperPuzzlesData.h"
 #include "StatueData.h"
 #include "TerminalData.h"
+#include "CastleForestMaltaData.h"
 #include "LA1LondonData.h"
 #include "ColombiaCoastData.h"
 #include "GarageData.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_leather_back(data);
         kq::data_generator::add_dna_levels(data);
         kq::data_generator::add_terminal_scene(data);
+        kq::data_generator::add_castle_forest_malta_scenes(data);
         kq::data_generator::add_la1_london_scenes(data);
         kq::data_generator::add_scene_content(data, kq::data_generator::garage_scene_content());
         kq::data_generator::add_scene_content(data, kq::data_generator::underwater_scene_content());

@@ -21,9 +21,20 @@ using kq::test_support::Picture;
 using kq::test_support::crop;
 using kq::test_support::texture_picture;
 
+// Every level class has its screen now; a stand-in still covers a class
+// without one, so the tests put one in the garage's slot themselves.
+void start_stand_in(kq::ho_game::GameScreen& screen)
+{
+    auto& pending = screen.m_pending_level_screens["level_4"];
+    ASSERT_FALSE(pending.empty());
+    pending.front() = std::make_shared<kq::ho_game::StandInLevelScreen>(screen.context(), "level_4",
+                                                                       "GarageHOLevelScreen", "ho_level_1", &screen);
+    screen.start_level("level_4");
+}
+
 } // namespace
 
-// A stand-in (the garage's, until it has content) at rest: its scene right
+// A stand-in at rest: its scene right
 // of the level menu as generated, above the label (nothing of its own over
 // it), and its Done button in place.
 TEST(StandInFrame, AStandInAtRestDrawsItsSceneAsGenerated)
@@ -35,7 +46,7 @@ TEST(StandInFrame, AStandInAtRestDrawsItsSceneAsGenerated)
     ChangeLog log(game);
     screen.new_game(true);
     ASSERT_TRUE(kq::test_support::play_on(game, log));
-    screen.start_level("level_4");
+    start_stand_in(screen);
     ASSERT_TRUE(kq::test_support::play_on(game, log));
     ASSERT_EQ(kq::test_support::top_screen(game)->m_name, "level_4");
     game.run_for(0.5);
@@ -61,7 +72,7 @@ TEST(StandInFrame, TheRowOfASettledStandInShowsItsText)
     ChangeLog log(game);
     screen.new_game(true);
     ASSERT_TRUE(kq::test_support::play_on(game, log));
-    screen.start_level("level_4");
+    start_stand_in(screen);
     ASSERT_TRUE(kq::test_support::play_on(game, log));
     const auto level = std::dynamic_pointer_cast<kq::ho_game::StandInLevelScreen>(kq::test_support::top_screen(game));
     ASSERT_TRUE(level);
