@@ -100,9 +100,11 @@ TEST(ThreeScenesPlay, EachSceneFromItsStorySlotLeadsOnToWhatFollows)
         ASSERT_TRUE(level);
         EXPECT_EQ(level->m_level_key, slot.key);
         EXPECT_EQ(level->m_tickets.size(), slot.tickets);
+        const int saves = screen.m_saves;
         HOPlayer player(game);
         finish_to_dialog(game, log, *level, player);
         EXPECT_TRUE(is_complete(screen, slot.level, slot.key));
+        EXPECT_GT(screen.m_saves, saves);
         CutsceneEndings endings;
         ASSERT_TRUE(play_on(game, log, 60.0, &endings));
         const auto next = top_screen(game);
