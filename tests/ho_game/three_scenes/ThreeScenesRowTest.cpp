@@ -9,11 +9,13 @@
 #include "ho_game/BaseItem.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/GarageHOLevelScreen.h"
+#include "ho_game/HelpScreen.h"
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/ScreensManager.h"
 #include "ho_game/SoundSource.h"
 #include "ho_game/SoundSourcesContainer.h"
 #include "ho_game/Ticket.h"
+#include "ho_game/TutorialPromtDialogScreen.h"
 #include "ho_game/UnderwaterHOLevelScreen.h"
 #include "ho_game/YachtHOLevelScreen.h"
 #include "kq/base_game/Animation.h"
@@ -26,6 +28,7 @@
 #include "kq/base_game/OptionsFile.h"
 #include "kq/base_game/Parameter.h"
 #include "kq/base_game/ScreenAnimationType.h"
+#include "kq/user_interface/CheckboxControl.h"
 #include "support/GameHarness.h"
 #include "support/Picture.h"
 
@@ -365,6 +368,105 @@ TEST_F(ThreeScenesTest, TheGeneratedChainsMoveLiveAndArePosedWhenRestored)
     }
     // The chest came up with it.
     EXPECT_LT(live->m_scene_layers->find("chest -t")->local_transform().e42, 780.0f);
+    ASSERT_TRUE(back_to_menu());
+}
+
+// The generated Garage's help offer as its tickets phase begins in play:
+// the prompt at the level's next update, a yes opens the help once the
+// prompt has gone (a ticked box stops the next prompts); without the prompt
+// flag the help itself at the next update; a restored tickets phase offers
+// nothing.
+TEST_F(ThreeScenesTest, TheGaragesTicketsPhaseOffersHelpInPlayOnly)
+{
+    const Build garage = builder<kq::ho_game::GarageHOLevelScreen>();
+    // Rows (the tools holding tickets among them) come into the list as
+    // others go: steps only while some are left.
+    const auto find_all = [&](const std::shared_ptr<BaseHOLevelScreen>& level) {
+        for (int round = 0; round < 200; ++round) {
+            auto layers = level->m_layer_groups.front().m_layers;
+            for (const auto& [host, ticket] : level->m_tickets) {
+                const auto tool = level->find_scene_layer(host);
+                if (host.find(" -t") != std::string::npos && tool && tool->m_visible) {
+                    layers.push_back(tool);
+                }
+            }
+            for (const auto& layer : layers) {
+                level->on_item_layer_clicked(layer);
+                if (level->m_layer_groups.empty()) {
+                    return true;
+                }
+            }
+            if (level->m_layer_groups.empty()) {
+                return true;
+            }
+            m_game.run_for(0.2, 0.1);
+        }
+        return false;
+    };
+    const auto front_is = [&](const std::string& name) { return m_game.screens().front() == name; };
+    const auto prompt_shown = [&] {
+        const auto& screens = m_game.screens_manager().screens();
+        return std::any_of(screens.begin(), screens.end(), [](const auto& entry) {
+            return std::dynamic_pointer_cast<kq::ho_game::TutorialPromtDialogScreen>(entry.screen) != nullptr;
+        });
+    };
+    const struct
+    {
+        bool prompt;
+        bool help;
+        bool box_ticked;
+    } cases[] = {{true, false, false}, {true, true, true}, {false, true, false}, {false, false, false}};
+    std::shared_ptr<kq::base_game::Parameter> saved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.prompt) + std::to_string(c.help) + std::to_string(c.box_ticked));
+        screen().m_need_help_promt = c.prompt;
+        screen().m_need_help_screen = c.help;
+        const auto level = garage(nullptr);
+        ASSERT_TRUE(show(level));
+        ASSERT_TRUE(front_is("level_x"));
+        ASSERT_TRUE(find_all(level));
+        EXPECT_FALSE(prompt_shown());
+        m_game.run_for(0.05, 0.05);
+        if (c.prompt) {
+            const auto prompt = std::dynamic_pointer_cast<kq::ho_game::TutorialPromtDialogScreen>(
+                m_game.screens_manager().screens().front().screen);
+            ASSERT_TRUE(prompt);
+            m_game.settle();
+            if (c.box_ticked) {
+                prompt->ask_again_box()->m_unchecked = 0;
+            }
+            ASSERT_TRUE(m_game.click(m_game.screens().front() + "/yes -n"));
+            EXPECT_FALSE(front_is("Help Screen"));
+            ASSERT_TRUE(m_game.run_until([&] { return front_is("Help Screen"); }, 3.0));
+            EXPECT_FALSE(prompt_shown());
+            EXPECT_EQ(screen().m_need_help_promt, !c.box_ticked);
+        } else if (c.help) {
+            EXPECT_FALSE(prompt_shown());
+            m_game.settle();
+            EXPECT_TRUE(front_is("Help Screen"));
+        } else {
+            m_game.run_for(0.5, 0.1);
+            EXPECT_TRUE(front_is("level_x"));
+            saved = level->save_state();
+        }
+        if (front_is("Help Screen")) {
+            const auto help = std::dynamic_pointer_cast<kq::ho_game::HelpScreen>(
+                m_game.screens_manager().screens().front().screen);
+            ASSERT_TRUE(help);
+            ASSERT_FALSE(help->topic_list().empty());
+            EXPECT_EQ(help->topic_list().front().first, "tickets");
+        }
+        ASSERT_TRUE(back_to_menu());
+    }
+    SCOPED_TRACE("restored");
+    ASSERT_TRUE(saved);
+    screen().m_need_help_promt = true;
+    screen().m_need_help_screen = true;
+    const auto level = garage(saved);
+    ASSERT_TRUE(show(level));
+    m_game.run_for(0.5, 0.1);
+    EXPECT_TRUE(front_is("level_x"));
+    EXPECT_FALSE(prompt_shown());
     ASSERT_TRUE(back_to_menu());
 }
 
