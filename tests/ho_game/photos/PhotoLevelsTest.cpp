@@ -13,6 +13,7 @@
 #include "ho_game/HelpScreen.h"
 #include "ho_game/TutorialPromtDialogScreen.h"
 #include "ho_game/LevelRegistry.h"
+#include "ho_game/PhotoPiece.h"
 #include "ho_game/PhotoPiecesLayer.h"
 #include "ho_game/PhotoTable.h"
 #include "ho_game/PhotosLevel.h"
@@ -108,6 +109,51 @@ TEST(PhotoLevels, EachClassBuildsItsPicturesInSinglePieceGroups)
         kq::csrand(7);
         table->scatter(1.0f);
         EXPECT_NE(places_of(*table), scattered);
+    }
+}
+
+// The table stands at (0, 0) under the level's left panel, which ends at
+// x 220; the rows start at 120 and are centred on the table. Whatever the
+// seed, every piece of every class lies within the screen's height and
+// shows a strip a person can take hold of between the panel and the
+// screen's right edge.
+TEST(PhotoLevels, EveryScatteredPieceCanBeTakenBesideThePanel)
+{
+    constexpr float panel_right = 220.0f;
+    constexpr float least_strip = 60.0f;
+    PhotosGame game;
+    ASSERT_TRUE(game.start());
+    game.m_screen->m_is_freeplay_mode = true;
+    for (const char* class_name :
+         {"PhotosLevelScreen", "LondonPhotosLevelScreen", "MaltaPhotosLevelScreen", "CastlePhotosLevelScreen",
+          "TicketPuzzleLevelScreen", "PelmarinLetterPuzzleLevelScreen", "MaltaLetterPuzzleLevelScreen"}) {
+        for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            SCOPED_TRACE(std::string(class_name) + " seed " + std::to_string(seed));
+            auto level = kq::ho_game::LevelRegistry::create(class_name, game.m_screen->context(), "level_test",
+                                                            game.m_screen);
+            ASSERT_TRUE(level);
+            kq::csrand(seed);
+            level->build_scene(nullptr);
+            kq::ho_game::PhotoTable* table = nullptr;
+            if (const auto photos = std::dynamic_pointer_cast<kq::ho_game::BasePhotosLevelScreen>(level)) {
+                table = photos->m_table.get();
+            } else if (const auto puzzle = std::dynamic_pointer_cast<kq::ho_game::BasePuzzleLevelScreen>(level)) {
+                table = puzzle->m_table.get();
+            }
+            ASSERT_NE(table, nullptr);
+            for (const auto& picture : table->m_groups) {
+                for (const auto& group : picture.second) {
+                    kq::user_interface::BaseControl& piece = *group->m_pieces.front()->m_control;
+                    const auto corner = piece.anchor_offset();
+                    const auto at = piece.world_transform().transform({corner.x, corner.y, 0.0f, 1.0f});
+                    const float left = std::max(at[0], panel_right);
+                    const float right = std::min(at[0] + piece.m_width, 1024.0f);
+                    EXPECT_GE(right - left, least_strip) << group->m_name << " at x " << at[0];
+                    EXPECT_GE(at[1], 0.0f) << group->m_name;
+                    EXPECT_LE(at[1] + piece.m_height, 768.0f) << group->m_name;
+                }
+            }
+        }
     }
 }
 
