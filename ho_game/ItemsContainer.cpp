@@ -26,6 +26,8 @@ ItemsContainer::ItemsContainer(const std::shared_ptr<base_game::LayeredControls>
     m_count_label->set_size(place->m_width, place->m_height);
     place->add_child(m_count_label);
     m_clip_children = true;
+    // The layout holds both captions over one place: one shows before any row is counted.
+    show_count_caption(0);
 }
 
 ItemsContainer::~ItemsContainer() = default;
@@ -141,6 +143,11 @@ void ItemsContainer::update_count_label()
 {
     const int32_t total = total_count();
     m_count_label->text = std::to_wstring(total);
+    show_count_caption(total);
+}
+
+void ItemsContainer::show_count_caption(int32_t total)
+{
     if (!m_level_menu) {
         return;
     }

@@ -55,6 +55,10 @@ public:
     std::vector<std::shared_ptr<BaseItem>> m_items;
     std::shared_ptr<base_game::LayeredControls> m_level_menu;
     std::shared_ptr<user_interface::TrueTypeTextControl> m_count_label;
+
+private:
+    // "Object:" up to one, "Objects:" above.
+    void show_count_caption(int32_t total);
 };
 
 } // namespace kq::ho_game

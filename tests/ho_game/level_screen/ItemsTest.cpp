@@ -208,6 +208,15 @@ TEST(LevelItems, TheListShowsItsFirstRowsBelowTheHelpAndCountsEveryRow)
         EXPECT_EQ(list.find_visible_item("row7"), nullptr);
     }
 
+    // Both captions lie over one place: a new list shows one before it counts anything.
+    for (const char* caption : {"object_total", "objects_total"}) {
+        menu.find(caption)->m_visible = true;
+    }
+    {
+        const ItemsContainer fresh(level->m_level_menu, context);
+        EXPECT_EQ(captions(), std::vector<std::string>{"object_total"});
+    }
+
     // The level's own list: the caption follows the total.
     ItemsContainer& list = *level->m_items_container;
     EXPECT_EQ(list.m_count_label->parent(), menu.find("items_count").get());
