@@ -78,9 +78,12 @@ void collect_controls(const std::shared_ptr<BaseControl>& control, std::vector<s
     }
 }
 
-bool leads_out(const BaseControl& control)
+bool leads_out(const BaseControl& control, const std::string& screen)
 {
-    return control.m_name.find("quit") != std::string::npos || control.m_name.find("exit") != std::string::npos;
+    const std::string& name = control.m_name;
+    return name.find("quit") != std::string::npos || name.find("exit") != std::string::npos ||
+           // The quit question's answer.
+           (screen == "Yes No Cancel Dialog" && name.find("yes") != std::string::npos);
 }
 
 std::string failures_text(const testing::TestPartResultArray& results, size_t from)
@@ -139,7 +142,15 @@ bool SoakDriver::run()
                     next_home = now + m_options.home_seconds;
                     // What the allocator keeps of freed memory is not the game's.
                     malloc_trim(0);
-                    m_home_samples.push_back(sample(now));
+                    m_home_samples.push_back(sample(now, " at rest, start " + std::to_string(m_starts)));
+                    const std::vector<std::string> stack = m_game->screens();
+                    if (stack != std::vector<std::string>{"Main Menu", "game screen"}) {
+                        m_failure = "at the main menu at rest, screens were left on the stack:";
+                        for (const std::string& name : stack) {
+                            m_failure += " \"" + name + "\"";
+                        }
+                        return false;
+                    }
                     const uint64_t bytes = m_home_samples.back().resident_bytes;
                     if (m_warm_up_bytes == 0) {
                         m_warm_up_bytes = bytes;
@@ -271,7 +282,7 @@ void SoakDriver::act()
         m_game->deactivate();
         wait(uniform(1, 40) / 10.0);
         m_game->activate();
-    } else if (roll < 834) {
+    } else if (roll < 832) {
         note("close button");
         m_game->close_window();
     } else {
@@ -332,7 +343,7 @@ bool SoakDriver::click_control()
         const size_t index = size_t(uniform(0, int32_t(controls.size()) - 1));
         const std::shared_ptr<BaseControl> control = controls[index];
         // Mostly past the ways out, so the run gets into the chapters instead of starting over.
-        if (leads_out(*control) && chance(0.9)) {
+        if (leads_out(*control, screens.front().screen->m_name) && chance(0.95)) {
             controls.erase(controls.begin() + std::ptrdiff_t(index));
             continue;
         }
@@ -413,9 +424,9 @@ bool SoakDriver::chance(double probability)
     return std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < probability;
 }
 
-SoakDriver::Sample SoakDriver::sample(double seconds)
+SoakDriver::Sample SoakDriver::sample(double seconds, const std::string& note)
 {
-    const Sample taken{seconds, ResidentMemory::bytes(), top()};
+    const Sample taken{seconds, ResidentMemory::bytes(), top() + note};
     if (m_on_sample) {
         m_on_sample(taken);
     }

@@ -27,10 +27,14 @@ namespace kq::soak {
 // What a screen holds differs (a level's segment is tens of MiB), so growth
 // is judged where nothing but the menu should be loaded: at intervals the
 // run makes its way home (the level's map button, the map's main-menu
-// button) and samples the main menu at rest, freed memory handed back. The
+// button) and samples the main menu at rest, freed memory handed back (the
+// program maps large blocks on their own, so a freed level goes back to the
+// system). There only the menu and the game screen may be on the stack. The
 // first such sample after the warm-up is the base; the run fails when a later
-// one exceeds it by more than the limit, on an exception, or on a failure the
-// harness reports outside a player's move.
+// one exceeds it by more than the limit, when screens are left on the stack,
+// on an exception, or on a failure the harness reports outside a player's
+// move. Restarts start from the saves in a fresh game, so they bring the
+// rest sample down, never up.
 class SoakDriver
 {
 public:
@@ -103,7 +107,7 @@ private:
     std::string top() const;
     int32_t uniform(int32_t low, int32_t high);
     bool chance(double probability);
-    Sample sample(double seconds);
+    Sample sample(double seconds, const std::string& note = "");
 
     Options m_options;
     std::mt19937 m_random;
