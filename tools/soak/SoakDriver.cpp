@@ -6,11 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <malloc.h>
 #include <sstream>
 
 #include <gtest/gtest-spi.h>
+#include <malloc.h>
 #include <gtest/gtest.h>
 
 #include "ResidentMemory.h"
@@ -140,26 +139,7 @@ bool SoakDriver::run()
                 if (go_home()) {
                     going_home = false;
                     next_home = now + m_options.home_seconds;
-                    // What the allocator keeps of freed memory is not the game's.
-                    malloc_trim(0);
-                    m_home_samples.push_back(sample(now, " at rest, start " + std::to_string(m_starts)));
-                    const std::vector<std::string> stack = m_game->screens();
-                    if (stack != std::vector<std::string>{"Main Menu", "game screen"}) {
-                        m_failure = "at the main menu at rest, screens were left on the stack:";
-                        for (const std::string& name : stack) {
-                            m_failure += " \"" + name + "\"";
-                        }
-                        return false;
-                    }
-                    const uint64_t bytes = m_home_samples.back().resident_bytes;
-                    if (m_warm_up_bytes == 0) {
-                        m_warm_up_bytes = bytes;
-                    } else if (bytes > m_warm_up_bytes * (1.0 + m_options.growth_limit)) {
-                        std::ostringstream text;
-                        text << "resident memory at the main menu grew from " << m_warm_up_bytes / 1024
-                             << " KiB after the warm-up to " << bytes / 1024 << " KiB at " << int(now)
-                             << " s, more than the limit of " << int(m_options.growth_limit * 100.0 + 0.5) << "%";
-                        m_failure = text.str();
+                    if (!check_at_rest(now)) {
                         return false;
                     }
                     continue;
@@ -212,6 +192,34 @@ bool SoakDriver::run()
         return false;
     } catch (const std::exception& error) {
         m_failure = "exception on \"" + top() + "\": " + error.what();
+        return false;
+    }
+    return true;
+}
+
+// At the main menu at rest: only it over the game screen, and memory within the limit.
+bool SoakDriver::check_at_rest(double now)
+{
+    // What the allocator keeps of freed memory is not the game's.
+    malloc_trim(0);
+    m_home_samples.push_back(sample(now, " at rest, start " + std::to_string(m_starts)));
+    const std::vector<std::string> stack = m_game->screens();
+    if (stack != std::vector<std::string>{"Main Menu", "game screen"}) {
+        m_failure = "at the main menu at rest, screens were left on the stack:";
+        for (const std::string& name : stack) {
+            m_failure += " \"" + name + "\"";
+        }
+        return false;
+    }
+    const uint64_t bytes = m_home_samples.back().resident_bytes;
+    if (m_warm_up_bytes == 0) {
+        m_warm_up_bytes = bytes;
+    } else if (bytes > m_warm_up_bytes * (1.0 + m_options.growth_limit)) {
+        std::ostringstream text;
+        text << "resident memory at the main menu grew from " << m_warm_up_bytes / 1024 << " KiB after the warm-up to "
+             << bytes / 1024 << " KiB at " << int(now) << " s, more than the limit of "
+             << int(m_options.growth_limit * 100.0 + 0.5) << "%";
+        m_failure = text.str();
         return false;
     }
     return true;

@@ -93,6 +93,7 @@ public:
     double m_game_seconds = 0.0;
 
 private:
+    bool check_at_rest(double now);
     bool start_game();
     bool restart_game();
     void act();
