@@ -46,6 +46,8 @@ constexpr int32_t window_width = 1024;
 constexpr int32_t window_height = 768;
 // The way home may pass dialogs and cutscenes the random input ends.
 constexpr double home_limit_seconds = 60.0;
+// The samples at rest judged together.
+constexpr size_t rest_window = 3;
 // Tries at a control a click would reach before clicking anywhere instead.
 constexpr int candidate_tries = 24;
 
@@ -75,6 +77,16 @@ void collect_controls(const std::shared_ptr<BaseControl>& control, std::vector<s
             collect_controls(child, found);
         }
     }
+}
+
+uint64_t median_of_last(const std::vector<SoakDriver::Sample>& samples, size_t count)
+{
+    std::vector<uint64_t> bytes;
+    for (size_t i = samples.size() - count; i < samples.size(); ++i) {
+        bytes.push_back(samples[i].resident_bytes);
+    }
+    std::nth_element(bytes.begin(), bytes.begin() + std::ptrdiff_t(count / 2), bytes.end());
+    return bytes[count / 2];
 }
 
 bool leads_out(const BaseControl& control, const std::string& screen)
@@ -211,14 +223,19 @@ bool SoakDriver::check_at_rest(double now)
         }
         return false;
     }
-    const uint64_t bytes = m_home_samples.back().resident_bytes;
+    // One sample swings with what the last game instance had touched: the
+    // median of the last few is judged, against the first few after the warm-up.
+    if (m_home_samples.size() < rest_window) {
+        return true;
+    }
+    m_rest_bytes = median_of_last(m_home_samples, rest_window);
     if (m_warm_up_bytes == 0) {
-        m_warm_up_bytes = bytes;
-    } else if (bytes > m_warm_up_bytes * (1.0 + m_options.growth_limit)) {
+        m_warm_up_bytes = m_rest_bytes;
+    } else if (m_rest_bytes > m_warm_up_bytes * (1.0 + m_options.growth_limit)) {
         std::ostringstream text;
-        text << "resident memory at the main menu grew from " << m_warm_up_bytes / 1024 << " KiB after the warm-up to "
-             << bytes / 1024 << " KiB at " << int(now) << " s, more than the limit of "
-             << int(m_options.growth_limit * 100.0 + 0.5) << "%";
+        text << "resident memory at the main menu (the median of the last " << rest_window << " times) grew from "
+             << m_warm_up_bytes / 1024 << " KiB after the warm-up to " << m_rest_bytes / 1024 << " KiB at " << int(now)
+             << " s, more than the limit of " << int(m_options.growth_limit * 100.0 + 0.5) << "%";
         m_failure = text.str();
         return false;
     }

@@ -30,8 +30,9 @@ namespace kq::soak {
 // button) and samples the main menu at rest, freed memory handed back (the
 // program maps large blocks on their own, so a freed level goes back to the
 // system). There only the menu and the game screen may be on the stack. The
-// first such sample after the warm-up is the base; the run fails when a later
-// one exceeds it by more than the limit, when screens are left on the stack,
+// median of the first three such samples after the warm-up is the base; the
+// run fails when the median of the last three exceeds it by more than the
+// limit, when screens are left on the stack,
 // on an exception, or on a failure the harness reports outside a player's
 // move. Restarts start from the saves in a fresh game, so they bring the
 // rest sample down, never up.
@@ -75,8 +76,9 @@ public:
     std::vector<Sample> m_samples;
     // The main menu at rest, each time the run came home.
     std::vector<Sample> m_home_samples;
-    // The first of those after the warm-up; 0 before it.
+    // The median of the first few of those after the warm-up, and of the last few; 0 before there are enough.
     uint64_t m_warm_up_bytes = 0;
+    uint64_t m_rest_bytes = 0;
     // Times the way home was not found within its limit (the run then goes on).
     uint32_t m_home_missed = 0;
     // The screens seen on top after an event, and after how many events each.

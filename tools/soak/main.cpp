@@ -90,10 +90,10 @@ void report(const kq::soak::SoakDriver& driver, const kq::soak::SoakDriver::Opti
         std::printf(" %.1f", mib(sample.resident_bytes));
     }
     std::printf(" MiB\n");
-    if (driver.m_warm_up_bytes != 0 && !driver.m_home_samples.empty()) {
-        const uint64_t last = driver.m_home_samples.back().resident_bytes;
-        std::printf("growth at the main menu after the warm-up: %.1f MiB -> %.1f MiB (%+.1f%%)\n",
-                    mib(driver.m_warm_up_bytes), mib(last), (double(last) / double(driver.m_warm_up_bytes) - 1.0) * 100.0);
+    if (driver.m_warm_up_bytes != 0) {
+        std::printf("growth at the main menu after the warm-up (medians of three): %.1f MiB -> %.1f MiB (%+.1f%%)\n",
+                    mib(driver.m_warm_up_bytes), mib(driver.m_rest_bytes),
+                    (double(driver.m_rest_bytes) / double(driver.m_warm_up_bytes) - 1.0) * 100.0);
     }
     std::printf("screens reached (%zu), events on top:\n", driver.m_screens.size());
     for (const auto& [name, count] : driver.m_screens) {
