@@ -307,7 +307,7 @@ void SoakDriver::act()
         m_game->deactivate();
         wait(uniform(1, 40) / 10.0);
         m_game->activate();
-    } else if (roll < 832) {
+    } else if (roll < 831) {
         note("close button");
         m_game->close_window();
     } else {
