@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ho_game/ThreadJobRunner.h"
 #include "ho_game/play_through/EndToEnd.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
@@ -74,6 +75,8 @@ GameHarness::Settings returning(const Files& saves)
     GameHarness::Settings settings = kq::test_support::play_settings();
     settings.player.clear();
     settings.user_files = saves;
+    // The loads on a thread of their own, as the game runs them.
+    settings.job_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
     return settings;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ho_game/ThreadJobRunner.h"
 #include "ho_game/TimeIsUpScreen.h"
 #include "ho_game/play_through/EndToEnd.h"
 
@@ -54,8 +55,11 @@ bool time_up_on_top(GameHarness& game)
 // the first level open and none played, the level with all it had to find.
 TEST(WholeGame, ATimedChapterRunsOutInsideALevelAndOnTheMap)
 {
+    GameHarness::Settings settings = kq::test_support::play_settings({{"game", "game.chapter_0_timer", "5"}});
+    // The loads on a thread of their own, as the game runs them.
+    settings.job_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
     GameHarness game;
-    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings({{"game", "game.chapter_0_timer", "5"}})));
+    ASSERT_TRUE(game.start_at_main_menu(settings));
     auto& screen = kq::test_support::counting(game);
     ChangeLog log(game);
     screen.new_game(false);
