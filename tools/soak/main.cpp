@@ -1,0 +1,148 @@
+// The soak: the whole game headless under seeded random input for a bounded
+// time. Exits non-zero, saying why, on an exception, a crash or memory that
+// grows past the limit after the warm-up.
+//
+//     soak [--seconds 600] [--warm-up 60] [--seed 1] [--sample 10] [--home 60] [--growth 0.10] [--inline-jobs]
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include "SoakDriver.h"
+#include "kq/system_tools/Locale.h"
+
+namespace {
+
+void on_crash(int signal_number)
+{
+    // Only what is safe in a signal handler: a fixed text, then the default action.
+    static const char text[] = "soak: FAILED: the game crashed (fatal signal)\n";
+    const ssize_t written = write(STDERR_FILENO, text, sizeof(text) - 1);
+    (void)written;
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+bool parse(int argc, char** argv, kq::soak::SoakDriver::Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--inline-jobs") {
+            options.threaded_jobs = false;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const char* value = argv[++i];
+        char* end = nullptr;
+        const double number = std::strtod(value, &end);
+        if (end == value || *end != '\0' || number < 0.0) {
+            return false;
+        }
+        if (name == "--seconds") {
+            options.seconds = number;
+        } else if (name == "--warm-up") {
+            options.warm_up_seconds = number;
+        } else if (name == "--seed") {
+            options.seed = static_cast<uint32_t>(number);
+        } else if (name == "--sample") {
+            options.sample_seconds = number > 0.0 ? number : 10.0;
+        } else if (name == "--home") {
+            options.home_seconds = number;
+        } else if (name == "--growth") {
+            options.growth_limit = number;
+        } else {
+            return false;
+        }
+    }
+    return options.warm_up_seconds < options.seconds;
+}
+
+double mib(uint64_t bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+void report(const kq::soak::SoakDriver& driver, const kq::soak::SoakDriver::Options& options)
+{
+    std::printf("seed %u, %.0f s with a %.0f s warm-up; game time %.0f s; %u start(s)\n", options.seed,
+                options.seconds, options.warm_up_seconds, driver.m_game_seconds, driver.m_starts);
+    if (!driver.m_samples.empty()) {
+        uint64_t peak = 0;
+        for (const auto& sample : driver.m_samples) {
+            peak = std::max(peak, sample.resident_bytes);
+        }
+        const uint64_t end = driver.m_samples.back().resident_bytes;
+        std::printf("resident memory, every %.0f s: first %.1f MiB, last %.1f MiB, peak %.1f MiB\n",
+                    options.sample_seconds, mib(driver.m_samples.front().resident_bytes), mib(end), mib(peak));
+    }
+    std::printf("resident memory at the main menu at rest (%zu times, %u ways home not found):",
+                driver.m_home_samples.size(), driver.m_home_missed);
+    for (const auto& sample : driver.m_home_samples) {
+        std::printf(" %.1f", mib(sample.resident_bytes));
+    }
+    std::printf(" MiB\n");
+    if (driver.m_warm_up_bytes != 0) {
+        std::printf("growth at the main menu after the warm-up (medians of three): %.1f MiB -> %.1f MiB (%+.1f%%)\n",
+                    mib(driver.m_warm_up_bytes), mib(driver.m_rest_bytes),
+                    (double(driver.m_rest_bytes) / double(driver.m_warm_up_bytes) - 1.0) * 100.0);
+    }
+    std::printf("screens reached (%zu), events on top:\n", driver.m_screens.size());
+    for (const auto& [name, count] : driver.m_screens) {
+        std::printf("  %-32s %llu\n", name.c_str(), static_cast<unsigned long long>(count));
+    }
+    std::printf("events:\n");
+    for (const auto& [name, count] : driver.m_events) {
+        std::printf("  %-32s %llu\n", name.c_str(), static_cast<unsigned long long>(count));
+    }
+    std::printf("player moves cut short: %llu\n", static_cast<unsigned long long>(driver.m_player_misses));
+    std::printf("longest event: %.2f s on \"%s\"\n", driver.m_longest_event_seconds,
+                driver.m_longest_event_top.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    kq::soak::SoakDriver::Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: soak [--seconds N] [--warm-up N (less than the seconds)] [--seed N] "
+                             "[--sample N] [--home N] [--growth FRACTION] [--inline-jobs]\n");
+        return 2;
+    }
+    // Headless, and never the link file of a real install.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("KQ_NO_LINK", "1", 1);
+    kq::system_tools::set_up_locale();
+    // Memory is judged by the resident set: large blocks (images, sounds) are
+    // mapped on their own and go back to the system when freed, instead of
+    // the threshold rising and the heap keeping what a level freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+    for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+        std::signal(signal_number, on_crash);
+    }
+
+    kq::soak::SoakDriver driver(options);
+    driver.m_on_sample = [](const kq::soak::SoakDriver::Sample& sample) {
+        std::printf("%6.0f s  %8.1f MiB  %s\n", sample.seconds, mib(sample.resident_bytes), sample.top.c_str());
+        std::fflush(stdout);
+    };
+    const bool passed = driver.run();
+    report(driver, options);
+    if (!passed) {
+        std::printf("soak: FAILED: %s\n", driver.m_failure.c_str());
+        return 1;
+    }
+    std::printf("soak: passed\n");
+    return 0;
+}
