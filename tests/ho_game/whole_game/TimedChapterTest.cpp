@@ -95,8 +95,9 @@ TEST(WholeGame, ATimedChapterRunsOutInsideALevelAndOnTheMap)
     // Something found first, where the screen is a hidden-object scene (a stand-in has no finds).
     kq::test_support::HOPlayer player(game);
     if (player.level()) {
+        const int32_t loaded_count = screen.level_remaining_count("level_2");
         ASSERT_TRUE(player.find_next());
-        EXPECT_LT(screen.level_remaining_count("level_2"), level_2_count);
+        EXPECT_LT(screen.level_remaining_count("level_2"), loaded_count);
     }
     log.take();
     const float left = screen.m_timer;
