@@ -15,6 +15,7 @@ using kq::ho_game::ChapterScreen;
 using kq::ho_game::GameScreen;
 using kq::test_support::GameHarness;
 using kq::test_support::Names;
+using kq::test_support::open_levels;
 
 // The first chapter of the table built as its job builds it, without the job.
 void run_first_chapter(GameScreen& screen)
@@ -26,17 +27,6 @@ void run_first_chapter(GameScreen& screen)
         std::make_shared<ChapterScreen>(screen.context(), &screen, screen.m_chapters.front().m_name);
     screen.m_chapters.front().m_script();
     screen.open_unlocked_levels();
-}
-
-Names open_levels(const GameScreen& screen)
-{
-    Names open;
-    for (const auto& slot : screen.m_chapter_screen->level_slots()) {
-        if (slot.second->m_enabled) {
-            open.push_back(slot.first);
-        }
-    }
-    return open;
 }
 
 // Finishes every screen of the level as the game books it.

@@ -18,30 +18,9 @@ using kq::test_support::ChangeLog;
 using kq::test_support::GameHarness;
 using kq::test_support::Names;
 using kq::test_support::finish_top_level;
+using kq::test_support::open_levels;
+using kq::test_support::play_level;
 using kq::test_support::top_screen;
-
-Names open_levels(const GameScreen& screen)
-{
-    Names open;
-    for (const auto& slot : screen.m_chapter_screen->level_slots()) {
-        if (slot.second->m_enabled) {
-            open.push_back(slot.first);
-        }
-    }
-    return open;
-}
-
-// Plays each screen of the level from the map back to what follows it.
-bool play_level(GameHarness& game, ChangeLog& log, const std::string& level, int screens)
-{
-    game.game_screen().start_level(level);
-    for (int n = 0; n < screens; ++n) {
-        if (!play_on(game, log) || !finish_top_level(game)) {
-            return false;
-        }
-    }
-    return play_on(game, log);
-}
 
 // Saves without quitting, as a quit would.
 void save_as_a_quit_does(GameScreen& screen)

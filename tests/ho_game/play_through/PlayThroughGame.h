@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ho_game/BaseDNALevelScreen.h"
 #include "ho_game/BaseDifferencesLevelScreen.h"
 #include "ho_game/BaseHOLevelScreen.h"
@@ -316,6 +318,30 @@ inline bool finish_top_level(GameHarness& game)
     }
     level->finish_for_test();
     return true;
+}
+
+// The map's slots that can be clicked.
+inline Names open_levels(const ho_game::GameScreen& screen)
+{
+    Names open;
+    for (const auto& slot : screen.m_chapter_screen->level_slots()) {
+        if (slot.second->m_enabled) {
+            open.push_back(slot.first);
+        }
+    }
+    return open;
+}
+
+// Plays each screen of the level from the map back to what follows it.
+inline bool play_level(GameHarness& game, ChangeLog& log, const std::string& level, int screens)
+{
+    game.game_screen().start_level(level);
+    for (int n = 0; n < screens; ++n) {
+        if (!play_on(game, log) || !finish_top_level(game)) {
+            return false;
+        }
+    }
+    return play_on(game, log);
 }
 
 } // namespace kq::test_support

@@ -17,29 +17,9 @@ using kq::test_support::ChangeLog;
 using kq::test_support::GameHarness;
 using kq::test_support::Names;
 using kq::test_support::finish_top_level;
+using kq::test_support::open_levels;
+using kq::test_support::play_level;
 using kq::test_support::top_screen;
-
-Names open_levels(const GameScreen& screen)
-{
-    Names open;
-    for (const auto& slot : screen.m_chapter_screen->level_slots()) {
-        if (slot.second->m_enabled) {
-            open.push_back(slot.first);
-        }
-    }
-    return open;
-}
-
-bool play_level(GameHarness& game, ChangeLog& log, const std::string& level, int screens)
-{
-    game.game_screen().start_level(level);
-    for (int n = 0; n < screens; ++n) {
-        if (!play_on(game, log) || !finish_top_level(game)) {
-            return false;
-        }
-    }
-    return play_on(game, log);
-}
 
 bool time_up_on_top(GameHarness& game)
 {
