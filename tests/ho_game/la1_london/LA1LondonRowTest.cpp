@@ -21,6 +21,7 @@
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/LayeredControls.h"
+#include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/OptionsBoolParameter.h"
 #include "kq/base_game/OptionsCache.h"
@@ -304,6 +305,54 @@ TEST_F(LA1LondonRowTest, LondonAsksForItsScrollsAfterItsItems)
             EXPECT_FALSE(has(name, "paper scroll")) << name;
         }
     }
+}
+
+// A layout without any scroll: the scene keeps no scroll layer, and the
+// last find of "default" ends the level (the empty scroll group ends at once).
+TEST(LA1LondonLackingLayers, LondonWithoutScrollsEndsAfterDefault)
+{
+    GameHarness game;
+    GameHarness::Settings settings;
+    settings.seed = 5;
+    settings.options = {{"config", "game.need_splash", "false"}, {"config", "system.custom_cursors", "false"}};
+    settings.player = L"Player";
+    settings.resource_edits.push_back(
+        {"rt_level_desc", [](const kq::resource_manager::ResourceID& id,
+                             std::shared_ptr<kq::resource_manager::BaseResource> loaded) {
+             const auto desc = std::dynamic_pointer_cast<kq::base_game::LevelDesc>(loaded);
+             if (id.m_name != "london_x2" || !desc) {
+                 return loaded;
+             }
+             auto edited = std::make_shared<kq::base_game::LevelDesc>(*desc);
+             auto& items = edited->m_items;
+             items.erase(std::remove_if(items.begin(), items.end(),
+                                        [](const kq::base_game::LevelDescItem& item) {
+                                            return has(item.m_name, "paper scroll");
+                                        }),
+                         items.end());
+             return std::shared_ptr<kq::resource_manager::BaseResource>(edited);
+         }});
+    ASSERT_TRUE(game.start_at_main_menu(settings, 300.0));
+    game.game_screen().m_need_help_promt = false;
+    game.game_screen().m_need_help_screen = false;
+    auto level = std::make_shared<kq::ho_game::LondonHOLevelScreen>(game.game_screen().context(), "level_9",
+                                                                     &game.game_screen());
+    level->build_scene(nullptr);
+    for (const auto& layer : level->m_scene_layers->items()) {
+        EXPECT_FALSE(has(layer->m_name, "paper scroll")) << layer->m_name;
+    }
+    ASSERT_FALSE(level->m_layer_groups.empty());
+    EXPECT_EQ(level->m_layer_groups.front().m_name, "default");
+    EXPECT_GE(level->m_layer_groups.front().m_layers.size(), 35u);
+    // The test's level has no chapter to report to.
+    level->completion_delay = 100.0f;
+    game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
+    ASSERT_TRUE(game.settle());
+    kq::test_support::HOPlayer player(game);
+    ASSERT_TRUE(player.finish(120.0));
+    EXPECT_TRUE(level->m_layer_groups.empty());
+    EXPECT_FALSE(level->m_items_container->find_item("paper scroll"));
+    EXPECT_FALSE(level->m_is_hint_enabled);
 }
 
 // The pictures: the backdrop's layers lie in the level's own plane before
