@@ -46,6 +46,7 @@ struct StorySlot
     const char* level;
     const char* key;
     size_t tickets;
+    Names after;
     // What follows the scene: the level's second screen, or the map.
     bool (*is_next)(const std::shared_ptr<kq::base_game::BaseScreenControl>&);
 };
@@ -76,8 +77,7 @@ void play_from_story_slots(GameHarness::Settings settings, const std::vector<Sto
         ASSERT_TRUE(play_on(game, log));
         ASSERT_EQ(top_screen(game)->m_name, slot.chapter);
         ASSERT_TRUE(game.click(std::string(slot.chapter) + "/" + slot.slot));
-        CutsceneEndings opening;
-        ASSERT_TRUE(play_on(game, log, 60.0, &opening));
+        ASSERT_TRUE(play_on(game, log));
         const auto level = std::dynamic_pointer_cast<BaseHOLevelScreen>(top_screen(game));
         ASSERT_TRUE(level) << top_screen(game)->m_name;
         EXPECT_EQ(level->m_level_key, slot.key);
@@ -103,10 +103,14 @@ void play_from_story_slots(GameHarness::Settings settings, const std::vector<Sto
         ASSERT_TRUE(play_on(game, log, 60.0, &endings));
         const auto next = top_screen(game);
         EXPECT_TRUE(slot.is_next(next)) << next->m_name;
+        EXPECT_EQ(endings.m_played, slot.after);
+        if (next->m_name == slot.chapter) {
+            EXPECT_EQ(screen.m_chapter_screen->level_slots().count(slot.level), 0u);
+        }
     }
 }
 
-bool is_map_without_level_24(const std::shared_ptr<kq::base_game::BaseScreenControl>& screen)
+bool is_chapter_4_map(const std::shared_ptr<kq::base_game::BaseScreenControl>& screen)
 {
     return screen->m_name == "chapter_4";
 }
@@ -123,13 +127,13 @@ TEST(CastleForestMaltaStory, EachSceneFromItsStorySlotLeadsOnToWhatFollows)
               {"level_16", "la_picture_ho_level"},
               {"level_17", "painting_level_0"},
               {"level_18", "differences_level_0"}},
-             "level4_img -n", "level_19", "ho_level_13", 3, is<kq::ho_game::LetterLevelScreen>},
-            {"chapter_3", {}, "level1_img -n", "level_16", "ho_level_14", 0, is<kq::ho_game::LAPictureHOLevelScreen>},
+             "level4_img -n", "level_19", "ho_level_13", 3, {}, is<kq::ho_game::LetterLevelScreen>},
+            {"chapter_3", {}, "level1_img -n", "level_16", "ho_level_14", 0, {}, is<kq::ho_game::LAPictureHOLevelScreen>},
             {"chapter_2",
              {{"level_11", "ho_level_london"},
               {"level_11", "london_picture_ho_level"},
               {"level_12", "differences_level_1"}},
-             "level3_img -n", "level_13", "forest_ho_level", 3, is<kq::ho_game::PelmarinLetterPuzzleLevelScreen>},
+             "level3_img -n", "level_13", "forest_ho_level", 3, {}, is<kq::ho_game::PelmarinLetterPuzzleLevelScreen>},
         });
 }
 
@@ -144,7 +148,7 @@ TEST(CastleForestMaltaStory, MaltaFromItsStorySlotWithAJobThread)
                                           {"level_22", "ho_level_coast"},
                                           {"level_22", "puzzle_level_1"},
                                           {"level_23", "malta_photos_level"}},
-                                         "level4_img -n", "level_24", "ho_level_malta", 4, is_map_without_level_24},
+                                         "level4_img -n", "level_24", "ho_level_malta", 4, {"cutscene23 end"}, is_chapter_4_map},
                                     });
 }
 
