@@ -1,24 +1,13 @@
 #include "ho_game/SceneRows.h"
 
+#include "ho_game/SceneRowParts.h"
+
 namespace kq::ho_game {
 
 namespace {
 
-SceneSoundRow sound(const std::string& host, std::vector<std::string> files, float x, float y, float z, float near,
-                    float far, float min_pause, float max_pause)
-{
-    SceneSoundRow source;
-    source.m_host = host;
-    source.m_files = std::move(files);
-    source.m_x = x;
-    source.m_y = y;
-    source.m_z = z;
-    source.m_min_distance = near;
-    source.m_max_distance = far;
-    source.m_min_pause = min_pause;
-    source.m_max_pause = max_pause;
-    return source;
-}
+using scene_row_parts::radio_sounds;
+using scene_row_parts::sound;
 
 SceneAnimationRow every_layer(const std::string& animation, const std::string& screen_name)
 {
@@ -39,8 +28,6 @@ SceneThen restart(const std::string& animation, const std::string& marker)
 }
 
 const std::vector<std::string> cat_sounds = {"src/cat_0.ogg", "src/cat_1.ogg", "src/cat_2.ogg"};
-const std::vector<std::string> radio_sounds = {"src/radio_0.ogg", "src/radio_1.ogg", "src/radio_2.ogg",
-                                               "src/radio_buzz_0.ogg", "src/radio_buzz_1.ogg"};
 
 SceneRow make_fire_row()
 {

@@ -1,24 +1,13 @@
 #include "ho_game/SceneRows.h"
 
+#include "ho_game/SceneRowParts.h"
+
 namespace kq::ho_game {
 
 namespace {
 
-SceneSoundRow sound(const std::string& host, std::vector<std::string> files, float x, float y, float z, float near,
-                    float far, float min_pause, float max_pause)
-{
-    SceneSoundRow source;
-    source.m_host = host;
-    source.m_files = std::move(files);
-    source.m_x = x;
-    source.m_y = y;
-    source.m_z = z;
-    source.m_min_distance = near;
-    source.m_max_distance = far;
-    source.m_min_pause = min_pause;
-    source.m_max_pause = max_pause;
-    return source;
-}
+using scene_row_parts::radio_sounds;
+using scene_row_parts::sound;
 
 SceneHandlerRow handler(const std::string& key, const std::string& animation, const std::string& marker,
                         SceneHandlerRow::Form form)
@@ -36,8 +25,6 @@ const std::vector<std::string> common_exclude = {" -t", " -s", "$", "@", "#", "p
 const std::vector<std::string> walkie_talkie_sounds = {"src/walkie-talkie_0.ogg", "src/walkie-talkie_1.ogg",
                                                        "src/walkie-talkie_2.ogg", "src/walkie-talkie_3.ogg",
                                                        "src/walkie-talkie_4.ogg"};
-const std::vector<std::string> radio_sounds = {"src/radio_0.ogg", "src/radio_1.ogg", "src/radio_2.ogg",
-                                               "src/radio_buzz_0.ogg", "src/radio_buzz_1.ogg"};
 
 SceneRow make_terminal_row()
 {
