@@ -12,4 +12,5 @@ if [ -n "${KQ_SANITIZE:-}" ]; then
 else
   cd "${KQ_BUILD_DIR:-build}"
 fi
-ctest --output-on-failure -j "${KQ_JOBS:-$(nproc)}" "$@"
+# KQ_JOBS bounds the build; the tests take every core unless KQ_TEST_JOBS says otherwise.
+ctest --output-on-failure -j "${KQ_TEST_JOBS:-$(nproc)}" "$@"

@@ -7,11 +7,14 @@
 #include "kq/application_pc/PosixCrashHandler.h"
 #include "kq/application_pc/SdlDisplay.h"
 #include "kq/application_pc/SdlMessageBox.h"
+#include "kq/application_pc/TerminationDeferral.h"
 #include "kq/system_tools/BaseClock.h"
 #include "kq/system_tools/Locale.h"
 
 int main()
 {
+    // Before any thread exists, so all of them inherit it.
+    kq::application_pc::TerminationDeferral termination;
     kq::system_tools::set_up_locale();
 
     kq::application_pc::PosixCrashHandler crash_handler;
@@ -29,6 +32,7 @@ int main()
         [&message_box](const std::wstring& title, int width, int height) {
             return std::make_unique<kq::ho_game_application::WindowApplication>(title, width, height, message_box);
         },
+        [&termination] { termination.release(); },
     };
     return kq::application::run_application(services);
 }

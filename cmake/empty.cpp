@@ -1,1 +1,2 @@
-// Keeps the game library non-empty while it has no sources of its own.
+// A source for targets that need one and have none of their own: the game
+// library, and the empty program that owns the tests' precompiled headers.

@@ -16,10 +16,13 @@ elif [ -n "${KQ_TSAN:-}" ]; then
            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 else
   build_dir=${KQ_BUILD_DIR:-build}
-  options=()
+  # Line tables only: enough for backtraces and profiles, at half the compile time of full debug information.
+  options=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 fi
 # Let ccache reuse objects across clones in other folders (CI builds a fresh clone).
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+# The tests' precompiled header is cached only with these.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 # The generator runs during the build; under the sanitizers it must obey the same options.
 . scripts/sanitizer-env.sh
 if [ ! -f "$build_dir/build.ninja" ]; then

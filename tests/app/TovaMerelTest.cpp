@@ -28,6 +28,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Only a guard against a hang: a start-up on a machine busy with other tests
+// can take seconds.
+constexpr std::chrono::milliseconds ending_bound = 20000ms;
+
 const char* const program_variables[] = {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
                                          "KQ_NO_LINK", "HOME"};
 
@@ -226,6 +230,9 @@ TEST(TovaMerel, RunsHeadlessAndEndsCleanlyOnATerminationSignal)
         // About 260 frames at the frame limiter's pace.
         {"SIGTERM", SIGTERM, 4000ms},
         {"SIGINT", SIGINT, 1000ms},
+        // While it starts, before the window can take the request: held
+        // back until then, it still ends the game cleanly.
+        {"SIGTERM at once", SIGTERM, 0ms},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +241,7 @@ TEST(TovaMerel, RunsHeadlessAndEndsCleanlyOnATerminationSignal)
         ASSERT_TRUE(program.wait_until_initialising()) << program.errors();
         std::this_thread::sleep_for(c.run_time);
         program.send(c.signal_number);
-        EXPECT_EQ(program.wait_for_exit(5000ms), 0) << program.errors();
+        EXPECT_EQ(program.wait_for_exit(ending_bound), 0) << program.errors();
         EXPECT_EQ(program.errors(), "");
         EXPECT_FALSE(boost::filesystem::exists(program.work_folder() + "/minidump.dmp"));
     }
@@ -257,7 +264,7 @@ TEST(TovaMerel, ItKeepsItsOptionsInThePerUserFolder)
     ASSERT_TRUE(program.wait_until_locked()) << program.errors();
     std::this_thread::sleep_for(3000ms);
     program.send(SIGTERM);
-    EXPECT_EQ(program.wait_for_exit(5000ms), 0) << program.errors();
+    EXPECT_EQ(program.wait_for_exit(ending_bound), 0) << program.errors();
     EXPECT_EQ(kq::test::read_file(user_folder + "/config.dat"),
               "game.need_splash=true\ngraphics.fullscreen=false\nlocale.dictionary=resources.dictionary\n"
               "player.note=kept\nsound.music_volume=0.5\nsound.sfx_volume=1\nsystem.custom_cursors=true\n");
@@ -271,11 +278,11 @@ TEST(TovaMerel, ASecondStartSaysTheGameIsAlreadyRunning)
     ASSERT_TRUE(first.wait_until_initialising()) << first.errors();
 
     RunningProgram second(folder);
-    EXPECT_EQ(second.wait_for_exit(5000ms), 0);
+    EXPECT_EQ(second.wait_for_exit(ending_bound), 0) << second.errors();
     EXPECT_EQ(second.errors(), "Exception: Application already running\n");
 
     first.send(SIGTERM);
-    EXPECT_EQ(first.wait_for_exit(5000ms), 0) << first.errors();
+    EXPECT_EQ(first.wait_for_exit(ending_bound), 0) << first.errors();
 }
 
 TEST(TovaMerel, WithoutAPlaceForTheSavesItDoesNotStart)
@@ -284,7 +291,7 @@ TEST(TovaMerel, WithoutAPlaceForTheSavesItDoesNotStart)
     const std::string blocked = folder.file("blocked");
     kq::test::write_file(blocked, "a file where the per-user folder would go");
     RunningProgram program(folder, blocked);
-    EXPECT_EQ(program.wait_for_exit(5000ms), 1);
+    EXPECT_EQ(program.wait_for_exit(ending_bound), 1);
     EXPECT_EQ(program.errors().rfind("Error!: ", 0), 0u) << program.errors();
 }
 
@@ -297,7 +304,7 @@ TEST(TovaMerel, ABrokenDataArchiveEndsItAsACrashThatSaysWhatIsWrong)
     boost::filesystem::remove(copy.file("data/main.wqs.cache"));
     kq::test::write_file(copy.file("data/main.wqs"), "not an archive");
     RunningProgram program(folder, std::string(), copy.program());
-    EXPECT_EQ(program.wait_for_signal(5000ms), SIGABRT) << program.errors();
+    EXPECT_EQ(program.wait_for_signal(ending_bound), SIGABRT) << program.errors();
 
     const std::string what = "exception in archive " + copy.file("data/main.wqs") + ": Zip: Signature not supported!";
     EXPECT_NE(program.errors().find("crashed: unhandled exception kq::Exception: "), std::string::npos)

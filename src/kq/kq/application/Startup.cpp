@@ -67,6 +67,9 @@ int run_application(const StartupServices& services)
         application.reset();
         return 1;
     }
+    if (services.started) {
+        services.started();
+    }
     while (application->is_running()) {
         application->step();
     }

@@ -28,6 +28,8 @@ struct StartupServices
     // Registers the disk file system under the scheme "file".
     std::function<void()> register_file_system;
     ApplicationFactory create_application;
+    // Called once the application has started, before its first frame.
+    std::function<void()> started;
 };
 
 } // namespace kq::application

@@ -168,6 +168,7 @@ int run(const Start& start, Log& log)
                           std::to_string(height));
             return std::make_unique<FakeApplication>(log, start.init_result, start.frames);
         },
+        [&log] { log.push_back("started"); },
     };
     return kq::application::run_application(services);
 }
@@ -175,7 +176,7 @@ int run(const Start& start, Log& log)
 Log expected_run(const std::string& construct, int frames)
 {
     Log log{"install crash handler", "acquire instance lock", "read clock", "register file system \"file\"",
-            "screen height", construct, "init"};
+            "screen height", construct, "init", "started"};
     for (int frame = 0; frame < frames; ++frame) {
         log.push_back("is running");
         log.push_back("step");
