@@ -5,6 +5,7 @@
 
 #include "kq/graphics_soft_pc/FrameBuffer.h"
 #include "kq/graphics_soft_pc/FrameCommand.h"
+#include "kq/graphics_soft_pc/TexelBuffer.h"
 #include "kq/graphics_soft_pc/TriangleSetup.h"
 
 namespace kq::graphics_soft_pc {
@@ -31,6 +32,10 @@ public:
 private:
     void draw_triangle(const FrameCommand& command, const TriangleSetup& setup, FrameBuffer& target,
                        const ClipRect& clip);
+    // A flat-coloured triangle of the modulate-add shading (any rotation or
+    // stretch): each row's texels are fetched, then finished by span loops.
+    void draw_flat_triangle(const FrameCommand& command, const TriangleSetup& setup, FrameBuffer& target,
+                            const ClipRect& clip);
     // Both triangles as one rectangle; false when they are not one or the
     // rectangle needs the general path.
     bool draw_rectangle(const FrameCommand& command, const uint32_t* first, const uint32_t* second,
@@ -40,6 +45,15 @@ private:
                                  FrameBuffer& target);
     void finish_row(const FrameCommand& command, const uint32_t* source, bool source_opaque, uint32_t* destination,
                     size_t count);
+    // Blends texels x color + the draw's additive colour into a row.
+    void finish_texels(const FrameCommand& command, uint32_t color, bool source_opaque, const uint32_t* texels,
+                       uint32_t* destination, size_t count);
+    // The columns [begin, end) of a row of `count` pixels that read a texel of
+    // alpha other than 0 from texture row `upper` (or `lower`, unless
+    // negative), pixel i reading columns first_column + x0[i] and
+    // first_column + x1[i], both non-decreasing in i.
+    void visible_ranges(const TexelBuffer& texels, uint32_t upper, int64_t lower, uint32_t first_column,
+                        size_t count);
 
     bool m_fast_paths;
     uint64_t m_fast_rectangles = 0;
@@ -50,6 +64,8 @@ private:
     std::vector<uint32_t> m_x0;
     std::vector<uint32_t> m_x1;
     std::vector<uint8_t> m_wx;
+    std::vector<TexelRun> m_row_runs;
+    std::vector<TexelRun> m_ranges;
 };
 
 } // namespace kq::graphics_soft_pc
