@@ -412,8 +412,7 @@ void Rasterizer::finish_row(const FrameCommand& command, const uint32_t* source,
     }
 }
 
-void Rasterizer::visible_ranges(const TexelBuffer& texels, uint32_t upper, int64_t lower, uint32_t first_column,
-                                size_t count)
+void Rasterizer::visible_ranges(const TexelBuffer& texels, uint32_t upper, int64_t lower, uint32_t first_column)
 {
     // The rows' runs merged, in columns from first_column.
     m_row_runs.clear();
@@ -436,11 +435,13 @@ void Rasterizer::visible_ranges(const TexelBuffer& texels, uint32_t upper, int64
     }
     // Pixel i reads a run [begin, end) when x1[i] >= begin and x0[i] < end.
     m_ranges.clear();
-    const uint32_t* x0 = m_x0.data();
-    const uint32_t* x1 = m_x1.data();
+    const uint32_t columns = uint32_t(m_first_reader.size() - 1);
     for (const TexelRun& run : m_row_runs) {
-        const auto first = uint32_t(std::lower_bound(x1, x1 + count, run.m_begin) - x1);
-        const auto last = uint32_t(std::lower_bound(x0, x0 + count, run.m_end) - x0);
+        if (run.m_begin >= columns) {
+            break;
+        }
+        const uint32_t first = m_first_reader[run.m_begin];
+        const uint32_t last = m_past_reader[std::min(run.m_end, columns)];
         if (first >= last) {
             continue;
         }
@@ -567,10 +568,29 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
     }
     // Columns whose texels all have alpha 0 are skipped where the table
     // reads the texture left to right.
+    const size_t columns = size_t(last_column - first_column) + 1;
     const bool skip_runs = skip_transparent && monotonic;
+    if (skip_runs) {
+        // For each column c, the first pixel reading c or a column after it,
+        // and the first reading only columns from c on.
+        m_first_reader.resize(columns + 1);
+        m_past_reader.resize(columns + 1);
+        size_t first = 0;
+        size_t past = 0;
+        for (size_t c = 0; c <= columns; ++c) {
+            while (first < count && m_x1[first] < c) {
+                ++first;
+            }
+            while (past < count && m_x0[past] < c) {
+                ++past;
+            }
+            m_first_reader[c] = uint32_t(first);
+            m_past_reader[c] = uint32_t(past);
+        }
+    }
     const auto ranges = [&](uint32_t upper, int64_t lower) {
         if (skip_runs) {
-            visible_ranges(texels, upper, lower, first_column, count);
+            visible_ranges(texels, upper, lower, first_column);
         } else {
             m_ranges.assign(1, TexelRun{0, uint32_t(count)});
         }
@@ -595,8 +615,8 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
 
     // Bilinear: each row mixes two texture rows down over the columns it
     // reads (contiguous), then gathers across from that mixed row.
-    const size_t columns = size_t(last_column - first_column) + 1;
-    m_mixed.resize(columns);
+    // Slack after the mixed columns lets the span loop read them sixteen at a time.
+    m_mixed.resize(columns + 16);
     int64_t mixed_upper = -1;
     int64_t mixed_lower = -1;
     uint32_t mixed_weight = 0;
@@ -609,6 +629,7 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
         address((origin >> texel_fraction_bits) + 1, uint32_t(height), sampler.m_address_v, lower_index);
         ranges(upper_index, wy != 0 ? int64_t(lower_index) : -1);
         const uint32_t* mixed = texels.row(upper_index) + first_column;
+        size_t readable = columns;
         if (wy != 0) {
             // The same rows and weight leave the same ranges, so the mixed row still holds.
             if (upper_index != mixed_upper || lower_index != mixed_lower || wy != mixed_weight) {
@@ -623,11 +644,12 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
                 mixed_weight = wy;
             }
             mixed = m_mixed.data();
+            readable = m_mixed.size();
         }
         uint32_t* destination = target.row(uint32_t(y)) + area.m_left;
         for (const TexelRun& range : m_ranges) {
             const size_t n = range.m_end - range.m_begin;
-            horizontal_mix_span(m_source.data() + range.m_begin, mixed, m_x0.data() + range.m_begin,
+            horizontal_mix_span(m_source.data() + range.m_begin, mixed, readable, m_x0.data() + range.m_begin,
                                 m_x1.data() + range.m_begin, m_wx.data() + range.m_begin, n);
             finish(m_source.data() + range.m_begin, destination + range.m_begin, n);
         }

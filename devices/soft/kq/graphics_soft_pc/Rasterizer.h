@@ -48,12 +48,11 @@ private:
     // Blends texels x color + the draw's additive colour into a row.
     void finish_texels(const FrameCommand& command, uint32_t color, bool source_opaque, const uint32_t* texels,
                        uint32_t* destination, size_t count);
-    // The columns [begin, end) of a row of `count` pixels that read a texel of
-    // alpha other than 0 from texture row `upper` (or `lower`, unless
-    // negative), pixel i reading columns first_column + x0[i] and
-    // first_column + x1[i], both non-decreasing in i.
-    void visible_ranges(const TexelBuffer& texels, uint32_t upper, int64_t lower, uint32_t first_column,
-                        size_t count);
+    // The pixels [begin, end) of a row that read a texel of alpha other than
+    // 0 from texture row `upper` (or `lower`, unless negative), pixel i
+    // reading columns first_column + x0[i] and first_column + x1[i], both
+    // non-decreasing in i (m_first_reader and m_past_reader index them).
+    void visible_ranges(const TexelBuffer& texels, uint32_t upper, int64_t lower, uint32_t first_column);
 
     bool m_fast_paths;
     uint64_t m_fast_rectangles = 0;
@@ -64,6 +63,8 @@ private:
     std::vector<uint32_t> m_x0;
     std::vector<uint32_t> m_x1;
     std::vector<uint8_t> m_wx;
+    std::vector<uint32_t> m_first_reader;
+    std::vector<uint32_t> m_past_reader;
     std::vector<TexelRun> m_row_runs;
     std::vector<TexelRun> m_ranges;
 };
