@@ -211,6 +211,8 @@ TEST(RasterizerFastPathTest, SkippedTransparentRunsGiveTheGeneralPathsPixels)
         {"bilinear shrunk, footprints across run ends",
          ssv_filter_linear, 0.78f, 0.3f, 0, alpha, inverse, 0xFFFFFFFFu, false, false},
         {"bilinear magnified", ssv_filter_linear, 3.0f, 9.5f, 0, alpha, inverse, 0xC0FFFFFFu, false, false},
+        {"bilinear magnified twelve times, few columns",
+         ssv_filter_linear, 12.0f, 20.5f, 0, alpha, inverse, 0xFFFFFFFFu, false, false},
         {"bilinear half a texel off", ssv_filter_linear, 1.0f, 10.5f, 0, alpha, inverse, 0xFFFFFFFFu, false, false},
         {"nearest stretched", ssv_filter_point, 1.6f, 2.0f, 0, alpha, inverse, 0xFFFFFFFFu, false, false},
         {"mirrored", ssv_filter_linear, -1.3f, 40.0f, 0, alpha, inverse, 0xFFFFFFFFu, false, false},

@@ -277,7 +277,6 @@ void Rasterizer::draw_flat_triangle(const FrameCommand& command, const TriangleS
         const auto count = size_t(right - left);
         if (m_source.size() < count) {
             m_source.resize(count);
-            m_modulated.resize(count);
         }
         uint32_t* source = m_source.data();
         if (texels == nullptr) {
@@ -614,7 +613,7 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
     }
 
     // Bilinear: each row mixes two texture rows down over the columns it
-    // reads (contiguous), then gathers across from that mixed row.
+    // reads (contiguous), then picks across from that mixed row.
     // Slack after the mixed columns lets the span loop read them sixteen at a time.
     m_mixed.resize(columns + 16);
     int64_t mixed_upper = -1;

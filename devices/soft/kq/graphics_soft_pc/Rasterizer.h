@@ -12,8 +12,10 @@ namespace kq::graphics_soft_pc {
 
 // Draws recorded commands into a frame buffer, a band of rows at a time
 // (one rasteriser per thread). The general path shades pixel by pixel;
-// with fast paths on, quads that are axis-aligned rectangles with one flat
-// colour run through span loops that give the same pixels.
+// with fast paths on, draws of one flat colour run through span loops that
+// give the same pixels: whole rows of axis-aligned rectangles, skipping
+// texels of alpha 0 where they change nothing, and rows of texels fetched
+// along any other triangle.
 class Rasterizer
 {
 public:
