@@ -11,7 +11,7 @@ namespace {
 using kq::graphics_soft_pc::TexelBuffer;
 using kq::graphics_soft_pc::TexelRun;
 
-// Row 0 of a buffer as "begin-end" pairs.
+// The runs of row y as "begin-end" pairs.
 std::string runs_of(const TexelBuffer& buffer, uint32_t y)
 {
     std::string text;
