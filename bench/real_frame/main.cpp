@@ -2,7 +2,8 @@
 // (one thread and band threads) and the same quads with pixman, at 1024x768
 // and scaled to 1920x1080 with bilinear filtering. Prints milliseconds per
 // frame (median and best) and, last, the Terminal's 1:1 one-thread ratio to
-// pixman.
+// pixman. The one-thread device's and pixman's frames alternate, so their
+// ratio holds on a busy machine.
 //
 // Arguments: frames to time per figure (40), then optionally the screen
 // names to draw (all by default), then "pictures <folder>" to write each
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "DeviceReplay.h"
@@ -47,6 +50,31 @@ Timing time_frames(const std::function<void()>& frame, int frames)
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.front()};
+}
+
+// Two renderers' frames timed in turn, so that a change in the machine's
+// load falls on both alike.
+std::pair<Timing, Timing> time_paired(const std::function<void()>& first, const std::function<void()>& second,
+                                      int frames)
+{
+    for (int i = 0; i < 3; ++i) {
+        first();
+        second();
+    }
+    std::vector<double> times[2];
+    for (int i = 0; i < frames; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const auto start = Clock::now();
+            (k == 0 ? first : second)();
+            times[k].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    Timing result[2];
+    for (int k = 0; k < 2; ++k) {
+        std::sort(times[k].begin(), times[k].end());
+        result[k] = {times[k][times[k].size() / 2], times[k].front()};
+    }
+    return {result[0], result[1]};
 }
 
 size_t differing_pixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
@@ -141,11 +169,12 @@ int main(int argc, char** argv)
             const bool scaled = width != RealFrame::width;
             const char* form = scaled ? "1920x1080 bilinear" : "1024x768 1:1";
             DeviceReplay one(frame, width, height, 1);
-            const Timing device = time_frames([&] { one.frame(); }, frames);
             DeviceReplay banded(frame, width, height, band_threads);
             const Timing device_banded = time_frames([&] { banded.frame(); }, frames);
             PixmanReplay pixman(frame, width, height);
-            const Timing reference = time_frames([&] { pixman.frame(); }, frames);
+            Timing device;
+            Timing reference;
+            std::tie(device, reference) = time_paired([&] { one.frame(); }, [&] { pixman.frame(); }, frames);
             std::printf("  %-19s soft_device %7.3f (best %7.3f)  on %u threads %7.3f (best %7.3f)  "
                         "pixman %7.3f (best %7.3f)  soft/pixman %5.3f\n",
                         form, device.median, device.best, banded.device().threads(), device_banded.median,

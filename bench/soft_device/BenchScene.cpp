@@ -107,6 +107,27 @@ BenchScene BenchScene::make()
         scene.m_quads.push_back({texture, 0, 0, int32_t(w), int32_t(h), x, y, 0xFFFFFFFFu, 0});
     }
 
+    // Items turned at an angle (their transparent corners turn with them).
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t w = 64 + random_below(129);
+        const uint32_t h = 64 + random_below(129);
+        const uint32_t texture = uint32_t(scene.m_textures.size());
+        scene.m_textures.push_back(item(w, h));
+        const int32_t x = int32_t(random_below(width - w - 300)) + 250;
+        const int32_t y = int32_t(random_below(height - h - 60)) + 30;
+        const float angle = float(10 + random_below(340));
+        scene.m_quads.push_back({texture, 0, 0, int32_t(w), int32_t(h), x, y, 0xFFFFFFFFu, 0, 0, 0, angle, false});
+    }
+
+    // Small pictures magnified smoothly: a photo and two soft glows over the scene.
+    const uint32_t photo = uint32_t(scene.m_textures.size());
+    scene.m_textures.push_back(scene_layer(64, 48));
+    scene.m_quads.push_back({photo, 0, 0, 64, 48, 560, 260, 0xFFFFFFFFu, 0, 384, 288, 0.0f, true});
+    const uint32_t glow = uint32_t(scene.m_textures.size());
+    scene.m_textures.push_back(item(32, 32));
+    scene.m_quads.push_back({glow, 0, 0, 32, 32, 300, 120, 0xA0FFFFFFu, 0, 288, 288, 0.0f, true});
+    scene.m_quads.push_back({glow, 0, 0, 32, 32, 700, 420, 0xA0FFFFFFu, 0, 256, 256, 0.0f, true});
+
     const uint32_t side_panel = uint32_t(scene.m_textures.size());
     scene.m_textures.push_back(panel(200, 768, 200));
     scene.m_quads.push_back({side_panel, 0, 0, 200, 768, 0, 0, 0xFFFFFFFFu, 0});
@@ -133,7 +154,7 @@ uint64_t BenchScene::bytes_touched() const
 {
     uint64_t bytes = 0;
     for (const BenchQuad& quad : m_quads) {
-        const uint64_t pixels = uint64_t(quad.m_width) * uint64_t(quad.m_height);
+        const uint64_t pixels = uint64_t(quad.draw_width()) * uint64_t(quad.draw_height());
         const bool opaque = m_textures[quad.m_texture].m_opaque && (quad.m_color >> 24) == 255;
         bytes += pixels * (opaque ? 8 : 12);
     }

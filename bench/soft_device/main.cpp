@@ -1,14 +1,18 @@
 // Draws the synthetic hidden-object frame with the software device, with
 // pixman and with SDL's software renderer, at 1:1 and scaled to 800x600
-// with bilinear filtering, and prints milliseconds per frame (median).
+// with bilinear filtering, and prints milliseconds per frame (median). The
+// device's and pixman's frames alternate, so their ratio holds on a busy machine.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -26,6 +30,29 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float scaled = 0.78125f;
+
+// Two renderers' frames timed in turn, so that a change in the machine's
+// load falls on both alike; the medians of each.
+std::pair<double, double> paired_medians(const std::function<void()>& first, const std::function<void()>& second,
+                                         int frames)
+{
+    for (int i = 0; i < 3; ++i) {
+        first();
+        second();
+    }
+    std::vector<double> times[2];
+    for (int i = 0; i < frames; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const auto start = Clock::now();
+            (k == 0 ? first : second)();
+            times[k].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    for (auto& list : times) {
+        std::sort(list.begin(), list.end());
+    }
+    return {times[0][times[0].size() / 2], times[1][times[1].size() / 2]};
+}
 
 double median_milliseconds(const std::function<void()>& frame, int frames)
 {
@@ -92,9 +119,6 @@ public:
         m_device.set_render_state(rsi_alpha_blend_enable, rsv_true);
         m_device.set_render_state(rsi_source_blend, rsv_blend_source_alpha);
         m_device.set_render_state(rsi_destination_blend, rsv_blend_inverse_source_alpha);
-        const int32_t filter = m_scale == 1.0f ? ssv_filter_point : ssv_filter_linear;
-        m_device.set_sampler_state(0, ssi_mag_filter, filter);
-        m_device.set_sampler_state(0, ssi_min_filter, filter);
         m_device.set_sampler_state(0, ssi_address_u, ssv_address_clamp);
         m_device.set_sampler_state(0, ssi_address_v, ssv_address_clamp);
         // "wts": the world matrix, "ivds": the viewport; "ms": white colour, no additive.
@@ -123,6 +147,9 @@ public:
             for (size_t k = i; k < end; ++k) {
                 add_quad(m_scene.m_quads[k]);
             }
+            const int32_t filter = m_scale == 1.0f && !first.m_smooth ? ssv_filter_point : ssv_filter_linear;
+            m_device.set_sampler_state(0, ssi_mag_filter, filter);
+            m_device.set_sampler_state(0, ssi_min_filter, filter);
             m_device.set_texture(m_textures[first.m_texture], 0);
             m_device.draw_indexed_user_primitives(pt_triangle_list, uint32_t(m_indices.size() / 3),
                                                   uint32_t(m_vertices.size()), m_indices.data(), m_vertices.data(),
@@ -157,10 +184,6 @@ private:
         const BenchTexture& texture = m_scene.m_textures[quad.m_texture];
         const float tw = float(texture.m_width);
         const float th = float(texture.m_height);
-        const float x0 = float(quad.m_x) - 0.5f;
-        const float y0 = float(quad.m_y) - 0.5f;
-        const float x1 = x0 + float(quad.m_width);
-        const float y1 = y0 + float(quad.m_height);
         const float u0 = float(quad.m_source_x) / tw;
         const float v0 = float(quad.m_source_y) / th;
         const float u1 = float(quad.m_source_x + quad.m_width) / tw;
@@ -168,11 +191,23 @@ private:
         // Vertex colours are red in the low byte.
         const uint32_t c = quad.m_color;
         const uint32_t color = (c & 0xFF00FF00u) | ((c >> 16) & 0xFF) | ((c & 0xFF) << 16);
+        // Corners about the centre, turned; pixel centres lie at whole coordinates.
+        const float half_width = float(quad.draw_width()) / 2.0f;
+        const float half_height = float(quad.draw_height()) / 2.0f;
+        const float centre_x = float(quad.m_x) + half_width - 0.5f;
+        const float centre_y = float(quad.m_y) + half_height - 0.5f;
+        const float radians = quad.m_angle * 3.14159265f / 180.0f;
+        const float cosine = quad.m_angle == 0.0f ? 1.0f : std::cos(radians);
+        const float sine = quad.m_angle == 0.0f ? 0.0f : std::sin(radians);
+        const auto corner = [&](float dx, float dy, float u, float v) {
+            m_vertices.push_back(
+                {centre_x + dx * cosine - dy * sine, centre_y + dx * sine + dy * cosine, 0, color, u, v});
+        };
         const auto base = uint16_t(m_vertices.size());
-        m_vertices.push_back({x0, y0, 0, color, u0, v0});
-        m_vertices.push_back({x1, y0, 0, color, u1, v0});
-        m_vertices.push_back({x1, y1, 0, color, u1, v1});
-        m_vertices.push_back({x0, y1, 0, color, u0, v1});
+        corner(-half_width, -half_height, u0, v0);
+        corner(half_width, -half_height, u1, v0);
+        corner(half_width, half_height, u1, v1);
+        corner(-half_width, half_height, u0, v1);
         for (const uint16_t k : {0, 1, 2, 0, 2, 3}) {
             m_indices.push_back(uint16_t(base + k));
         }
@@ -240,6 +275,10 @@ public:
             const int32_t w = int32_t(float(quad.m_width) * m_scale);
             const int32_t h = int32_t(float(quad.m_height) * m_scale);
             pixman_image_t* texture = m_images[quad.m_texture];
+            if (!quad.plain()) {
+                transformed(quad, texture);
+                continue;
+            }
             if (quad.m_color == 0xFFFFFFFFu) {
                 pixman_image_composite32(PIXMAN_OP_OVER, texture, nullptr, m_destination, sx, sy, 0, 0, dx, dy, w, h);
             } else {
@@ -250,6 +289,72 @@ public:
     }
 
 private:
+    // A magnified or turned quad: the texture's transform maps target pixels
+    // to texels over the quad's bounding box, then is put back.
+    void transformed(const BenchQuad& quad, pixman_image_t* texture)
+    {
+        const double radians = double(quad.m_angle) * 3.14159265358979 / 180.0;
+        const double cosine = std::cos(radians);
+        const double sine = std::sin(radians);
+        const double kx = double(quad.m_width) / quad.draw_width();
+        const double ky = double(quad.m_height) / quad.draw_height();
+        const double cx = quad.m_x + quad.draw_width() / 2.0;
+        const double cy = quad.m_y + quad.draw_height() / 2.0;
+        const double scale = m_scale;
+        pixman_f_transform_t inverse{};
+        inverse.m[0][0] = kx * cosine / scale;
+        inverse.m[0][1] = kx * sine / scale;
+        inverse.m[0][2] = quad.m_source_x + quad.m_width / 2.0 - kx * (cosine * cx + sine * cy);
+        inverse.m[1][0] = -ky * sine / scale;
+        inverse.m[1][1] = ky * cosine / scale;
+        inverse.m[1][2] = quad.m_source_y + quad.m_height / 2.0 - ky * (-sine * cx + cosine * cy);
+        inverse.m[2][2] = 1.0;
+        pixman_transform_t transform;
+        pixman_transform_from_pixman_f_transform(&transform, &inverse);
+        pixman_image_set_transform(texture, &transform);
+        const bool smooth = m_scale != 1.0f || quad.m_smooth;
+        pixman_image_set_filter(texture, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const double dx : {-0.5, 0.5}) {
+            for (const double dy : {-0.5, 0.5}) {
+                const double x = cx + dx * quad.draw_width() * cosine - dy * quad.draw_height() * sine;
+                const double y = cy + dx * quad.draw_width() * sine + dy * quad.draw_height() * cosine;
+                left = std::min(left, x * scale);
+                right = std::max(right, x * scale);
+                top = std::min(top, y * scale);
+                bottom = std::max(bottom, y * scale);
+            }
+        }
+        const int32_t x0 = std::max(0, int32_t(std::floor(left)));
+        const int32_t y0 = std::max(0, int32_t(std::floor(top)));
+        const int32_t x1 = std::min(m_width, int32_t(std::ceil(right)));
+        const int32_t y1 = std::min(m_height, int32_t(std::ceil(bottom)));
+        if (x0 < x1 && y0 < y1) {
+            if (quad.m_color == 0xFFFFFFFFu) {
+                pixman_image_composite32(PIXMAN_OP_OVER, texture, nullptr, m_destination, x0, y0, 0, 0, x0, y0,
+                                         x1 - x0, y1 - y0);
+            } else {
+                pixman_image_composite32(PIXMAN_OP_OVER, solid(quad.m_color), texture, m_destination, 0, 0, x0, y0,
+                                         x0, y0, x1 - x0, y1 - y0);
+            }
+        }
+        restore(texture);
+    }
+
+    void restore(pixman_image_t* texture)
+    {
+        if (m_scale == 1.0f) {
+            pixman_image_set_transform(texture, nullptr);
+            pixman_image_set_filter(texture, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            return;
+        }
+        pixman_transform_t transform;
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(1.0 / m_scale),
+                                    pixman_double_to_fixed(1.0 / m_scale));
+        pixman_image_set_transform(texture, &transform);
+        pixman_image_set_filter(texture, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    }
+
     pixman_image_t* solid(uint32_t color)
     {
         for (auto& entry : m_solids) {
@@ -319,8 +424,16 @@ public:
             SDL_SetTextureAlphaMod(texture, uint8_t(c >> 24));
             const SDL_Rect source{quad.m_source_x, quad.m_source_y, quad.m_width, quad.m_height};
             const SDL_FRect target{float(quad.m_x) * m_scale, float(quad.m_y) * m_scale,
-                                   float(quad.m_width) * m_scale, float(quad.m_height) * m_scale};
-            SDL_RenderCopyF(m_renderer, texture, &source, &target);
+                                   float(quad.draw_width()) * m_scale, float(quad.draw_height()) * m_scale};
+            if (quad.plain()) {
+                SDL_RenderCopyF(m_renderer, texture, &source, &target);
+            } else {
+                SDL_SetTextureScaleMode(texture, m_scale == 1.0f && !quad.m_smooth ? SDL_ScaleModeNearest
+                                                                                  : SDL_ScaleModeLinear);
+                SDL_RenderCopyExF(m_renderer, texture, &source, &target, double(quad.m_angle), nullptr,
+                                  SDL_FLIP_NONE);
+                SDL_SetTextureScaleMode(texture, m_scale == 1.0f ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            }
         }
         SDL_RenderFlush(m_renderer);
     }
@@ -359,8 +472,8 @@ int main(int argc, char** argv)
     const bool device_only = argc > 2 && std::strcmp(argv[2], "device") == 0;
     SDL_Init(0);
     const BenchScene scene = BenchScene::make();
-    std::printf("frame %dx%d: %zu quads (1 scene layer, 60 items, 60 shadows, 1 side panel, 10 buttons, "
-                "300 glyphs); median of %d frames\n",
+    std::printf("frame %dx%d: %zu quads (1 scene layer, 60 items, 60 shadows, 16 turned items, 3 small textures "
+                "magnified, 1 side panel, 10 buttons, 300 glyphs); median of %d frames\n",
                 BenchScene::width, BenchScene::height, scene.m_quads.size(), frames);
 
     double device_ms[2];
@@ -370,16 +483,16 @@ int main(int argc, char** argv)
     for (int k = 0; k < 2; ++k) {
         const char* name = k == 0 ? "1:1" : "scaled 0.78125 bilinear";
         DeviceRenderer device(scene, scales[k], 1);
-        device_ms[k] = median_milliseconds([&] { device.frame(); }, frames);
         DeviceRenderer banded(scene, scales[k], 4);
         const double banded_ms = median_milliseconds([&] { banded.frame(); }, frames);
         std::printf("%-24s soft_device on %u threads %8.3f ms\n", name, banded.device().threads(), banded_ms);
         if (device_only) {
+            device_ms[k] = median_milliseconds([&] { device.frame(); }, frames);
             std::printf("%-24s soft_device %8.3f ms\n", name, device_ms[k]);
             continue;
         }
         PixmanRenderer pixman(scene, scales[k]);
-        pixman_ms[k] = median_milliseconds([&] { pixman.frame(); }, frames);
+        std::tie(device_ms[k], pixman_ms[k]) = paired_medians([&] { device.frame(); }, [&] { pixman.frame(); }, frames);
         SdlRenderer sdl(scene, scales[k]);
         sdl_ms[k] = sdl.usable() ? median_milliseconds([&] { sdl.frame(); }, frames) : 0.0;
         std::printf("%-24s soft_device %8.3f ms (one thread)   pixman %8.3f ms   sdl_software %8.3f ms\n", name, device_ms[k],

@@ -164,6 +164,16 @@ bool rectangle_of(const FrameCommand& command, const uint32_t* first, const uint
     return own[0] != nullptr && own[1] != nullptr && !same_position(*own[0], *own[1]);
 }
 
+// Whether a texel of alpha 0 leaves the target as it was, whatever its
+// colour: alpha blending, or adding source x alpha.
+bool transparent_draws_nothing(const FrameCommand& command)
+{
+    const BlendSettings& blend = command.m_blend;
+    return !command.m_shading.m_use_stages && alpha_of(command.m_shading.m_additive) == 0 && blend.m_enabled
+           && blend.m_source == rsv_blend_source_alpha
+           && (blend.m_destination == rsv_blend_inverse_source_alpha || blend.m_destination == rsv_blend_one);
+}
+
 } // namespace
 
 void Rasterizer::execute(const FrameCommand& command, FrameBuffer& target, int32_t band_top, int32_t band_bottom)
@@ -213,6 +223,10 @@ void Rasterizer::execute(const FrameCommand& command, FrameBuffer& target, int32
 void Rasterizer::draw_triangle(const FrameCommand& command, const TriangleSetup& setup, FrameBuffer& target,
                                const ClipRect& clip)
 {
+    if (m_fast_paths && !command.m_shading.m_use_stages && setup.m_flat) {
+        draw_flat_triangle(command, setup, target, clip);
+        return;
+    }
     const int32_t top = std::max(setup.m_top, clip.m_top);
     const int32_t bottom = std::min(setup.m_bottom, clip.m_bottom);
     for (int32_t y = top; y < bottom; ++y) {
@@ -228,6 +242,95 @@ void Rasterizer::draw_triangle(const FrameCommand& command, const TriangleSetup&
             row[x] = blend_pixel(shade_pixel(command.m_shading, setup, x, y), row[x], command.m_blend);
         }
     }
+}
+
+void Rasterizer::draw_flat_triangle(const FrameCommand& command, const TriangleSetup& setup, FrameBuffer& target,
+                                    const ClipRect& clip)
+{
+    const StageTexture& texture = command.m_shading.m_textures[0];
+    const TexelBuffer* texels = texture.m_texels.get();
+    const bool textured = texels != nullptr && !texels->empty();
+    const SamplerSettings& sampler = texture.m_sampler;
+    const bool linear = sampler.linear(setup.m_minifying[0]);
+    // Without a texture the texel is white; an empty texture gives zeros.
+    const bool opaque_texels = texels == nullptr
+                               || (textured && texels->opaque() && sampler.m_address_u != ssv_address_border
+                                   && sampler.m_address_v != ssv_address_border);
+    const bool source_opaque = opaque_texels && alpha_of(setup.m_flat_color) == 255;
+    const int64_t width = textured ? texels->width() : 0;
+    const int64_t height = textured ? texels->height() : 0;
+    const Plane& s_plane = setup.m_s[0];
+    const Plane& t_plane = setup.m_t[0];
+    const int32_t top = std::max(setup.m_top, clip.m_top);
+    const int32_t bottom = std::min(setup.m_bottom, clip.m_bottom);
+    for (int32_t y = top; y < bottom; ++y) {
+        int32_t left = 0;
+        int32_t right = 0;
+        if (!setup.span(y, left, right)) {
+            continue;
+        }
+        left = std::max(left, clip.m_left);
+        right = std::min(right, clip.m_right);
+        if (left >= right) {
+            continue;
+        }
+        const auto count = size_t(right - left);
+        if (m_source.size() < count) {
+            m_source.resize(count);
+        }
+        uint32_t* source = m_source.data();
+        if (texels == nullptr) {
+            std::fill(source, source + count, white);
+        } else if (!textured) {
+            std::fill(source, source + count, 0u);
+        } else {
+            // Texels inside the texture are read directly, the rest through the address modes.
+            int64_t s = s_plane.at(left, y);
+            int64_t t = t_plane.at(left, y);
+            for (size_t i = 0; i < count; ++i, s += s_plane.m_dx, t += t_plane.m_dx) {
+                if (!linear) {
+                    const int64_t x = s >> texel_fraction_bits;
+                    const int64_t row = t >> texel_fraction_bits;
+                    source[i] = (x >= 0 && x < width && row >= 0 && row < height)
+                                    ? texels->row(uint32_t(row))[x]
+                                    : fetch(*texels, sampler, x, row);
+                    continue;
+                }
+                const int64_t os = bilinear_origin(s);
+                const int64_t ot = bilinear_origin(t);
+                const int64_t x = os >> texel_fraction_bits;
+                const int64_t row = ot >> texel_fraction_bits;
+                if (x >= 0 && x + 1 < width && row >= 0 && row + 1 < height) {
+                    const uint32_t* upper = texels->row(uint32_t(row)) + x;
+                    const uint32_t* lower = upper + width;
+                    source[i] = bilinear_mix(upper[0], upper[1], lower[0], lower[1], bilinear_weight(os),
+                                             bilinear_weight(ot));
+                } else {
+                    source[i] = sample(*texels, sampler, true, s, t);
+                }
+            }
+        }
+        finish_texels(command, setup.m_flat_color, source_opaque, source, target.row(uint32_t(y)) + left, count);
+    }
+}
+
+void Rasterizer::finish_texels(const FrameCommand& command, uint32_t color, bool source_opaque,
+                               const uint32_t* texels, uint32_t* destination, size_t count)
+{
+    const uint32_t additive = command.m_shading.m_additive;
+    if (color == white && additive == 0) {
+        finish_row(command, texels, source_opaque, destination, count);
+        return;
+    }
+    if (additive == 0 && !source_opaque && command.m_blend.kind() == BlendSettings::alpha) {
+        modulate_blend_alpha_span(destination, texels, count, color);
+        return;
+    }
+    if (m_modulated.size() < count) {
+        m_modulated.resize(count);
+    }
+    modulate_add_span(m_modulated.data(), texels, count, color, additive);
+    finish_row(command, m_modulated.data(), source_opaque, destination, count);
 }
 
 bool Rasterizer::draw_rectangle(const FrameCommand& command, const uint32_t* first, const uint32_t* second,
@@ -308,6 +411,47 @@ void Rasterizer::finish_row(const FrameCommand& command, const uint32_t* source,
     }
 }
 
+void Rasterizer::visible_ranges(const TexelBuffer& texels, uint32_t upper, int64_t lower, uint32_t first_column)
+{
+    // The rows' runs merged, in columns from first_column.
+    m_row_runs.clear();
+    const TexelRun* a = texels.runs_begin(upper);
+    const TexelRun* a_end = texels.runs_end(upper);
+    const TexelRun* b = lower >= 0 ? texels.runs_begin(uint32_t(lower)) : a_end;
+    const TexelRun* b_end = lower >= 0 ? texels.runs_end(uint32_t(lower)) : a_end;
+    while (a != a_end || b != b_end) {
+        const TexelRun run = (b == b_end || (a != a_end && a->m_begin <= b->m_begin)) ? *a++ : *b++;
+        if (run.m_end <= first_column) {
+            continue;
+        }
+        const uint32_t begin = run.m_begin > first_column ? run.m_begin - first_column : 0;
+        const uint32_t end = run.m_end - first_column;
+        if (!m_row_runs.empty() && begin <= m_row_runs.back().m_end) {
+            m_row_runs.back().m_end = std::max(m_row_runs.back().m_end, end);
+        } else {
+            m_row_runs.push_back({begin, end});
+        }
+    }
+    // Pixel i reads a run [begin, end) when x1[i] >= begin and x0[i] < end.
+    m_ranges.clear();
+    const uint32_t columns = uint32_t(m_first_reader.size() - 1);
+    for (const TexelRun& run : m_row_runs) {
+        if (run.m_begin >= columns) {
+            break;
+        }
+        const uint32_t first = m_first_reader[run.m_begin];
+        const uint32_t last = m_past_reader[std::min(run.m_end, columns)];
+        if (first >= last) {
+            continue;
+        }
+        if (!m_ranges.empty() && first <= m_ranges.back().m_end) {
+            m_ranges.back().m_end = std::max(m_ranges.back().m_end, last);
+        } else {
+            m_ranges.push_back({first, last});
+        }
+    }
+}
+
 bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const TriangleSetup& setup,
                                          const ClipRect& area, FrameBuffer& target)
 {
@@ -324,26 +468,16 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
     const uint32_t additive = shading.m_additive;
     const bool modulated = color != white || additive != 0;
     const bool source_opaque = texels.opaque() && alpha_of(color) == 255;
+    // Texels of alpha 0 change nothing: their runs need not be read.
+    const bool skip_transparent = !texels.opaque() && transparent_draws_nothing(command);
     const size_t count = size_t(area.m_right - area.m_left);
     const int64_t width = texels.width();
     const int64_t height = texels.height();
     const int64_t rows = area.m_bottom - area.m_top;
 
-    const bool fused = modulated && additive == 0 && !source_opaque && command.m_blend.kind() == BlendSettings::alpha;
-    auto finish = [&](const uint32_t* source, uint32_t* destination) {
-        if (fused) {
-            modulate_blend_alpha_span(destination, source, count, color);
-            return;
-        }
-        if (modulated) {
-            modulate_add_span(m_modulated.data(), source, count, color, additive);
-            source = m_modulated.data();
-        }
-        finish_row(command, source, source_opaque, destination, count);
+    auto finish = [&](const uint32_t* source, uint32_t* destination, size_t n) {
+        finish_texels(command, color, source_opaque, source, destination, n);
     };
-    if (modulated) {
-        m_modulated.resize(count);
-    }
 
     // One texel per pixel, inside the texture: rows are read in place.
     if (s_plane.m_dx == texel_one && t_plane.m_dy == texel_one) {
@@ -360,13 +494,28 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
         if (aligned && column >= 0 && column + int64_t(count) <= width && first_row >= 0
             && first_row + rows <= height) {
             const bool premultiplied = !modulated && !source_opaque && command.m_blend.kind() == BlendSettings::alpha;
+            const auto draw = [&](uint32_t texel_row, uint32_t* destination, uint32_t begin, uint32_t end) {
+                if (premultiplied) {
+                    blend_premultiplied_span(destination, texels.premultiplied_row(texel_row) + begin, end - begin);
+                } else {
+                    finish(texels.row(texel_row) + begin, destination, end - begin);
+                }
+            };
+            const auto begin = uint32_t(column);
+            const auto end = uint32_t(column + int64_t(count));
             for (int64_t i = 0; i < rows; ++i) {
                 uint32_t* destination = target.row(uint32_t(area.m_top + i)) + area.m_left;
-                const uint32_t texel_row = uint32_t(first_row + i);
-                if (premultiplied) {
-                    blend_premultiplied_span(destination, texels.premultiplied_row(texel_row) + column, count);
-                } else {
-                    finish(texels.row(texel_row) + column, destination);
+                const auto texel_row = uint32_t(first_row + i);
+                if (!skip_transparent) {
+                    draw(texel_row, destination, begin, end);
+                    continue;
+                }
+                for (const TexelRun* run = texels.runs_begin(texel_row); run != texels.runs_end(texel_row); ++run) {
+                    const uint32_t from = std::max(run->m_begin, begin);
+                    const uint32_t to = std::min(run->m_end, end);
+                    if (from < to) {
+                        draw(texel_row, destination + (from - begin), from, to);
+                    }
                 }
             }
             return true;
@@ -381,23 +530,26 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
     m_source.resize(count);
     uint32_t first_column = uint32_t(width);
     uint32_t last_column = 0;
+    bool monotonic = true;
     for (size_t i = 0; i < count; ++i) {
         const int64_t s = s_plane.at(area.m_left + int64_t(i), 0);
         if (!linear) {
             if (!address(s >> texel_fraction_bits, uint32_t(width), sampler.m_address_u, m_x0[i])) {
                 return false;
             }
-            continue;
+            m_x1[i] = m_x0[i];
+        } else {
+            const int64_t origin = bilinear_origin(s);
+            const int64_t x = origin >> texel_fraction_bits;
+            if (!address(x, uint32_t(width), sampler.m_address_u, m_x0[i])
+                || !address(x + 1, uint32_t(width), sampler.m_address_u, m_x1[i])) {
+                return false;
+            }
+            m_wx[i] = uint8_t(bilinear_weight(origin));
         }
-        const int64_t origin = bilinear_origin(s);
-        const int64_t x = origin >> texel_fraction_bits;
-        if (!address(x, uint32_t(width), sampler.m_address_u, m_x0[i])
-            || !address(x + 1, uint32_t(width), sampler.m_address_u, m_x1[i])) {
-            return false;
-        }
-        m_wx[i] = uint8_t(bilinear_weight(origin));
         first_column = std::min({first_column, m_x0[i], m_x1[i]});
         last_column = std::max({last_column, m_x0[i], m_x1[i]});
+        monotonic = monotonic && m_x0[i] <= m_x1[i] && (i == 0 || (m_x0[i - 1] <= m_x0[i] && m_x1[i - 1] <= m_x1[i]));
     }
     // The rows' texels must not reach the border either; t is monotonic in y.
     for (const int32_t y : {area.m_top, area.m_bottom - 1}) {
@@ -409,28 +561,61 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
             return false;
         }
     }
+    for (size_t i = 0; i < count; ++i) {
+        m_x0[i] -= first_column;
+        m_x1[i] -= first_column;
+    }
+    // Columns whose texels all have alpha 0 are skipped where the table
+    // reads the texture left to right.
+    const size_t columns = size_t(last_column - first_column) + 1;
+    const bool skip_runs = skip_transparent && monotonic;
+    if (skip_runs) {
+        // For each column c, the first pixel reading c or a column after it,
+        // and the first reading only columns from c on.
+        m_first_reader.resize(columns + 1);
+        m_past_reader.resize(columns + 1);
+        size_t first = 0;
+        size_t past = 0;
+        for (size_t c = 0; c <= columns; ++c) {
+            while (first < count && m_x1[first] < c) {
+                ++first;
+            }
+            while (past < count && m_x0[past] < c) {
+                ++past;
+            }
+            m_first_reader[c] = uint32_t(first);
+            m_past_reader[c] = uint32_t(past);
+        }
+    }
+    const auto ranges = [&](uint32_t upper, int64_t lower) {
+        if (skip_runs) {
+            visible_ranges(texels, upper, lower, first_column);
+        } else {
+            m_ranges.assign(1, TexelRun{0, uint32_t(count)});
+        }
+    };
 
     if (!linear) {
         for (int32_t y = area.m_top; y < area.m_bottom; ++y) {
             uint32_t row_index = 0;
             address(t_plane.at(0, y) >> texel_fraction_bits, uint32_t(height), sampler.m_address_v, row_index);
-            const uint32_t* row = texels.row(row_index);
-            for (size_t i = 0; i < count; ++i) {
-                m_source[i] = row[m_x0[i]];
+            const uint32_t* row = texels.row(row_index) + first_column;
+            uint32_t* destination = target.row(uint32_t(y)) + area.m_left;
+            ranges(row_index, -1);
+            for (const TexelRun& range : m_ranges) {
+                for (uint32_t i = range.m_begin; i < range.m_end; ++i) {
+                    m_source[i] = row[m_x0[i]];
+                }
+                finish(m_source.data() + range.m_begin, destination + range.m_begin, range.m_end - range.m_begin);
             }
-            finish(m_source.data(), target.row(uint32_t(y)) + area.m_left);
         }
         return true;
     }
 
     // Bilinear: each row mixes two texture rows down over the columns it
-    // reads (contiguous), then gathers across from that mixed row.
-    for (size_t i = 0; i < count; ++i) {
-        m_x0[i] -= first_column;
-        m_x1[i] -= first_column;
-    }
-    const size_t columns = size_t(last_column - first_column) + 1;
-    m_mixed.resize(columns);
+    // reads (contiguous), then picks across from that mixed row.
+    // Slack after the mixed columns lets the span loop read them sixteen at a time.
+    m_mixed.resize(columns + 16);
     int64_t mixed_upper = -1;
     int64_t mixed_lower = -1;
     uint32_t mixed_weight = 0;
@@ -441,19 +626,32 @@ bool Rasterizer::draw_textured_rectangle(const FrameCommand& command, const Tria
         uint32_t lower_index = 0;
         address(origin >> texel_fraction_bits, uint32_t(height), sampler.m_address_v, upper_index);
         address((origin >> texel_fraction_bits) + 1, uint32_t(height), sampler.m_address_v, lower_index);
+        ranges(upper_index, wy != 0 ? int64_t(lower_index) : -1);
         const uint32_t* mixed = texels.row(upper_index) + first_column;
+        size_t readable = columns;
         if (wy != 0) {
+            // The same rows and weight leave the same ranges, so the mixed row still holds.
             if (upper_index != mixed_upper || lower_index != mixed_lower || wy != mixed_weight) {
-                vertical_mix_span(m_mixed.data(), texels.row(upper_index) + first_column,
-                                  texels.row(lower_index) + first_column, columns, wy);
+                for (const TexelRun& range : m_ranges) {
+                    const uint32_t from = skip_runs ? m_x0[range.m_begin] : 0;
+                    const uint32_t to = skip_runs ? m_x1[range.m_end - 1] + 1 : uint32_t(columns);
+                    vertical_mix_span(m_mixed.data() + from, texels.row(upper_index) + first_column + from,
+                                      texels.row(lower_index) + first_column + from, to - from, wy);
+                }
                 mixed_upper = upper_index;
                 mixed_lower = lower_index;
                 mixed_weight = wy;
             }
             mixed = m_mixed.data();
+            readable = m_mixed.size();
         }
-        horizontal_mix_span(m_source.data(), mixed, m_x0.data(), m_x1.data(), m_wx.data(), count);
-        finish(m_source.data(), target.row(uint32_t(y)) + area.m_left);
+        uint32_t* destination = target.row(uint32_t(y)) + area.m_left;
+        for (const TexelRun& range : m_ranges) {
+            const size_t n = range.m_end - range.m_begin;
+            horizontal_mix_span(m_source.data() + range.m_begin, mixed, readable, m_x0.data() + range.m_begin,
+                                m_x1.data() + range.m_begin, m_wx.data() + range.m_begin, n);
+            finish(m_source.data() + range.m_begin, destination + range.m_begin, n);
+        }
     }
     return true;
 }

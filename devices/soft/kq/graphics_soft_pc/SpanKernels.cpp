@@ -264,12 +264,12 @@ void vertical_mix_span(uint32_t* out, const uint32_t* top, const uint32_t* botto
     }
 }
 
-void horizontal_mix_span(uint32_t* out, const uint32_t* row, const uint32_t* x0, const uint32_t* x1,
-                         const uint8_t* wx, size_t n)
+void horizontal_mix_span(uint32_t* out, const uint32_t* row, size_t readable, const uint32_t* x0,
+                         const uint32_t* x1, const uint8_t* wx, size_t n)
 {
     size_t i = 0;
     if (use_avx2) {
-        i = horizontal_mix_avx2(out, row, x0, x1, wx, n);
+        i = horizontal_mix_avx2(out, row, readable, x0, x1, wx, n);
     }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();

@@ -26,7 +26,8 @@ void modulate_blend_alpha_span(uint32_t* dst, const uint32_t* src, size_t n, uin
 // out = linear_mix(top, bottom, wy): the vertical step of bilinear_mix.
 void vertical_mix_span(uint32_t* out, const uint32_t* top, const uint32_t* bottom, size_t n, uint32_t wy);
 // out[i] = linear_mix(row[x0[i]], row[x1[i]], wx[i]): the horizontal step of bilinear_mix.
-void horizontal_mix_span(uint32_t* out, const uint32_t* row, const uint32_t* x0, const uint32_t* x1,
-                         const uint8_t* wx, size_t n);
+// row[0 ... readable) may be read, whichever texels the tables name.
+void horizontal_mix_span(uint32_t* out, const uint32_t* row, size_t readable, const uint32_t* x0,
+                         const uint32_t* x1, const uint8_t* wx, size_t n);
 
 } // namespace kq::graphics_soft_pc

@@ -185,17 +185,43 @@ KQ_AVX2 size_t vertical_mix_avx2(uint32_t* out, const uint32_t* top, const uint3
     return i;
 }
 
-KQ_AVX2 size_t horizontal_mix_avx2(uint32_t* out, const uint32_t* row, const uint32_t* x0, const uint32_t* x1,
-                                   const uint8_t* wx, size_t n)
+// The texels at indices first + offsets (each below 16) from two loads of eight.
+KQ_AVX2 inline __m256i pick16(__m256i low, __m256i high, __m256i offsets)
+{
+    const __m256i upper = _mm256_cmpgt_epi32(offsets, _mm256_set1_epi32(7));
+    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, offsets),
+                              _mm256_permutevar8x32_epi32(high, offsets), upper);
+}
+
+KQ_AVX2 size_t horizontal_mix_avx2(uint32_t* out, const uint32_t* row, size_t readable, const uint32_t* x0,
+                                   const uint32_t* x1, const uint8_t* wx, size_t n)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i round = _mm256_set1_epi16(128);
     const __m256i full = _mm256_set1_epi16(256);
+    const __m256i beyond16 = _mm256_set1_epi32(~15);
     const auto* base = reinterpret_cast<const int*>(row);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i left = _mm256_i32gather_epi32(base, load(x0 + i), 4);
-        const __m256i right = _mm256_i32gather_epi32(base, load(x1 + i), 4);
+        const __m256i columns0 = load(x0 + i);
+        const __m256i columns1 = load(x1 + i);
+        // Eight pixels reading within 16 texels (magnified or mildly shrunk):
+        // two loads and permutes instead of gathers.
+        const uint32_t first = x0[i];
+        const __m256i offsets0 = _mm256_sub_epi32(columns0, _mm256_set1_epi32(int32_t(first)));
+        const __m256i offsets1 = _mm256_sub_epi32(columns1, _mm256_set1_epi32(int32_t(first)));
+        __m256i left;
+        __m256i right;
+        if (size_t(first) + 16 <= readable
+            && _mm256_testz_si256(_mm256_or_si256(offsets0, offsets1), beyond16)) {
+            const __m256i low = load(row + first);
+            const __m256i high = load(row + first + 8);
+            left = pick16(low, high, offsets0);
+            right = pick16(low, high, offsets1);
+        } else {
+            left = _mm256_i32gather_epi32(base, columns0, 4);
+            right = _mm256_i32gather_epi32(base, columns1, 4);
+        }
         // Each pixel's weight in its four 16-bit lanes, in the order the unpacks leave pixels.
         const __m256i weights = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(wx + i)));
         const __m256i spread = _mm256_or_si256(weights, _mm256_slli_epi32(weights, 16));
@@ -230,7 +256,8 @@ size_t blend_alpha_avx2(uint32_t*, const uint32_t*, size_t) { return 0; }
 size_t modulate_blend_alpha_avx2(uint32_t*, const uint32_t*, size_t, uint32_t) { return 0; }
 size_t modulate_add_avx2(uint32_t*, const uint32_t*, size_t, uint32_t, uint32_t) { return 0; }
 size_t vertical_mix_avx2(uint32_t*, const uint32_t*, const uint32_t*, size_t, uint32_t) { return 0; }
-size_t horizontal_mix_avx2(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, const uint8_t*, size_t)
+size_t horizontal_mix_avx2(uint32_t*, const uint32_t*, size_t, const uint32_t*, const uint32_t*, const uint8_t*,
+                           size_t)
 {
     return 0;
 }

@@ -14,7 +14,7 @@ size_t blend_alpha_avx2(uint32_t* dst, const uint32_t* src, size_t n);
 size_t modulate_blend_alpha_avx2(uint32_t* dst, const uint32_t* src, size_t n, uint32_t color);
 size_t modulate_add_avx2(uint32_t* out, const uint32_t* src, size_t n, uint32_t color, uint32_t additive);
 size_t vertical_mix_avx2(uint32_t* out, const uint32_t* top, const uint32_t* bottom, size_t n, uint32_t wy);
-size_t horizontal_mix_avx2(uint32_t* out, const uint32_t* row, const uint32_t* x0, const uint32_t* x1,
-                           const uint8_t* wx, size_t n);
+size_t horizontal_mix_avx2(uint32_t* out, const uint32_t* row, size_t readable, const uint32_t* x0,
+                           const uint32_t* x1, const uint8_t* wx, size_t n);
 
 } // namespace kq::graphics_soft_pc

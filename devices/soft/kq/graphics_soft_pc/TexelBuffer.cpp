@@ -6,7 +6,7 @@ namespace kq::graphics_soft_pc {
 
 TexelBuffer::TexelBuffer(uint32_t width, uint32_t height)
     : m_width(width), m_height(height), m_texels(size_t(width) * height, 0),
-      m_premultiplied(size_t(width) * height, 0)
+      m_premultiplied(size_t(width) * height, 0), m_row_runs(size_t(height) + 1, 0)
 {
 }
 
@@ -22,10 +22,36 @@ void TexelBuffer::prepare(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
                                   mul255(channel(texel, 0), alpha), alpha);
         }
     }
+    classify();
+}
+
+void TexelBuffer::classify()
+{
     uint32_t all = alpha_mask;
-    for (const uint32_t texel : m_texels) {
-        all &= texel;
+    m_runs.clear();
+    for (uint32_t y = 0; y < m_height; ++y) {
+        m_row_runs[y] = uint32_t(m_runs.size());
+        const uint32_t* texels = row(y);
+        for (uint32_t x = 0; x < m_width;) {
+            all &= texels[x];
+            if ((texels[x] & alpha_mask) == 0) {
+                ++x;
+                continue;
+            }
+            uint32_t end = x + 1;
+            while (end < m_width && (texels[end] & alpha_mask) != 0) {
+                all &= texels[end];
+                ++end;
+            }
+            if (m_runs.size() > m_row_runs[y] && x - m_runs.back().m_end < min_gap) {
+                m_runs.back().m_end = end;
+            } else {
+                m_runs.push_back({x, end});
+            }
+            x = end;
+        }
     }
+    m_row_runs[m_height] = uint32_t(m_runs.size());
     m_opaque = !empty() && (all & alpha_mask) == alpha_mask;
 }
 

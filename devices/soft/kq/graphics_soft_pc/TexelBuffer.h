@@ -6,12 +6,23 @@
 
 namespace kq::graphics_soft_pc {
 
+// Columns [m_begin, m_end) of a texture row.
+struct TexelRun
+{
+    uint32_t m_begin = 0;
+    uint32_t m_end = 0;
+};
+
 // The pixels of one texture version. Published buffers never change: a
 // texture writes into a copy and publishes it at unlock, so a recorded draw
 // keeps exactly the texels it was given.
 class TexelBuffer
 {
 public:
+    // Transparent gaps shorter than this stay inside a visible run: skipping
+    // them would cost more than reading them.
+    static constexpr uint32_t min_gap = 8;
+
     TexelBuffer(uint32_t width, uint32_t height);
 
     // Fills the premultiplied copy of a rectangle and classifies the buffer;
@@ -29,12 +40,22 @@ public:
     // Colour times alpha (rounded as mul255), alpha kept: what alpha blending adds.
     const uint32_t* premultiplied_row(uint32_t y) const { return m_premultiplied.data() + size_t(y) * m_width; }
 
+    // The runs of row y outside which every texel has alpha 0, left to right,
+    // apart by at least min_gap columns; none for a row of alpha 0 only.
+    const TexelRun* runs_begin(uint32_t y) const { return m_runs.data() + m_row_runs[y]; }
+    const TexelRun* runs_end(uint32_t y) const { return m_runs.data() + m_row_runs[size_t(y) + 1]; }
+
 private:
+    void classify();
+
     uint32_t m_width;
     uint32_t m_height;
     bool m_opaque = false;
     std::vector<uint32_t> m_texels;
     std::vector<uint32_t> m_premultiplied;
+    // Row y's runs are m_runs[m_row_runs[y]] up to m_runs[m_row_runs[y + 1]].
+    std::vector<uint32_t> m_row_runs;
+    std::vector<TexelRun> m_runs;
 };
 
 } // namespace kq::graphics_soft_pc

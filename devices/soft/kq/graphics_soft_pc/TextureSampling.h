@@ -70,11 +70,11 @@ inline uint32_t bilinear_weight(int64_t origin)
 // Mixes two texels channel by channel, weight w (of 256) of the second, rounded.
 inline uint32_t linear_mix(uint32_t first, uint32_t second, uint32_t w)
 {
-    uint32_t result = 0;
-    for (uint32_t shift = 0; shift < 32; shift += 8) {
-        result |= ((channel(first, shift) * (256 - w) + channel(second, shift) * w + 128) >> 8) << shift;
-    }
-    return result;
+    // Two channels at a time in 16-bit slots: no sum reaches 65536.
+    constexpr uint32_t mask = 0x00FF00FFu;
+    const uint32_t even = ((first & mask) * (256 - w) + (second & mask) * w + 0x00800080u) >> 8;
+    const uint32_t odd = (((first >> 8) & mask) * (256 - w) + ((second >> 8) & mask) * w + 0x00800080u) >> 8;
+    return (even & mask) | ((odd & mask) << 8);
 }
 
 // Mixes four texels: first down (weight wy of the lower row), then across
