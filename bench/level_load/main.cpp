@@ -336,8 +336,9 @@ bool measure(const Level& level, Figures& figures)
         std::fprintf(stderr, "%s: no loading job ran\n", level.name);
         return false;
     }
-    figures.job_ms.push_back(std::chrono::duration<double, std::milli>(runner->ended_at() - runner->started_at()).count());
-    figures.click_to_job_done_ms.push_back(std::chrono::duration<double, std::milli>(runner->ended_at() - start).count());
+    const auto ms = [](Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); };
+    figures.job_ms.push_back(ms(runner->ended_at() - runner->started_at()));
+    figures.click_to_job_done_ms.push_back(ms(runner->ended_at() - start));
     figures.slide_frames_ms.push_back(slide_ms);
     figures.other_frames_ms.push_back(other_ms);
     figures.slide_frames = slide_frames;
