@@ -4,10 +4,17 @@
 // The real game headless through the test harness, loading jobs on a thread
 // as the game runs them. Prints milliseconds (median and best of the runs).
 //
+// The span is split in the loading work (the job, and click to job done) and
+// the screen slides, whose lengths are the game's design: their game time is
+// compared with the slide animation's own length, so a frame stepped beyond
+// it (waiting for nothing) shows as idle.
+//
 // Arguments: runs per level (3), then optionally the level names to load.
 // With KQ_INLINE_JOBS set the loading job runs inside one frame, so the
-// longest frame is the job's own time.
+// longest frame is the job's own time; on a thread pinned to the same core
+// the job shares it with frames drawn without the frame limiter's pauses.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ho_game/BaseJobRunner.h"
 #include "ho_game/SimpleGameLevelScreen.h"
 #include "ho_game/ThreadJobRunner.h"
 #include "ho_game/play_through/EndToEnd.h"
+#include "kq/base_game/Animation.h"
+#include "kq/base_game/AnimationResourceContext.h"
 #include "kq/image/Image.h"
 #include "kq/image/ImageType.h"
 #include "kq/resource_manager/BaseResourceStreamManager.h"
@@ -30,6 +40,7 @@
 #include "kq/sound_system_dx8_pc/WaveFileLoader.h"
 #include "kq/system_tools/Locale.h"
 #include "support/GameHarness.h"
+#include "support/InlineJobRunner.h"
 
 namespace {
 
@@ -51,6 +62,38 @@ const Level levels[] = {
 
 const char* const recorded_types[] = {"rt_texture", "rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d",
                                       "rt_streamed_sound_3d"};
+
+// The game's job runner, noting when its jobs start and end.
+class TimedJobRunner : public kq::ho_game::BaseJobRunner
+{
+public:
+    explicit TimedJobRunner(std::shared_ptr<kq::ho_game::BaseJobRunner> runner) : m_runner(std::move(runner)) {}
+
+    void start(Job job) override
+    {
+        m_runner->start([this, job = std::move(job)] {
+            m_started.store(Clock::now().time_since_epoch().count());
+            job();
+            m_ended.store(Clock::now().time_since_epoch().count());
+        });
+    }
+    bool is_held() const override { return m_runner->is_held(); }
+    void wait() override { m_runner->wait(); }
+
+    void reset()
+    {
+        m_started.store(0);
+        m_ended.store(0);
+    }
+    bool ended() const { return m_ended.load() != 0; }
+    Clock::time_point started_at() const { return Clock::time_point(Clock::duration(m_started.load())); }
+    Clock::time_point ended_at() const { return Clock::time_point(Clock::duration(m_ended.load())); }
+
+private:
+    std::shared_ptr<kq::ho_game::BaseJobRunner> m_runner;
+    std::atomic<Clock::rep> m_started{0};
+    std::atomic<Clock::rep> m_ended{0};
+};
 
 // The images and sounds the game loads, as it asks for them (any thread).
 class LoadedFiles
@@ -173,9 +216,23 @@ struct Figures
     std::vector<double> loading_screen_ms;
     std::vector<double> decode_ms;
     std::vector<double> longest_frame_ms;
+    // The loading work: the job alone, and from the click to its end.
+    std::vector<double> job_ms;
+    std::vector<double> click_to_job_done_ms;
+    // Wall time of the frames stepped while a slide played, and the rest.
+    std::vector<double> slide_frames_ms;
+    std::vector<double> other_frames_ms;
     size_t frames = 0;
+    size_t slide_frames = 0;
+    // Game time stepped while neither a slide nor the job was under way.
+    double idle_game_ms = 0.0;
+    double slide_game_ms = 0.0;
+    // The two slides (map to loading screen, loading screen to level) as the game's animation sets them.
+    double designed_slides_ms = 0.0;
     Decoded decoded;
 };
+
+const double step_seconds = 0.015;
 
 double median(std::vector<double> values)
 {
@@ -193,9 +250,14 @@ bool measure(const Level& level, Figures& figures)
     LoadedFiles files;
     GameHarness game;
     GameHarness::Settings settings = kq::test_support::developer_settings();
+    std::shared_ptr<kq::ho_game::BaseJobRunner> inner;
     if (std::getenv("KQ_INLINE_JOBS") == nullptr) {
-        settings.job_runner = std::make_shared<kq::ho_game::ThreadJobRunner>();
+        inner = std::make_shared<kq::ho_game::ThreadJobRunner>();
+    } else {
+        inner = std::make_shared<kq::test_support::InlineJobRunner>();
     }
+    const auto runner = std::make_shared<TimedJobRunner>(inner);
+    settings.job_runner = runner;
     for (const char* type : recorded_types) {
         settings.resource_edits.push_back(files.edit(type));
     }
@@ -210,6 +272,7 @@ bool measure(const Level& level, Figures& figures)
     // No help prompt: the level is shown when its own screen is on top and at rest.
     game.game_screen().m_need_help_promt = false;
     files.take();
+    runner->reset();
     const std::string slot = std::string("universal_chapter/") + level.name + " -b";
     const auto start = Clock::now();
     if (!game.click(slot)) {
@@ -219,7 +282,11 @@ bool measure(const Level& level, Figures& figures)
     auto loading_end = start;
     bool loading = false;
     size_t frames = 3;
+    size_t slide_frames = 0;
+    size_t idle_frames = 0;
     double longest = 0.0;
+    double slide_ms = 0.0;
+    double other_ms = 0.0;
     const auto shown = [&] {
         const auto top = kq::test_support::top_screen(game);
         const bool now_loading = top->m_name == "Loading Screen";
@@ -239,10 +306,22 @@ bool measure(const Level& level, Figures& figures)
             std::fprintf(stderr, "%s: not shown within 60 s (top %s)\n", level.name, game.screens().front().c_str());
             return false;
         }
+        const bool sliding = game.screens_manager().is_changing();
+        const bool job_running = runner->started_at() != Clock::time_point() && !runner->ended();
         const auto step_start = Clock::now();
-        game.step(0.015);
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - step_start).count());
+        game.step(step_seconds);
+        const double step_ms = std::chrono::duration<double, std::milli>(Clock::now() - step_start).count();
+        longest = std::max(longest, step_ms);
         ++frames;
+        if (sliding) {
+            ++slide_frames;
+            slide_ms += step_ms;
+        } else {
+            other_ms += step_ms;
+            if (!job_running) {
+                ++idle_frames;
+            }
+        }
     }
     const double load_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const std::vector<ResourceID> ids = files.take();
@@ -253,6 +332,21 @@ bool measure(const Level& level, Figures& figures)
     figures.loading_screen_ms.push_back(std::chrono::duration<double, std::milli>(loading_end - loading_start).count());
     figures.frames = frames;
     figures.longest_frame_ms.push_back(longest);
+    if (!runner->ended()) {
+        std::fprintf(stderr, "%s: no loading job ran\n", level.name);
+        return false;
+    }
+    const auto ms = [](Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); };
+    figures.job_ms.push_back(ms(runner->ended_at() - runner->started_at()));
+    figures.click_to_job_done_ms.push_back(ms(runner->ended_at() - start));
+    figures.slide_frames_ms.push_back(slide_ms);
+    figures.other_frames_ms.push_back(other_ms);
+    figures.slide_frames = slide_frames;
+    figures.slide_game_ms = double(slide_frames) * step_seconds * 1000.0;
+    figures.idle_game_ms = double(idle_frames) * step_seconds * 1000.0;
+    if (const auto slide = kq::base_game::get_layered_animation("slide_up")) {
+        figures.designed_slides_ms = 2.0 * double(slide->marker_time("slide")) * 1000.0;
+    }
     return true;
 }
 
@@ -277,6 +371,7 @@ int main(int argc, char** argv)
                 "machine goes) against decoding its images and sounds alone; median (best) of %d runs, ms\n",
                 runs);
     double worst_ratio = 0.0;
+    double worst_job_ratio = 0.0;
     for (const Level& level : levels) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), level.kind) == wanted.end()
             && std::find(wanted.begin(), wanted.end(), level.name) == wanted.end()) {
@@ -301,7 +396,17 @@ int main(int argc, char** argv)
                     median(figures.loading_screen_ms), best(figures.loading_screen_ms), median(figures.decode_ms),
                     best(figures.decode_ms), figures.decoded.images, figures.decoded.sounds,
                     double(figures.decoded.bytes) / 1e6, ratio);
+        const double job_ratio = median(figures.job_ms) / median(figures.decode_ms);
+        worst_job_ratio = std::max(worst_job_ratio, job_ratio);
+        std::printf("%-12s %-24s   loading work: job %8.1f (%8.1f), click to job done %8.1f (%8.1f); "
+                    "slides: %zu frames, %.0f ms of game time against %.0f designed, drawn in %8.1f; "
+                    "other frames drawn in %8.1f, idle game time %.0f; job/decode %5.2f\n",
+                    level.kind, level.name, median(figures.job_ms), best(figures.job_ms),
+                    median(figures.click_to_job_done_ms), best(figures.click_to_job_done_ms), figures.slide_frames,
+                    figures.slide_game_ms, figures.designed_slides_ms, median(figures.slide_frames_ms),
+                    median(figures.other_frames_ms), figures.idle_game_ms, job_ratio);
     }
     std::printf("worst_load_to_decode %.2f\n", worst_ratio);
+    std::printf("worst_job_to_decode %.2f\n", worst_job_ratio);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "kq/base_game/LevelDescResourceContext.h"
 #include "kq/base_game/Parameter.h"
 #include "kq/base_game/SelectionMaskResourceContext.h"
+#include "kq/graphics/TextureResourceContext.h"
 #include "kq/kq/base_game/ScreenTestSupport.h"
 #include "kq/kq/system_tools/FakeClock.h"
 #include "kq/kq/user_interface/GeneratedUserInterfaceData.h"
@@ -40,6 +41,7 @@ using kq::ho_game::BaseGameLevelScreen;
 using kq::ho_game::GameScreen;
 using kq::ho_game::PlayThroughState;
 using kq::resource_manager::ResourceContextManager;
+using kq::resource_manager::ResourceID;
 
 namespace {
 
@@ -110,6 +112,9 @@ public:
         for (int& pick : m_picks) {
             pick = kq::crand();
         }
+        if (!m_texture.empty()) {
+            kq::graphics::get_texture(m_texture, 0);
+        }
     }
     std::shared_ptr<Parameter> save_state() override { return std::make_shared<Parameter>("saved", m_name); }
     int32_t remaining_items_count() override { return 9; }
@@ -118,6 +123,8 @@ public:
     bool m_built_mark_before_build = false;
     std::shared_ptr<Parameter> m_given;
     int m_picks[3] = {};
+    // Loaded by the build when set.
+    std::string m_texture;
 };
 
 // The generated data on the recording device; the game screen talks to a
@@ -369,4 +376,28 @@ TEST_F(LoadingJobsTest, AFreePlayPageJobMarksOnlyItsStart)
                                                "level18", "level19", "level20", "level21", "level22"}));
     EXPECT_TRUE(ResourceContextManager::current()->active_segments().empty());
     EXPECT_EQ(ResourceContextManager::current()->finished_segments().back().name, "freeplay_chapter_1");
+}
+
+// Free-play level after level: each ends with its resources unloaded, and the
+// record of finished segments stops growing.
+TEST_F(LoadingJobsTest, LevelAfterLevelKeepsTheSegmentRecordBounded)
+{
+    m_game->set_job_runner(std::make_shared<kq::test_support::InlineJobRunner>());
+    m_game->m_is_freeplay_mode = true;
+    const auto manager = ResourceContextManager::current();
+    const ResourceID texture("rt_texture", "sample_pattern.png", 0);
+    ASSERT_FALSE(manager->context_for(texture)->is_cached(texture));
+    size_t most = 0;
+    for (int load = 0; load < 60; ++load) {
+        const std::string key = "level1_" + std::to_string(load % 3);
+        const auto screen = level("level1", key);
+        screen->m_texture = texture.m_name;
+        m_game->load_level(screen);
+        ASSERT_EQ(manager->finished_segments().back().name, key);
+        ASSERT_EQ(manager->finished_segments().back().ids, std::vector<ResourceID>{texture});
+        m_game->complete_level_screen("level1", key);
+        ASSERT_FALSE(manager->context_for(texture)->is_cached(texture)) << load;
+        most = std::max(most, manager->finished_segments().size());
+    }
+    EXPECT_LE(most, ResourceContextManager::spent_segments_kept + 1);
 }

@@ -57,4 +57,41 @@ TEST(SoftTextureTest, APartialLockKeepsTheRestAndTexelsAreClassified)
     EXPECT_TRUE(before->opaque());
 }
 
+TEST(SoftTextureTest, AllocatedTexelsAreZerosOfTheSizeUntilWritten)
+{
+    SoftDeviceFixture f;
+    auto texture = f.texture(2, 2, {0xFF010203u, 0xFF040506u, 0xFF070809u, 0xFF0A0B0Cu});
+    auto& soft = dynamic_cast<SoftTexture&>(*texture);
+    const auto old = soft.texels();
+    const auto expect_zeros = [](const kq::graphics_soft_pc::TexelBuffer& texels, uint32_t width, uint32_t height) {
+        ASSERT_EQ(texels.width(), width);
+        ASSERT_EQ(texels.height(), height);
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                EXPECT_EQ(texels.row(y)[x], 0u) << x << ", " << y;
+                EXPECT_EQ(texels.premultiplied_row(y)[x], 0u) << x << ", " << y;
+            }
+        }
+    };
+
+    texture->allocate(3, 2, tf_rgba8);
+    expect_zeros(*soft.texels(), 3, 2);
+    EXPECT_EQ(old->row(1)[1], 0xFF0A0B0Cu);
+
+    // Read while a whole lock writes: still the zeros; a partial lock after a fresh allocate keeps them.
+    texture->allocate(4, 3, tf_rgba8);
+    texture->lock(0, 0, 4, 3, lm_write);
+    expect_zeros(*soft.texels(), 4, 3);
+    texture->unlock();
+    texture->allocate(2, 3, tf_rgba8);
+    const std::vector<uint8_t> pixel = {10, 20, 30, 255};
+    texture->lock(1, 2, 1, 1, lm_write);
+    texture->write_pixels(pixel.data(), 0, 0, 4, 1, 2, 1, 1);
+    texture->unlock();
+    const auto written = soft.texels();
+    EXPECT_EQ(written->row(2)[1], 0xFF0A141Eu);
+    EXPECT_EQ(written->row(0)[0], 0u);
+    EXPECT_EQ(written->row(2)[0], 0u);
+}
+
 } // namespace

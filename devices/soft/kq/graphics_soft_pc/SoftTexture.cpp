@@ -40,7 +40,7 @@ void SoftTexture::allocate(uint32_t width, uint32_t height, uint32_t format)
         KQ_THROW_UNREACHABLE("SoftTexture::allocate: format " + std::to_string(format) + ", "
                              + std::to_string(width) + " x " + std::to_string(height));
     }
-    m_published = std::make_shared<TexelBuffer>(width, height);
+    m_published.reset();
     m_width = width;
     m_height = height;
 }
@@ -56,7 +56,7 @@ void SoftTexture::lock(uint32_t x, uint32_t y, uint32_t width, uint32_t height, 
     if (x == 0 && y == 0 && width == m_width && height == m_height) {
         m_pending = std::make_shared<TexelBuffer>(m_width, m_height);
     } else {
-        m_pending = std::make_shared<TexelBuffer>(*m_published);
+        m_pending = std::make_shared<TexelBuffer>(*published());
     }
     m_locked = true;
     m_lock_x = x;
@@ -100,6 +100,14 @@ void SoftTexture::unlock()
 std::shared_ptr<const TexelBuffer> SoftTexture::texels() const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
+    return published();
+}
+
+const std::shared_ptr<const TexelBuffer>& SoftTexture::published() const
+{
+    if (!m_published) {
+        m_published = std::make_shared<TexelBuffer>(m_width, m_height);
+    }
     return m_published;
 }
 

@@ -31,8 +31,13 @@ public:
     std::shared_ptr<const TexelBuffer> texels() const;
 
 private:
+    // The published buffer, its zeros made on first need after allocate; m_mutex held.
+    const std::shared_ptr<const TexelBuffer>& published() const;
+
     mutable std::mutex m_mutex;
-    std::shared_ptr<const TexelBuffer> m_published;
+    // Null after allocate until the zeros are needed: a load locks the whole
+    // texture at once and never reads them.
+    mutable std::shared_ptr<const TexelBuffer> m_published;
     std::shared_ptr<TexelBuffer> m_pending;
     bool m_locked = false;
     uint32_t m_lock_x = 0;

@@ -1,5 +1,6 @@
 #include "kq/resource_manager/ResourceContextManager.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "kq/resource_manager/ResourceLock.h"
@@ -86,22 +87,51 @@ uint32_t ResourceContextManager::end_segment()
     if (m_active_segments.empty()) {
         return 0;
     }
+    const uint32_t total = m_active_segments.back().total;
     m_finished_segments.push_back(std::move(m_active_segments.back()));
     m_active_segments.pop_back();
-    return m_finished_segments.back().total;
+    forget_spent_segments();
+    return total;
 }
 
 void ResourceContextManager::unload_segment(const std::string& name)
 {
     ResourceLock lock;
-    for (const ResourceSegment& segment : m_finished_segments) {
+    bool found = false;
+    for (ResourceSegment& segment : m_finished_segments) {
         if (segment.name != name) {
             continue;
         }
         for (const ResourceID& id : segment.ids) {
             uncache(id);
         }
+        segment.unloaded = true;
+        found = true;
     }
+    if (found) {
+        forget_spent_segments();
+    }
+}
+
+void ResourceContextManager::forget_spent_segments()
+{
+    const auto spent = [](const ResourceSegment& segment) { return segment.unloaded || segment.ids.empty(); };
+    size_t surplus = size_t(std::count_if(m_finished_segments.begin(), m_finished_segments.end(), spent));
+    if (surplus <= spent_segments_kept) {
+        return;
+    }
+    surplus -= spent_segments_kept;
+    // The oldest spent ones go, with the callbacks they hold.
+    std::vector<ResourceSegment> kept;
+    kept.reserve(m_finished_segments.size() - surplus);
+    for (ResourceSegment& segment : m_finished_segments) {
+        if (surplus > 0 && spent(segment)) {
+            --surplus;
+            continue;
+        }
+        kept.push_back(std::move(segment));
+    }
+    m_finished_segments.swap(kept);
 }
 
 void ResourceContextManager::uncache(const ResourceID& id)

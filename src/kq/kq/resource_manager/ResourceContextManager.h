@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,9 +19,15 @@ namespace kq::resource_manager {
 // The resource hub: the context of every type, every request by id, and the
 // named loading segments that record what was first loaded while they were
 // active. Every operation holds the resource lock for its whole length.
+//
+// A finished segment is kept until it is unloaded, since its ids are what the
+// unload drops; of the spent ones (unloaded, or holding no id) only the last
+// spent_segments_kept stay, so loading level after level does not grow it.
 class ResourceContextManager
 {
 public:
+    static constexpr size_t spent_segments_kept = 16;
+
     explicit ResourceContextManager(std::shared_ptr<BaseResourceStreamManager> stream_manager);
     virtual ~ResourceContextManager();
 
@@ -44,15 +51,18 @@ public:
     void begin_segment(const std::string& name, const ResourceSegment::ProgressCallback& progress_callback);
     // The total of the segment that ended; 0 with no active segment.
     uint32_t end_segment();
-    // Drops from the caches every id of every finished segment of that name.
+    // Drops from the caches every id of every kept finished segment of that name.
     void unload_segment(const std::string& name);
     void uncache(const ResourceID& id);
 
     const std::shared_ptr<BaseResourceStreamManager>& stream_manager() const { return m_stream_manager; }
     std::vector<ResourceSegment> active_segments() const;
+    // Oldest first.
     std::vector<ResourceSegment> finished_segments() const;
 
 private:
+    void forget_spent_segments();
+
     std::shared_ptr<BaseResourceStreamManager> m_stream_manager;
     ResourceContextMap m_contexts;
     std::vector<ResourceSegment> m_active_segments;

@@ -21,6 +21,8 @@ struct ResourceSegment
     uint32_t total = 0;
     std::vector<ResourceID> ids;
     ProgressCallback progress_callback;
+    // Set once its ids have been dropped from the caches.
+    bool unloaded = false;
 };
 
 } // namespace kq::resource_manager

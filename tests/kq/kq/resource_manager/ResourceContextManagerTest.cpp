@@ -159,6 +159,47 @@ TEST_F(Manager, UnloadSegmentTwiceAndSharedNames)
     EXPECT_EQ(m_files->m_input_opens, opens + 1);
 }
 
+TEST_F(Manager, ManyLoadsKeepABoundedRecordAndUnloadWhatIsStillCached)
+{
+    // Loaded once and never unloaded: its record must outlive any number of later loads.
+    m_manager->begin_segment("menus", nullptr);
+    get("one");
+    m_manager->end_segment();
+    // Levels of even number are unloaded and loaded again after each load; the others stay cached.
+    for (int load = 0; load < 500; ++load) {
+        const int number = load % 7;
+        const std::string level = "level_" + std::to_string(number);
+        const uint32_t size = uint32_t(number) + 1;
+        m_files->put("rt_text", level, std::string(size, 'l'));
+        int progress_calls = 0;
+        m_manager->begin_segment(level, [&progress_calls](uint32_t) { ++progress_calls; });
+        get(level);
+        get("one"); // cached: nothing recorded
+        const bool fresh = load < 7; // later, each is still cached from the load before
+        EXPECT_EQ(m_manager->end_segment(), fresh ? size : 0u);
+        EXPECT_EQ(progress_calls, fresh ? 1 : 0);
+        if (number % 2 == 0) {
+            m_manager->unload_segment(level);
+            EXPECT_FALSE(m_text->is_cached(ResourceID("rt_text", level, 0)));
+        }
+        m_manager->begin_segment(level, nullptr);
+        get(level);
+        m_manager->end_segment();
+    }
+    const std::vector<ResourceSegment> finished = m_manager->finished_segments();
+    // The spent ones kept, and at most one still cached record for each name.
+    EXPECT_LE(finished.size(), ResourceContextManager::spent_segments_kept + 7 + 1);
+    EXPECT_EQ(finished.front().name, "menus");
+    EXPECT_EQ(finished.back().name, "level_2");
+    EXPECT_EQ(finished.back().ids, (std::vector<ResourceID>{ResourceID("rt_text", "level_2", 0)}));
+
+    m_manager->unload_segment("menus");
+    EXPECT_FALSE(m_text->is_cached(ResourceID("rt_text", "one", 0)));
+    ASSERT_TRUE(m_text->is_cached(ResourceID("rt_text", "level_5", 0)));
+    m_manager->unload_segment("level_5");
+    EXPECT_FALSE(m_text->is_cached(ResourceID("rt_text", "level_5", 0)));
+}
+
 TEST_F(Manager, ThrowingCallbackEndsTheRequestAfterCaching)
 {
     m_manager->begin_segment("outer", nullptr);
