@@ -44,7 +44,7 @@ void add_sorted(Names& into, const std::string& prefix, Names names)
     }
 }
 
-// Each picture's groups as their sorted piece ids.
+// Each picture's groups as their sorted piece ids and where they lie.
 void add_groups(Names& into, const ho_game::PhotoTable& table)
 {
     for (const auto& picture : table.m_groups) {
@@ -59,6 +59,9 @@ void add_groups(Names& into, const ho_game::PhotoTable& table)
             for (const std::string& id : ids) {
                 joined += (joined.empty() ? "" : ",") + id;
             }
+            // Where it lies on the table, in whole pixels.
+            const auto& at = group->local_transform();
+            joined += " at " + std::to_string(std::lround(at.e41)) + "," + std::to_string(std::lround(at.e42));
             groups.push_back(joined);
         }
         add_sorted(into, "picture " + picture.first + ": ", groups);

@@ -13,7 +13,7 @@ namespace kq::test_support {
 // What a level screen of any kind shows of how far it is played, read from
 // its own state: the rows still listed with their counts, then by kind the
 // layers found and tickets checked, the pieces placed, the board, the groups
-// each picture lies in, the stones' cells, the rings' angles or the words in
+// each picture lies in and where, the stones' cells, the rings' angles or the words in
 // their slots. Two readings compare equal when a player would see the same
 // level; the order within a kind does not depend on the order of play.
 class LevelProgress
