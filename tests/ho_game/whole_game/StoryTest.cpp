@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayThroughGame.h"
+#include "ho_game/play_through/PlayThroughGame.h"
 
 namespace {
 
