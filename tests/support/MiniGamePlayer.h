@@ -27,6 +27,7 @@ class GameHarness;
 // person would: statue pieces dragged onto their places, fifteen stones
 // clicked into order, rings clicked into line, map and letter pieces
 // dragged onto their places, painting items clicked. Walk-throughs end these levels through it.
+// Each finish_ below takes a budget of moves as play does.
 class MiniGamePlayer
 {
 public:
