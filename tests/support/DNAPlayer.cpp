@@ -139,6 +139,20 @@ bool DNAPlayer::fill_board(int32_t move_limit)
     return false;
 }
 
+bool DNAPlayer::play_quietly(int32_t moves)
+{
+    for (int32_t n = 0; n < moves && !question_shown(); ++n) {
+        const std::optional<Move> next = quiet_move();
+        if (!next) {
+            ADD_FAILURE() << "no quiet move on a board of " << m_level->cell_count() << " cells";
+            return false;
+        }
+        move(*next);
+        m_game.settle();
+    }
+    return true;
+}
+
 bool DNAPlayer::decline_help()
 {
     // The offer comes once the level is active.

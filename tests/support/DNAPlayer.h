@@ -37,6 +37,8 @@ public:
 
     // Quiet moves until the board is full and the question is up.
     bool fill_board(int32_t move_limit = 40);
+    // That many quiet moves, fewer when the board fills first.
+    bool play_quietly(int32_t moves);
     // Answers no when the level offers its help.
     bool decline_help();
     // Fills the board and answers the question: the level ends done.

@@ -229,6 +229,11 @@ bool HOPlayer::check_next_ticket()
 
 bool HOPlayer::finish(double limit_seconds)
 {
+    return play(-1, limit_seconds);
+}
+
+bool HOPlayer::play(int32_t moves, double limit_seconds)
+{
     const int64_t end = m_game.elapsed_milliseconds() + int64_t(limit_seconds * 1000.0);
     while (m_game.elapsed_milliseconds() < end) {
         const auto shown = level();
@@ -256,7 +261,11 @@ bool HOPlayer::finish(double limit_seconds)
             continue;
         }
         m_failed = false;
+        if (moves == 0) {
+            return true;
+        }
         if (find_next() || check_next_ticket()) {
+            moves -= moves > 0 ? 1 : 0;
             continue;
         }
         if (m_failed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     // and declining a help offer that comes up on the way; the completion
     // that follows is the caller's to wait for.
     bool finish(double limit_seconds = 120.0);
+    // As finish, but stops once that many finds and checks are made (true
+    // then); a negative count has no end.
+    bool play(int32_t moves, double limit_seconds = 120.0);
 
     // The names of the layers and tickets clicked, in order.
     std::vector<std::string> m_clicked;

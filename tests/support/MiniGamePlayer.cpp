@@ -1,5 +1,6 @@
 #include "support/MiniGamePlayer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -47,6 +48,18 @@ int32_t at(Board board, int32_t cell)
 Board with(Board board, int32_t cell, int32_t value)
 {
     return (board & ~(Board(0xF) << (4 * cell))) | (Board(value) << (4 * cell));
+}
+
+// Counts a move against the budget: false once it is spent (a negative budget has no end).
+bool take_move(int32_t& moves)
+{
+    if (moves == 0) {
+        return false;
+    }
+    if (moves > 0) {
+        --moves;
+    }
+    return true;
 }
 
 int32_t distance(Board board)
@@ -98,26 +111,52 @@ bool MiniGamePlayer::waits(const std::shared_ptr<base_game::BaseScreenControl>& 
 
 bool MiniGamePlayer::finish(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen)
 {
+    return play(game, screen, -1);
+}
+
+bool MiniGamePlayer::play(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen,
+                          int32_t moves)
+{
     if (const auto statue = std::dynamic_pointer_cast<ho_game::StatueLevelScreen>(screen)) {
-        return finish_statue(game, *statue);
+        return finish_statue(game, *statue, moves);
     }
     if (const auto fifteen = std::dynamic_pointer_cast<ho_game::FifteensLevelScreen>(screen)) {
-        return finish_fifteen(game, *fifteen);
+        return finish_fifteen(game, *fifteen, moves);
     }
     if (const auto round = std::dynamic_pointer_cast<ho_game::RoundLevelScreen>(screen)) {
-        return finish_round(game, *round);
+        return finish_round(game, *round, moves);
     }
     if (const auto map = std::dynamic_pointer_cast<ho_game::YachtMinigameLevelScreen>(screen)) {
-        return finish_map(game, *map);
+        return finish_map(game, *map, moves);
     }
     if (const auto letter = std::dynamic_pointer_cast<ho_game::LetterLevelScreen>(screen)) {
-        return finish_letter(game, *letter);
+        return finish_letter(game, *letter, moves);
     }
     if (const auto painting = painting_of(screen)) {
-        return finish_painting(game, *painting);
+        return finish_painting(game, *painting, moves);
     }
     ADD_FAILURE() << "no mini-game to play: " << (screen ? screen->m_name : std::string("nothing"));
     return false;
+}
+
+int32_t MiniGamePlayer::half_of_the_moves(const std::shared_ptr<base_game::BaseScreenControl>& screen)
+{
+    size_t moves = 2;
+    if (const auto statue = std::dynamic_pointer_cast<ho_game::StatueLevelScreen>(screen)) {
+        moves = statue->m_pieces.size() - statue->m_placed_keys.size();
+    } else if (const auto fifteen = std::dynamic_pointer_cast<ho_game::FifteensLevelScreen>(screen)) {
+        moves = solution(*fifteen).size();
+    } else if (const auto round = std::dynamic_pointer_cast<ho_game::RoundLevelScreen>(screen)) {
+        moves = round->m_circles.size();
+    } else if (const auto map = std::dynamic_pointer_cast<ho_game::YachtMinigameLevelScreen>(screen)) {
+        moves = size_t(std::count_if(map->m_placed.begin(), map->m_placed.end(),
+                                     [](const auto& entry) { return !entry.second; }));
+    } else if (const auto letter = std::dynamic_pointer_cast<ho_game::LetterLevelScreen>(screen)) {
+        moves = letter->m_pieces.size();
+    } else if (const auto painting = painting_of(screen)) {
+        moves = size_t(std::max(0, painting->remaining_items_count()));
+    }
+    return std::max(1, int32_t(moves / 2));
 }
 
 bool MiniGamePlayer::drag_piece(GameHarness& game, ho_game::StatueLevelScreen& level, const std::string& key,
@@ -148,11 +187,14 @@ bool MiniGamePlayer::drag_piece(GameHarness& game, ho_game::StatueLevelScreen& l
     return true;
 }
 
-bool MiniGamePlayer::finish_statue(GameHarness& game, ho_game::StatueLevelScreen& level)
+bool MiniGamePlayer::finish_statue(GameHarness& game, ho_game::StatueLevelScreen& level, int32_t moves)
 {
     for (size_t round = 0; round < level.m_pieces.size(); ++round) {
         for (const auto& entry : level.m_pieces) {
             if (!entry.second->m_placed && entry.second->can_be_placed()) {
+                if (!take_move(moves)) {
+                    return true;
+                }
                 if (!drag_piece(game, level, entry.first) || !entry.second->m_placed) {
                     ADD_FAILURE() << "the piece " << entry.first << " did not fit";
                     return false;
@@ -226,7 +268,7 @@ bool MiniGamePlayer::click_cell(GameHarness& game, ho_game::FifteensLevelScreen&
     return false;
 }
 
-bool MiniGamePlayer::finish_fifteen(GameHarness& game, ho_game::FifteensLevelScreen& level)
+bool MiniGamePlayer::finish_fifteen(GameHarness& game, ho_game::FifteensLevelScreen& level, int32_t moves)
 {
     const std::vector<int32_t> cells = solution(level);
     if (cells.empty()) {
@@ -234,6 +276,9 @@ bool MiniGamePlayer::finish_fifteen(GameHarness& game, ho_game::FifteensLevelScr
         return false;
     }
     for (const int32_t cell : cells) {
+        if (!take_move(moves)) {
+            return true;
+        }
         if (!click_cell(game, level, cell)) {
             return false;
         }
@@ -296,7 +341,7 @@ bool MiniGamePlayer::click_circle(GameHarness& game, ho_game::RoundLevelScreen& 
     return true;
 }
 
-bool MiniGamePlayer::finish_round(GameHarness& game, ho_game::RoundLevelScreen& level)
+bool MiniGamePlayer::finish_round(GameHarness& game, ho_game::RoundLevelScreen& level, int32_t moves)
 {
     if (level.m_circles.empty()) {
         ADD_FAILURE() << "the circles have no ring";
@@ -305,6 +350,9 @@ bool MiniGamePlayer::finish_round(GameHarness& game, ho_game::RoundLevelScreen& 
     const auto& first = *level.m_circles.begin();
     if (level.circles_aligned()) {
         for (int32_t click = 0; click < 8 && !level.m_solved; ++click) {
+            if (!take_move(moves)) {
+                return true;
+            }
             if (!click_circle(game, level, first.first)) {
                 return false;
             }
@@ -316,6 +364,9 @@ bool MiniGamePlayer::finish_round(GameHarness& game, ho_game::RoundLevelScreen& 
                                             2.0 * 3.14159265358979)) <= 0.03;
         };
         for (int32_t click = 0; click < 8 && !in_line() && !level.m_solved; ++click) {
+            if (!take_move(moves)) {
+                return true;
+            }
             if (!click_circle(game, level, entry.first)) {
                 return false;
             }
@@ -336,9 +387,12 @@ bool MiniGamePlayer::drag_map_piece(GameHarness& game, ho_game::YachtMinigameLev
     return drag_to(game, *holder->second, target.x + float(dx), target.y + float(dy));
 }
 
-bool MiniGamePlayer::finish_map(GameHarness& game, ho_game::YachtMinigameLevelScreen& level)
+bool MiniGamePlayer::finish_map(GameHarness& game, ho_game::YachtMinigameLevelScreen& level, int32_t moves)
 {
     for (const auto& entry : level.m_placed) {
+        if (!entry.second && !take_move(moves)) {
+            return true;
+        }
         if (!entry.second && (!drag_map_piece(game, level, entry.first) || !level.m_placed.at(entry.first))) {
             ADD_FAILURE() << "the map piece " << entry.first << " did not fit";
             return false;
@@ -359,12 +413,15 @@ bool MiniGamePlayer::drag_word(GameHarness& game, ho_game::LetterLevelScreen& le
     return drag_to(game, *found->second, marker->second.x + float(dx), marker->second.y + float(dy));
 }
 
-bool MiniGamePlayer::finish_letter(GameHarness& game, ho_game::LetterLevelScreen& level)
+bool MiniGamePlayer::finish_letter(GameHarness& game, ho_game::LetterLevelScreen& level, int32_t moves)
 {
     for (const auto& entry : level.m_pieces) {
         const auto held = level.m_slots.find(entry.first);
         if (held != level.m_slots.end() && held->second == entry.second) {
             continue;
+        }
+        if (!take_move(moves)) {
+            return true;
         }
         if (!drag_word(game, level, entry.first, entry.first) || level.m_slots.at(entry.first) != entry.second) {
             ADD_FAILURE() << "the word " << entry.first << " did not fit";
@@ -388,9 +445,12 @@ bool MiniGamePlayer::click_layer(GameHarness& game, ho_game::BaseHOLevelScreen& 
     return true;
 }
 
-bool MiniGamePlayer::finish_painting(GameHarness& game, ho_game::BaseHOLevelScreen& level)
+bool MiniGamePlayer::finish_painting(GameHarness& game, ho_game::BaseHOLevelScreen& level, int32_t moves)
 {
     while (!level.m_layer_groups.empty() && !level.m_layer_groups.front().m_layers.empty()) {
+        if (!take_move(moves)) {
+            return true;
+        }
         const std::string layer = level.m_layer_groups.front().m_layers.front()->m_name;
         const size_t left = level.m_layer_groups.front().m_layers.size();
         if (!click_layer(game, level, layer)) {

@@ -412,6 +412,22 @@ bool PhotosPlayer::assemble(GameHarness& game, const std::shared_ptr<base_game::
     return assemble_picture(game, *table, picture, groups_left);
 }
 
+bool PhotosPlayer::join_half(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen)
+{
+    ho_game::PhotoTable* table = table_of(screen);
+    if (!table) {
+        ADD_FAILURE() << "no photos or puzzle level to play";
+        return false;
+    }
+    for (const auto& picture : table->m_groups) {
+        if (picture.second.size() > 1) {
+            return assemble_picture(game, *table, picture.first, std::max<size_t>(1, picture.second.size() / 2));
+        }
+    }
+    ADD_FAILURE() << "no picture on the table is in pieces";
+    return false;
+}
+
 bool PhotosPlayer::find_next(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen)
 {
     const auto photos = std::dynamic_pointer_cast<ho_game::BasePhotosLevelScreen>(screen);

@@ -30,6 +30,8 @@ public:
     // stay or the level has no such picture.
     static bool assemble(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen,
                          const std::string& picture, size_t groups_left = 1);
+    // The first picture still in pieces joined down to half its groups.
+    static bool join_half(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen);
     // Clicks the hinted object, else the first in play whose row is shown,
     // where it shows; false (and the test failed) when no part of it shows
     // or the click did not take it.

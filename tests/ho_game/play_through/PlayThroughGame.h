@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,14 +21,17 @@
 #include "ho_game/ScreensManager.h"
 #include "ho_game/StandInLevelScreen.h"
 #include "ho_game/TutorialPromtDialogScreen.h"
+#include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/AnimatedControl.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/BaseScreenControl.h"
+#include "kq/base_game/DraggingControl.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
 #include "support/DNAPlayer.h"
 #include "support/DifferencesPlayer.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
+#include "support/LevelProgress.h"
 #include "support/MiniGamePlayer.h"
 #include "support/PhotosPlayer.h"
 
@@ -318,6 +324,106 @@ inline bool finish_top_level(GameHarness& game)
     }
     level->finish_for_test();
     return true;
+}
+
+// Plays about half of the level on top with its kind's player: half the rows
+// found, half the pieces placed, a picture joined to half its groups, half the
+// moves of a mini-game's win, or a few quiet moves on a DNA board.
+inline bool play_half_of_top_level(GameHarness& game)
+{
+    const auto top = top_screen(game);
+    if (MiniGamePlayer::waits(top)) {
+        return MiniGamePlayer::play(game, top, MiniGamePlayer::half_of_the_moves(top));
+    }
+    if (PhotosPlayer::waits(top)) {
+        return PhotosPlayer::join_half(game, top);
+    }
+    if (const auto ho = std::dynamic_pointer_cast<ho_game::BaseHOLevelScreen>(top)) {
+        return HOPlayer(game).play(std::max(1, ho->remaining_items_count() / 2));
+    }
+    if (const auto dna = std::dynamic_pointer_cast<ho_game::BaseDNALevelScreen>(top)) {
+        DNAPlayer player(game, dna);
+        return player.decline_help() && player.play_quietly(3);
+    }
+    DifferencesPlayer differences(game);
+    if (const auto level = differences.level()) {
+        const auto loose = std::count_if(level->m_piece_holders.begin(), level->m_piece_holders.end(),
+                                         [](const auto& holder) { return holder.second->m_enabled; });
+        return differences.place_pieces(std::max(1, int(loose / 2)));
+    }
+    ADD_FAILURE() << "no level to play on top but " << game.screens().front();
+    return false;
+}
+
+// Every file of the run's per-user folder: the options, the players' list and the profiles.
+inline std::vector<std::pair<std::string, std::string>> user_folder_files(const GameHarness& game)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(game.user_folder())) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    }
+    return files;
+}
+
+// Closes the window as a person does (the game saves on the close request)
+// and starts a new game over the same per-user files, at its main menu. The
+// new game and a new log take the old ones' places.
+// The closed game's counted saves are added to `saves`.
+inline bool close_and_start_again(std::unique_ptr<GameHarness>& game, std::unique_ptr<ChangeLog>& log,
+                                  GameHarness::Settings settings, int& saves)
+{
+    game->close_window();
+    if (const auto* counted = dynamic_cast<const CountingGameScreen*>(&game->game_screen())) {
+        saves += counted->m_saves;
+    }
+    if (game->application().is_running()) {
+        ADD_FAILURE() << "the game runs on after its window was closed";
+        return false;
+    }
+    settings.player.clear();
+    settings.user_files = user_folder_files(*game);
+    // One game at a time: the harness owns the process's music manager.
+    log.reset();
+    game.reset();
+    game = std::make_unique<GameHarness>();
+    if (!game->start_at_main_menu(settings, 120.0)) {
+        return false;
+    }
+    log = std::make_unique<ChangeLog>(*game);
+    return true;
+}
+
+// From the main menu, as a returning player: start and answer that the game
+// is to go on, to the map at rest.
+inline bool continue_to_map(GameHarness& game, ChangeLog& log)
+{
+    return game.click("Main Menu/start_game -n") &&
+           step_until(game, log, [&] { return top_screen(game)->m_name == "Yes No Cancel Dialog" && is_settled(game); },
+                    5.0) &&
+           game.click("Yes No Cancel Dialog/yes -n") &&
+           step_until(
+               game, log,
+               [&] { return std::dynamic_pointer_cast<ho_game::ChapterScreen>(top_screen(game)) && is_settled(game); },
+               60.0);
+}
+
+// On the map, clicks the level's slot, then plays on to the level.
+inline bool open_slot(GameHarness& game, ChangeLog& log, const std::string& level)
+{
+    const auto& slots = game.game_screen().m_chapter_screen->level_slots();
+    const auto slot = slots.find(level);
+    if (slot == slots.end()) {
+        ADD_FAILURE() << "the map has no slot for " << level;
+        return false;
+    }
+    if (!game.click(top_screen(game)->m_name + "/" + slot->second->m_name)) {
+        return false;
+    }
+    log.observe();
+    return play_on(game, log) && top_screen(game)->m_name == level;
 }
 
 // The map's slots that can be clicked.
