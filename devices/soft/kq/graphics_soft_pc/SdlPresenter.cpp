@@ -47,12 +47,14 @@ bool SdlPresenter::usable() const
 
 bool SdlPresenter::present(const FrameBuffer& frame, const ClipRect& changed)
 {
+    const bool lost = m_window_lost_picture.exchange(false);
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (surface == nullptr || frame.width() == 0 || frame.height() == 0) {
+        m_shown_surface = nullptr;
         return false;
     }
     const ClipRect whole{0, 0, int32_t(frame.width()), int32_t(frame.height())};
-    const bool shows_last = !m_window_lost_picture && surface == m_shown_surface;
+    const bool shows_last = !lost && surface == m_shown_surface;
     const ClipRect area = shows_last ? changed.intersection(whole) : whole;
     if (area.empty()) {
         return true;
@@ -92,7 +94,6 @@ bool SdlPresenter::present(const FrameBuffer& frame, const ClipRect& changed)
         }
     }
     m_shown_surface = surface;
-    m_window_lost_picture = false;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "kq/graphics_soft_pc/ClipRect.h"
@@ -41,7 +42,8 @@ private:
     SDL_Window* m_window;
     // What the window shows: the surface last presented to, unless the window lost it.
     void* m_shown_surface = nullptr;
-    bool m_window_lost_picture = true;
+    // Set by the event watch, which runs on whichever thread queues an event.
+    std::atomic<bool> m_window_lost_picture{true};
 };
 
 } // namespace kq::graphics_soft_pc
