@@ -36,6 +36,29 @@ bool valid_size(int32_t width, int32_t height)
     return width > 0 && height > 0 && width <= SoftGraphicsDevice::max_side && height <= SoftGraphicsDevice::max_side;
 }
 
+// Copies the pixels of `area` but those of `except`.
+void copy_area(FrameBuffer& to, const FrameBuffer& from, const ClipRect& area, const ClipRect& except)
+{
+    const ClipRect inside = area.intersection(ClipRect{0, 0, int32_t(to.width()), int32_t(to.height())});
+    if (inside.empty() || from.width() != to.width() || from.height() != to.height()) {
+        return;
+    }
+    const ClipRect hole = except.intersection(inside);
+    const auto copy = [&](int32_t y, int32_t left, int32_t right) {
+        if (left < right) {
+            std::memcpy(to.row(uint32_t(y)) + left, from.row(uint32_t(y)) + left, size_t(right - left) * 4);
+        }
+    };
+    for (int32_t y = inside.m_top; y < inside.m_bottom; ++y) {
+        if (hole.empty() || y < hole.m_top || y >= hole.m_bottom) {
+            copy(y, inside.m_left, inside.m_right);
+        } else {
+            copy(y, inside.m_left, hole.m_left);
+            copy(y, hole.m_right, inside.m_right);
+        }
+    }
+}
+
 } // namespace
 
 SoftGraphicsDevice::SoftGraphicsDevice(graphics::GraphicsDeviceContext* registry)
@@ -193,10 +216,11 @@ void SoftGraphicsDevice::present()
         m_back_behind = true;
         ++m_repeated_frames;
     } else {
-        // A small change is drawn over the frame before, once that is brought up to the shown one.
+        // A small change is drawn over the frame before, once that is brought up to the shown one
+        // outside the change.
         const auto pixels = [](const ClipRect& r) { return int64_t(r.m_right - r.m_left) * (r.m_bottom - r.m_top); };
         if (compared && pixels(changed) * 2 <= pixels(whole)) {
-            copy_front_to_back(m_back_differs);
+            copy_area(m_back, m_front, m_back_differs, changed);
             m_back_behind = false;
             rasterise(cover, changed);
             ++m_partial_frames;
@@ -428,14 +452,7 @@ void SoftGraphicsDevice::rasterise(size_t cover, const ClipRect& area)
 
 void SoftGraphicsDevice::copy_front_to_back(const ClipRect& area)
 {
-    const ClipRect inside = area.intersection(ClipRect{0, 0, int32_t(m_back.width()), int32_t(m_back.height())});
-    if (inside.empty() || m_front.width() != m_back.width() || m_front.height() != m_back.height()) {
-        return;
-    }
-    for (int32_t y = inside.m_top; y < inside.m_bottom; ++y) {
-        std::memcpy(m_back.row(uint32_t(y)) + inside.m_left, m_front.row(uint32_t(y)) + inside.m_left,
-                    size_t(inside.m_right - inside.m_left) * 4);
-    }
+    copy_area(m_back, m_front, area, ClipRect{});
 }
 
 void SoftGraphicsDevice::forget_commands()
