@@ -37,6 +37,7 @@ DeviceReplay::DeviceReplay(const RealFrame& frame, int32_t width, int32_t height
     m_offset_x = (float(width) - float(RealFrame::width) * m_scale) * 0.5f + 0.5f * m_scale - 0.5f;
     m_offset_y = (float(height) - float(RealFrame::height) * m_scale) * 0.5f + 0.5f * m_scale - 0.5f;
     m_device.set_threads(threads);
+    m_device.set_draw_changes_only(false); // the same frame is timed over and over
     GraphicsDeviceSettings settings;
     settings.m_width = width;
     settings.m_height = height;

@@ -84,6 +84,7 @@ public:
         : m_scene(scene), m_scale(scale), m_device(nullptr)
     {
         m_device.set_threads(threads);
+        m_device.set_draw_changes_only(false); // the same frame is timed over and over
         kq::graphics::GraphicsDeviceSettings settings;
         settings.m_width = int32_t(float(BenchScene::width) * scale);
         settings.m_height = int32_t(float(BenchScene::height) * scale);

@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -17,6 +18,7 @@ namespace {
 using namespace kq::graphics;
 using kq::test_support::first_difference;
 using kq::test_support::Picture;
+using kq::test_support::random_below;
 using kq::test_support::SoftDeviceFixture;
 using kq::test_support::Vertex;
 
@@ -106,6 +108,178 @@ TEST(SoftGraphicsDeviceTest, PresentsThroughTheWindowSurface)
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(SoftGraphicsDeviceTest, ARepeatedFrameIsShownAgainOnlyWhenTheWindowLostItsPicture)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("soft device", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        kq::graphics_soft_pc::SoftGraphicsDevice device(nullptr);
+        ASSERT_TRUE(device.initialize(settings_of(64, 48, window)));
+        device.set_world_transform(SoftDeviceFixture::pixel_projection(64, 48));
+        const auto frame = [&](float square_x) {
+            device.m_color[2] = 1.0f; // red
+            device.clear(cf_target, 1.0f, 0);
+            device.begin_scene();
+            const auto square = SoftDeviceFixture::quad(square_x, 29.5f, square_x + 8.0f, 37.5f, 0, 0, 1, 1);
+            const std::vector<uint16_t> indices = {0, 1, 2, 0, 2, 3};
+            device.draw_indexed_user_primitives(pt_triangle_list, 2, 4, indices.data(), square.data(), vf_textured);
+            device.end_scene();
+            device.present();
+        };
+        // What the window shows, as 0xRRGGBB; a pixel can be marked to see whether it is shown again.
+        const auto shown = [&](int x, int y) {
+            SDL_Surface* surface = SDL_GetWindowSurface(window);
+            uint32_t value = 0;
+            std::memcpy(&value, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, sizeof value);
+            Uint8 r = 0;
+            Uint8 g = 0;
+            Uint8 b = 0;
+            SDL_GetRGB(value, surface->format, &r, &g, &b);
+            return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+        };
+        const auto mark = [&](int x, int y) {
+            SDL_Surface* surface = SDL_GetWindowSurface(window);
+            std::memset(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 0, 4);
+        };
+        frame(9.5f);
+        ASSERT_EQ(shown(2, 2), 0xFF0000u);
+        ASSERT_EQ(shown(12, 32), 0xFFFFFFu);
+        mark(2, 2);
+        frame(9.5f);
+        EXPECT_EQ(device.repeated_frame_count(), 1u);
+        EXPECT_EQ(shown(2, 2), 0u) << "a repeated frame is not copied again";
+        // The square moves: what it leaves and what it covers are shown, the rest is left as it is.
+        frame(19.5f);
+        EXPECT_EQ(device.partial_frame_count(), 1u);
+        EXPECT_EQ(shown(12, 32), 0xFF0000u);
+        EXPECT_EQ(shown(25, 32), 0xFFFFFFu);
+        EXPECT_EQ(shown(2, 2), 0u);
+
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(window);
+        ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+        frame(19.5f);
+        EXPECT_EQ(device.repeated_frame_count(), 2u);
+        EXPECT_EQ(shown(2, 2), 0xFF0000u) << "an exposed window is shown the whole frame";
+
+        // A resized window gets a new surface: the repeated frame is stretched over all of it.
+        SDL_SetWindowSize(window, 128, 96);
+        frame(19.5f);
+        EXPECT_EQ(device.repeated_frame_count(), 3u);
+        ASSERT_EQ(SDL_GetWindowSurface(window)->w, 128);
+        EXPECT_EQ(shown(127, 95), 0xFF0000u);
+        EXPECT_EQ(shown(50, 66), 0xFFFFFFu);
+        device.release();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Frames drawn only where they changed (or not at all) against the same
+// frames drawn whole: random sprites, some rotated, blended or magnified,
+// changing a few at a time; now and then a frame with one sprite less, or
+// one that does not clear and so draws over the frame before last.
+TEST(SoftGraphicsDeviceTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole)
+{
+    struct Sprite
+    {
+        float m_x;
+        float m_y;
+        float m_size;
+        float m_angle;
+        uint32_t m_texture;
+        uint32_t m_color;
+        bool m_blend;
+        bool m_linear;
+    };
+    const auto random_sprite = [] {
+        const float angle = random_below(3) == 0 ? 0.0f : float(random_below(628)) / 100.0f;
+        return Sprite{float(random_below(1600)) / 10.0f, float(random_below(1200)) / 10.0f,
+                      4.0f + float(random_below(400)) / 10.0f, angle, random_below(3),
+                      0xFF000000u | random_below(0x1000000u), random_below(2) == 0, random_below(2) == 0};
+    };
+    for (const uint32_t threads : {1u, 3u}) {
+        SoftDeviceFixture changes(160, 120);
+        SoftDeviceFixture whole(160, 120);
+        whole.device().set_draw_changes_only(false);
+        std::vector<std::shared_ptr<DeviceTexture>> textures[2];
+        for (int kind = 0; kind < 3; ++kind) {
+            const auto texels = SoftDeviceFixture::random_texels(16, 16, kind);
+            textures[0].push_back(changes.texture(16, 16, texels));
+            textures[1].push_back(whole.texture(16, 16, texels));
+        }
+        changes.device().set_threads(threads);
+        whole.device().set_threads(threads);
+        std::vector<Sprite> sprites;
+        for (int i = 0; i < 8; ++i) {
+            sprites.push_back(random_sprite());
+        }
+        for (int frame = 0; frame < 120; ++frame) {
+            const uint32_t event = random_below(12);
+            const bool cleared = event != 0;
+            if (event == 1 && sprites.size() > 2) {
+                sprites.erase(sprites.begin() + random_below(uint32_t(sprites.size())));
+            } else if (event == 2) {
+                sprites.push_back(random_sprite());
+            } else if (event >= 6) {
+                for (uint32_t moved = 0; moved <= random_below(2); ++moved) {
+                    Sprite& sprite = sprites[random_below(uint32_t(sprites.size()))];
+                    sprite.m_x += float(int(random_below(41)) - 20) / 10.0f;
+                    sprite.m_y += float(int(random_below(41)) - 20) / 10.0f;
+                    sprite.m_angle += float(random_below(20)) / 100.0f;
+                    if (random_below(4) == 0) {
+                        sprite.m_texture = random_below(3);
+                    }
+                }
+            }
+            const bool magnified_background = frame % 40 < 20;
+            for (int side = 0; side < 2; ++side) {
+                SoftDeviceFixture& f = side == 0 ? changes : whole;
+                auto& device = f.device();
+                if (cleared) {
+                    f.begin(0xFF203040u);
+                } else {
+                    device.begin_scene();
+                }
+                f.modulate_texture();
+                if (magnified_background) {
+                    device.set_render_state(rsi_alpha_blend_enable, rsv_false);
+                    f.filter(ssv_filter_linear);
+                    device.set_texture(textures[side][0], 0);
+                    f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 159.5f, 119.5f, 0, 0, 1, 1));
+                }
+                for (const Sprite& sprite : sprites) {
+                    if (sprite.m_blend) {
+                        f.blend(rsv_blend_source_alpha, rsv_blend_inverse_source_alpha);
+                    } else {
+                        device.set_render_state(rsi_alpha_blend_enable, rsv_false);
+                    }
+                    f.filter(sprite.m_linear ? ssv_filter_linear : ssv_filter_point);
+                    device.set_texture(textures[side][sprite.m_texture], 0);
+                    std::vector<Vertex> corners = SoftDeviceFixture::quad(-1, -1, 1, 1, 0, 0, 1, 1, sprite.m_color);
+                    const float c = std::cos(sprite.m_angle) * sprite.m_size;
+                    const float s = std::sin(sprite.m_angle) * sprite.m_size;
+                    for (Vertex& v : corners) {
+                        const float x = v.x;
+                        v.x = sprite.m_x + x * c - v.y * s;
+                        v.y = sprite.m_y + x * s + v.y * c;
+                    }
+                    f.draw_quad(corners);
+                }
+            }
+            const Picture expected = whole.end();
+            ASSERT_EQ(first_difference(changes.end(), expected), "") << "frame " << frame << ", threads " << threads;
+        }
+        EXPECT_GT(changes.device().repeated_frame_count(), 0u);
+        EXPECT_GT(changes.device().partial_frame_count(), 0u);
+        EXPECT_EQ(whole.device().repeated_frame_count() + whole.device().partial_frame_count(), 0u);
+    }
 }
 
 TEST(SoftGraphicsDeviceTest, ADrawOwnsItsVerticesIndicesAndTexels)

@@ -6,17 +6,60 @@
 
 namespace kq::graphics_soft_pc {
 
+SdlPresenter::SdlPresenter(SDL_Window* window)
+    : m_window(window)
+{
+    SDL_AddEventWatch(&SdlPresenter::watch, this);
+}
+
+SdlPresenter::~SdlPresenter()
+{
+    SDL_DelEventWatch(&SdlPresenter::watch, this);
+}
+
+// Sees events as they are queued, so the loop that handles them needs to know nothing of this.
+int SdlPresenter::watch(void* presenter, SDL_Event* event)
+{
+    auto* self = static_cast<SdlPresenter*>(presenter);
+    if (event->type != SDL_WINDOWEVENT || self->m_window == nullptr
+        || event->window.windowID != SDL_GetWindowID(self->m_window)) {
+        return 0;
+    }
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        self->m_window_lost_picture = true;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 bool SdlPresenter::usable() const
 {
     return m_window != nullptr && SDL_GetWindowSurface(m_window) != nullptr;
 }
 
-bool SdlPresenter::present(const FrameBuffer& frame)
+bool SdlPresenter::present(const FrameBuffer& frame, const ClipRect& changed)
 {
+    const bool lost = m_window_lost_picture.exchange(false);
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (surface == nullptr || frame.width() == 0 || frame.height() == 0) {
+        m_shown_surface = nullptr;
         return false;
     }
+    const ClipRect whole{0, 0, int32_t(frame.width()), int32_t(frame.height())};
+    const bool shows_last = !lost && surface == m_shown_surface;
+    const ClipRect area = shows_last ? changed.intersection(whole) : whole;
+    if (area.empty()) {
+        return true;
+    }
+    m_shown_surface = nullptr;
     const SDL_PixelFormat* format = surface->format;
     const bool same_layout = format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u
                              && format->Gmask == 0x0000FF00u && format->Bmask == 0x000000FFu;
@@ -24,12 +67,17 @@ bool SdlPresenter::present(const FrameBuffer& frame)
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
             return false;
         }
-        for (uint32_t y = 0; y < frame.height(); ++y) {
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch), frame.row(y),
-                        size_t(frame.width()) * 4);
+        for (int32_t y = area.m_top; y < area.m_bottom; ++y) {
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch)
+                            + size_t(area.m_left) * 4,
+                        frame.row(uint32_t(y)) + area.m_left, size_t(area.m_right - area.m_left) * 4);
         }
         if (SDL_MUSTLOCK(surface)) {
             SDL_UnlockSurface(surface);
+        }
+        const SDL_Rect rect{area.m_left, area.m_top, area.m_right - area.m_left, area.m_bottom - area.m_top};
+        if (SDL_UpdateWindowSurfaceRects(m_window, &rect, 1) != 0) {
+            return false;
         }
     } else {
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -41,11 +89,12 @@ bool SdlPresenter::present(const FrameBuffer& frame)
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
         const int result = SDL_BlitScaled(source, nullptr, surface, nullptr);
         SDL_FreeSurface(source);
-        if (result != 0) {
+        if (result != 0 || SDL_UpdateWindowSurface(m_window) != 0) {
             return false;
         }
     }
-    return SDL_UpdateWindowSurface(m_window) == 0;
+    m_shown_surface = surface;
+    return true;
 }
 
 void SdlPresenter::fit_display_size(int32_t& width, int32_t& height, int32_t wanted_width,
@@ -69,6 +118,7 @@ void SdlPresenter::fit_display_size(int32_t& width, int32_t& height, int32_t wan
 
 bool SdlPresenter::set_fullscreen(bool fullscreen, int32_t width, int32_t height)
 {
+    m_window_lost_picture = true;
     if (!fullscreen) {
         return SDL_SetWindowFullscreen(m_window, 0) == 0;
     }

@@ -1,10 +1,12 @@
 #include "kq/graphics_soft_pc/SoftGraphicsDevice.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 #include <utility>
 
 #include "kq/graphics/VertexFormat.h"
+#include "kq/graphics_soft_pc/FrameChange.h"
 #include "kq/graphics_soft_pc/PixelMath.h"
 #include "kq/graphics_soft_pc/SdlPresenter.h"
 #include "kq/graphics_soft_pc/SoftShader.h"
@@ -34,6 +36,29 @@ bool valid_size(int32_t width, int32_t height)
     return width > 0 && height > 0 && width <= SoftGraphicsDevice::max_side && height <= SoftGraphicsDevice::max_side;
 }
 
+// Copies the pixels of `area` but those of `except`.
+void copy_area(FrameBuffer& to, const FrameBuffer& from, const ClipRect& area, const ClipRect& except)
+{
+    const ClipRect inside = area.intersection(ClipRect{0, 0, int32_t(to.width()), int32_t(to.height())});
+    if (inside.empty() || from.width() != to.width() || from.height() != to.height()) {
+        return;
+    }
+    const ClipRect hole = except.intersection(inside);
+    const auto copy = [&](int32_t y, int32_t left, int32_t right) {
+        if (left < right) {
+            std::memcpy(to.row(uint32_t(y)) + left, from.row(uint32_t(y)) + left, size_t(right - left) * 4);
+        }
+    };
+    for (int32_t y = inside.m_top; y < inside.m_bottom; ++y) {
+        if (hole.empty() || y < hole.m_top || y >= hole.m_bottom) {
+            copy(y, inside.m_left, inside.m_right);
+        } else {
+            copy(y, inside.m_left, hole.m_left);
+            copy(y, hole.m_right, inside.m_right);
+        }
+    }
+}
+
 } // namespace
 
 SoftGraphicsDevice::SoftGraphicsDevice(graphics::GraphicsDeviceContext* registry)
@@ -47,6 +72,7 @@ SoftGraphicsDevice::~SoftGraphicsDevice() = default;
 void SoftGraphicsDevice::set_threads(uint32_t threads)
 {
     flush();
+    forget_shown_commands();
     threads = std::max(1u, threads);
     m_workers = std::make_unique<BandWorkers>(threads);
     m_rasterizers.assign(threads, Rasterizer(m_fast_paths));
@@ -55,9 +81,17 @@ void SoftGraphicsDevice::set_threads(uint32_t threads)
 void SoftGraphicsDevice::set_fast_paths(bool fast_paths)
 {
     m_fast_paths = fast_paths;
+    // The other path must really draw the next frame.
+    forget_shown_commands();
     for (Rasterizer& rasterizer : m_rasterizers) {
         rasterizer.set_fast_paths(fast_paths);
     }
+}
+
+void SoftGraphicsDevice::set_draw_changes_only(bool changes_only)
+{
+    m_draw_changes_only = changes_only;
+    forget_shown_commands();
 }
 
 uint64_t SoftGraphicsDevice::fast_rectangle_count() const
@@ -86,6 +120,10 @@ bool SoftGraphicsDevice::initialize(const graphics::GraphicsDeviceSettings& sett
     m_height = uint32_t(settings.m_height);
     m_back = FrameBuffer(m_width, m_height);
     m_front = FrameBuffer(m_width, m_height);
+    forget_shown_commands();
+    m_back_differs = ClipRect{0, 0, int32_t(m_width), int32_t(m_height)};
+    m_back_behind = false;
+    m_presented = false;
     m_fullscreen = false;
     m_initialized = true;
     return true;
@@ -93,10 +131,9 @@ bool SoftGraphicsDevice::initialize(const graphics::GraphicsDeviceSettings& sett
 
 void SoftGraphicsDevice::release()
 {
-    for (size_t i = 0; i < m_command_count; ++i) {
-        m_commands[i].m_shading.release_textures();
-    }
-    m_command_count = 0;
+    forget_commands();
+    forget_shown_commands();
+    m_frame_split = false;
     m_state.release();
     m_presenter.reset();
     m_initialized = false;
@@ -112,6 +149,10 @@ void SoftGraphicsDevice::resize(int32_t width, int32_t height)
     m_height = uint32_t(height);
     m_back = FrameBuffer(m_width, m_height);
     m_front = FrameBuffer(m_width, m_height);
+    forget_shown_commands();
+    m_back_differs = ClipRect{0, 0, int32_t(m_width), int32_t(m_height)};
+    m_back_behind = false;
+    m_presented = false;
 }
 
 void SoftGraphicsDevice::set_windowed(bool windowed)
@@ -139,7 +180,7 @@ std::shared_ptr<graphics::DeviceTexture> SoftGraphicsDevice::create_texture()
 
 void SoftGraphicsDevice::end_scene()
 {
-    flush();
+    // The frame is rasterised at present, where a repeated one is skipped whole.
 }
 
 void SoftGraphicsDevice::clear(uint32_t flags, float /*z*/, uint32_t /*stencil*/)
@@ -163,11 +204,47 @@ void SoftGraphicsDevice::present()
     if (!m_initialized) {
         return;
     }
-    flush();
-    std::swap(m_back, m_front);
-    if (m_presenter) {
-        m_presenter->present(m_front);
+    const ClipRect whole{0, 0, int32_t(m_width), int32_t(m_height)};
+    const size_t cover = last_cover();
+    ClipRect changed = whole;
+    const bool compared = compare_with_shown(cover, changed);
+    if (compared && changed.empty()) {
+        if (m_frame_observer) {
+            m_frame_observer(m_commands.data(), m_command_count);
+        }
+        forget_commands();
+        m_back_behind = true;
+        ++m_repeated_frames;
+    } else {
+        // A small change is drawn over the frame before, once that is brought up to the shown one
+        // outside the change.
+        const auto pixels = [](const ClipRect& r) { return int64_t(r.m_right - r.m_left) * (r.m_bottom - r.m_top); };
+        if (compared && pixels(changed) * 2 <= pixels(whole)) {
+            copy_area(m_back, m_front, m_back_differs, changed);
+            m_back_behind = false;
+            rasterise(cover, changed);
+            ++m_partial_frames;
+        } else {
+            rasterise(cover, whole);
+        }
+        if (!m_frame_split && cover < m_command_count) {
+            // What the front buffer is about to show depends on these commands alone.
+            forget_shown_commands();
+            std::swap(m_commands, m_shown_commands);
+            m_shown_count = m_command_count;
+            m_command_count = 0;
+        } else {
+            forget_commands();
+            forget_shown_commands();
+        }
+        std::swap(m_back, m_front);
+        m_back_differs = changed;
     }
+    m_frame_split = false;
+    if (m_presenter) {
+        m_presenter->present(m_front, m_presented ? changed : whole);
+    }
+    m_presented = true;
 }
 
 void SoftGraphicsDevice::set_texture(const std::shared_ptr<graphics::DeviceTexture>& texture, uint32_t sampler)
@@ -306,37 +383,102 @@ void SoftGraphicsDevice::flush()
     if (m_command_count == 0) {
         return;
     }
+    rasterise(last_cover(), ClipRect{0, 0, int32_t(m_width), int32_t(m_height)});
+    forget_commands();
+    m_frame_split = true;
+}
+
+size_t SoftGraphicsDevice::last_cover() const
+{
+    for (size_t i = m_command_count; i-- > 0;) {
+        if (covers_target(m_commands[i], m_back.width(), m_back.height())) {
+            return i;
+        }
+    }
+    return m_command_count;
+}
+
+void SoftGraphicsDevice::rasterise(size_t cover, const ClipRect& area)
+{
+    if (m_back_behind) {
+        if (cover == m_command_count) {
+            // A repeated frame was not drawn: the one before last is the last one.
+            copy_front_to_back(m_back_differs);
+        }
+        m_back_behind = false;
+    }
+    if (m_command_count == 0 || area.empty()) {
+        return;
+    }
     if (m_frame_observer) {
         m_frame_observer(m_commands.data(), m_command_count);
     }
     // Whatever lies under the last command that covers the whole target
     // cannot show: those commands are not rasterised.
-    size_t first = 0;
-    if (m_fast_paths) {
-        for (size_t i = m_command_count; i-- > 1;) {
-            if (covers_target(m_commands[i], m_back.width(), m_back.height())) {
-                first = i;
-                break;
-            }
+    const size_t first = m_fast_paths && cover < m_command_count ? cover : 0;
+    m_hidden_commands += first;
+    std::vector<ClipRect> clips;
+    const bool whole = area.m_left <= 0 && area.m_top <= 0 && area.m_right >= int32_t(m_back.width())
+                       && area.m_bottom >= int32_t(m_back.height());
+    if (!whole) {
+        clips.reserve(m_command_count - first);
+        for (size_t i = first; i < m_command_count; ++i) {
+            clips.push_back(m_commands[i].m_clip);
+            m_commands[i].m_clip = m_commands[i].m_clip.intersection(area);
         }
     }
-    m_hidden_commands += first;
-    const int32_t height = int32_t(m_back.height());
+    const int32_t top = std::max(0, area.m_top);
+    const int32_t height = std::min(int32_t(m_back.height()), area.m_bottom) - top;
     const uint32_t threads = m_workers->threads();
     // A few bands per thread even out frames whose work sits in some rows.
     const uint32_t bands = threads == 1 || height < 64 ? 1 : threads * 4;
     const int32_t band_height = (height + int32_t(bands) - 1) / int32_t(bands);
-    m_workers->run(bands, [&](uint32_t band, uint32_t worker) {
-        const int32_t top = int32_t(band) * band_height;
-        const int32_t bottom = std::min(height, top + band_height);
+    const auto band_job = [&](uint32_t band, uint32_t worker) {
+        const int32_t band_top = top + int32_t(band) * band_height;
+        const int32_t band_bottom = std::min(top + height, band_top + band_height);
         for (size_t i = first; i < m_command_count; ++i) {
-            m_rasterizers[worker].execute(m_commands[i], m_back, top, bottom);
+            m_rasterizers[worker].execute(m_commands[i], m_back, band_top, band_bottom);
         }
-    });
+    };
+    if (bands == 1) {
+        band_job(0, 0); // not worth waking the other threads
+    } else {
+        m_workers->run(bands, band_job);
+    }
+    for (size_t i = 0; i < clips.size(); ++i) {
+        m_commands[first + i].m_clip = clips[i];
+    }
+}
+
+void SoftGraphicsDevice::copy_front_to_back(const ClipRect& area)
+{
+    copy_area(m_back, m_front, area, ClipRect{});
+}
+
+void SoftGraphicsDevice::forget_commands()
+{
     for (size_t i = 0; i < m_command_count; ++i) {
         m_commands[i].m_shading.release_textures();
     }
     m_command_count = 0;
+}
+
+void SoftGraphicsDevice::forget_shown_commands()
+{
+    for (size_t i = 0; i < m_shown_count; ++i) {
+        m_shown_commands[i].m_shading.release_textures();
+    }
+    m_shown_count = 0;
+}
+
+bool SoftGraphicsDevice::compare_with_shown(size_t cover, ClipRect& changed) const
+{
+    if (!m_draw_changes_only || m_frame_split || m_shown_count == 0 || m_command_count != m_shown_count
+        || cover == m_command_count) {
+        return false;
+    }
+    changed = changed_area(m_commands.data(), m_shown_commands.data(), m_command_count, m_width, m_height);
+    return true;
 }
 
 } // namespace kq::graphics_soft_pc

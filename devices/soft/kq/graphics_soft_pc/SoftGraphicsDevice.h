@@ -17,9 +17,12 @@ class SdlPresenter;
 
 // The software graphics device, the one that works on every machine. It
 // records the draws of a frame (each owning copies of its vertices and its
-// textures' texels) and rasterises them into a memory back buffer at the
-// end of the scene; present shows that buffer in the window given to
-// initialize (an SDL_Window), or keeps it in memory without one.
+// textures' texels), rasterises them into a memory back buffer at present
+// and shows that buffer in the window given to initialize (an
+// SDL_Window), or keeps it in memory without one. A frame that draws over
+// the whole target is compared with the shown one, command for command:
+// when it repeats it, it is neither drawn nor shown again; when a little
+// changed, only that rectangle is drawn and copied to the window.
 //
 // Conventions: pixel centres lie at whole coordinates, so a quad drawn from
 // -0.5 to w - 0.5 with texture coordinates 0 ... 1 shows its texture texel
@@ -89,12 +92,29 @@ public:
     // the drawing thread (for tools that capture the game's frames).
     using FrameObserver = std::function<void(const FrameCommand* commands, size_t count)>;
     void set_frame_observer(FrameObserver observer) { m_frame_observer = std::move(observer); }
+    // Off: every frame is drawn whole, even one that repeats the shown one
+    // (for benchmarks that time the same frame over and over).
+    void set_draw_changes_only(bool changes_only);
+    // Frames not drawn because they repeated the shown one.
+    uint64_t repeated_frame_count() const { return m_repeated_frames; }
+    // Frames drawn only where they differ from the shown one.
+    uint64_t partial_frame_count() const { return m_partial_frames; }
 
 private:
     FrameCommand& next_command();
     void drop_last_command();
-    // Rasterises the recorded commands and forgets them.
+    // Rasterises the recorded commands before the frame ends and forgets them.
     void flush();
+    // The last recorded command that covers the whole target; the count when none does.
+    size_t last_cover() const;
+    // Draws the recorded commands from the cover on, inside the area.
+    void rasterise(size_t cover, const ClipRect& area);
+    void copy_front_to_back(const ClipRect& area);
+    void forget_commands();
+    void forget_shown_commands();
+    // Where the recorded frame may differ from the shown one; false when
+    // they cannot be compared.
+    bool compare_with_shown(size_t cover, ClipRect& changed) const;
 
     graphics::GraphicsDeviceContext* m_registry;
     bool m_initialized = false;
@@ -109,6 +129,21 @@ private:
     std::unique_ptr<SdlPresenter> m_presenter;
     FrameObserver m_frame_observer;
     uint64_t m_hidden_commands = 0;
+    // The commands the front buffer was drawn from alone (none: unknown).
+    std::vector<FrameCommand> m_shown_commands;
+    size_t m_shown_count = 0;
+    // Part of the frame being recorded was rasterised before present.
+    bool m_frame_split = false;
+    // Where the back buffer may differ from the front one (the frame before).
+    ClipRect m_back_differs;
+    // A repeated frame left the back buffer a frame older than the one
+    // before last; it catches up before a frame that draws over it.
+    bool m_back_behind = false;
+    // The presenter was given the front buffer's frame.
+    bool m_presented = false;
+    bool m_draw_changes_only = true;
+    uint64_t m_repeated_frames = 0;
+    uint64_t m_partial_frames = 0;
 };
 
 } // namespace kq::graphics_soft_pc
