@@ -15,7 +15,7 @@ class FrameLimiter
 {
 public:
     // Microseconds before the deadline at which sleeping gives way to spinning.
-    static constexpr int64_t spin_microseconds = 200;
+    static constexpr int64_t spin_microseconds = 50;
 
     explicit FrameLimiter(BaseClock& clock = system_clock());
 
