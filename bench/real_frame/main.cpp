@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "../FrameTiming.h"
 #include "DeviceReplay.h"
 #include "GameFrames.h"
 #include "PixmanReplay.h"
@@ -31,51 +32,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t band_threads = 4;
 
-struct Timing
-{
-    double median = 0.0;
-    double best = 0.0;
-};
-
-Timing time_frames(const std::function<void()>& frame, int frames)
-{
-    for (int i = 0; i < 3; ++i) {
-        frame();
-    }
-    std::vector<double> times;
-    for (int i = 0; i < frames; ++i) {
-        const auto start = Clock::now();
-        frame();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
-}
-
-// Two renderers' frames timed in turn, so that a change in the machine's
-// load falls on both alike.
-std::pair<Timing, Timing> time_paired(const std::function<void()>& first, const std::function<void()>& second,
-                                      int frames)
-{
-    for (int i = 0; i < 3; ++i) {
-        first();
-        second();
-    }
-    std::vector<double> times[2];
-    for (int i = 0; i < frames; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const auto start = Clock::now();
-            (k == 0 ? first : second)();
-            times[k].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-    }
-    Timing result[2];
-    for (int k = 0; k < 2; ++k) {
-        std::sort(times[k].begin(), times[k].end());
-        result[k] = {times[k][times[k].size() / 2], times[k].front()};
-    }
-    return {result[0], result[1]};
-}
+using Timing = kq::bench::FrameTiming;
+using kq::bench::time_frames;
+using kq::bench::time_paired;
 
 size_t differing_pixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 {

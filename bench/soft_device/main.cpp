@@ -18,6 +18,7 @@
 #include <SDL.h>
 #include <pixman.h>
 
+#include "../FrameTiming.h"
 #include "BenchScene.h"
 #include "kq/graphics/DeviceCodes.h"
 #include "kq/graphics/ShaderPrograms.h"
@@ -31,42 +32,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float scaled = 0.78125f;
 
-// Two renderers' frames timed in turn, so that a change in the machine's
-// load falls on both alike; the medians of each.
+// The medians of two renderers' frames timed in turn.
 std::pair<double, double> paired_medians(const std::function<void()>& first, const std::function<void()>& second,
                                          int frames)
 {
-    for (int i = 0; i < 3; ++i) {
-        first();
-        second();
-    }
-    std::vector<double> times[2];
-    for (int i = 0; i < frames; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const auto start = Clock::now();
-            (k == 0 ? first : second)();
-            times[k].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-    }
-    for (auto& list : times) {
-        std::sort(list.begin(), list.end());
-    }
-    return {times[0][times[0].size() / 2], times[1][times[1].size() / 2]};
+    const auto timings = kq::bench::time_paired(first, second, frames);
+    return {timings.first.median, timings.second.median};
 }
 
 double median_milliseconds(const std::function<void()>& frame, int frames)
 {
-    for (int i = 0; i < 3; ++i) {
-        frame();
-    }
-    std::vector<double> times;
-    for (int i = 0; i < frames; ++i) {
-        const auto start = Clock::now();
-        frame();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return kq::bench::time_frames(frame, frames).median;
 }
 
 uint32_t premultiplied(uint32_t texel)
