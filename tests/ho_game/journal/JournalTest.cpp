@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <boost/filesystem/operations.hpp>
 
 #include "../play_through/PlayThroughGame.h"
 #include "ho_game/GameScreen.h"
@@ -189,20 +185,6 @@ TEST(Journal, UnusualListsOpenSafely)
 
 namespace {
 
-// Every file of the per-user folder, as the next start finds them.
-std::vector<std::pair<std::string, std::string>> user_files_of(const GameHarness& game)
-{
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& entry : boost::filesystem::directory_iterator(game.user_folder())) {
-        if (boost::filesystem::is_regular_file(entry.path())) {
-            std::ifstream in(entry.path().string(), std::ios::binary);
-            files.emplace_back(entry.path().filename().string(),
-                               std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-        }
-    }
-    return files;
-}
-
 GameHarness::Settings returning(std::vector<std::pair<std::string, std::string>> files)
 {
     GameHarness::Settings settings = journal_settings();
@@ -253,7 +235,7 @@ TEST(Journal, AQuitDuringACutsceneKeepsItsEntryOnceAndTheChosenTab)
         EXPECT_EQ(game.game_screen().m_active_journal_entry, "ferrandi");
         game.close_window();
         ASSERT_FALSE(game.application().is_running());
-        saves = user_files_of(game);
+        saves = user_folder_files(game);
     }
     {
         GameHarness game;
@@ -269,7 +251,7 @@ TEST(Journal, AQuitDuringACutsceneKeepsItsEntryOnceAndTheChosenTab)
         ASSERT_TRUE(game.settle());
         game.close_window();
         ASSERT_FALSE(game.application().is_running());
-        saves = user_files_of(game);
+        saves = user_folder_files(game);
     }
     GameHarness game;
     ASSERT_TRUE(game.start_at_main_menu(returning(saves)));
