@@ -120,17 +120,8 @@ bool DNAPlayer::question_shown() const
 
 bool DNAPlayer::fill_board(int32_t move_limit)
 {
-    for (int32_t n = 0; n < move_limit; ++n) {
-        if (question_shown()) {
-            return true;
-        }
-        const std::optional<Move> next = quiet_move();
-        if (!next) {
-            ADD_FAILURE() << "no quiet move on a board of " << m_level->cell_count() << " cells";
-            return false;
-        }
-        move(*next);
-        m_game.settle();
+    if (!play_quietly(move_limit)) {
+        return false;
     }
     if (question_shown()) {
         return true;
