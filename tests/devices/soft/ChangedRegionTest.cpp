@@ -18,7 +18,7 @@ using kq::test_support::random_below;
 using kq::test_support::SoftDeviceFixture;
 using kq::test_support::Vertex;
 
-bool overlap(const ClipRect& a, const ClipRect& b)
+bool rectangles_overlap(const ClipRect& a, const ClipRect& b)
 {
     return !a.intersection(b).empty();
 }
@@ -93,7 +93,7 @@ TEST(ChangedRegionTest, ManyRectanglesAreHeldByFewThatNeverOverlap)
             ASSERT_FALSE(kept[a].empty());
             added_area += ChangedRegion::area_of(kept[a]);
             for (size_t b = a + 1; b < kept.size(); ++b) {
-                ASSERT_FALSE(overlap(kept[a], kept[b])) << "round " << round;
+                ASSERT_FALSE(rectangles_overlap(kept[a], kept[b])) << "round " << round;
             }
         }
         EXPECT_EQ(region.area(), added_area);
@@ -129,7 +129,7 @@ Picture window_picture(SDL_Window* window)
     return picture;
 }
 
-Picture opaque(Picture picture)
+Picture with_full_alpha(Picture picture)
 {
     for (uint32_t& pixel : picture.m_pixels) {
         pixel |= 0xFF000000u;
@@ -209,7 +209,7 @@ TEST_F(ChangedRegionDeviceTest, ChangesFarApartAreDrawnAndShownApart)
         EXPECT_EQ(window_picture(window).at(64, 20), 0xFF000000u) << "between the changes nothing is copied";
         Picture seen = window_picture(window);
         seen.m_pixels[size_t(20) * 128 + 64] = 0xFF0000FFu;
-        EXPECT_EQ(first_difference(seen, opaque(shown)), "");
+        EXPECT_EQ(first_difference(seen, with_full_alpha(shown)), "");
         EXPECT_EQ(shown.at(2, 4), 0xFF0000FFu);
         EXPECT_EQ(shown.at(4, 4), 0xFFFFFFFFu);
         EXPECT_EQ(shown.at(116, 84), 0xFFFFFFFFu);
