@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "SoftDeviceFixture.h"
 #include "kq/graphics_soft_pc/FrameChange.h"
@@ -58,6 +59,51 @@ TEST(FrameChangeTest, BoundsHoldEveryPixelACommandDraws)
             EXPECT_TRUE(bounds.m_left >= 10 && bounds.m_top >= 8 && bounds.m_right <= 40 && bounds.m_bottom <= 30)
                 << bounds.m_left << ", " << bounds.m_top << " - " << bounds.m_right << ", " << bounds.m_bottom;
         }
+    }
+}
+
+// A recorded command is reused frame after frame and keeps fields its
+// present use does not set: only fields the rasteriser reads tell two
+// commands apart.
+TEST(FrameChangeTest, CommandsDifferOnlyInWhatTheRasteriserReads)
+{
+    FrameCommand clear;
+    clear.m_clear = true;
+    clear.m_clear_color = 0xFF102030u;
+    clear.m_clip = ClipRect{0, 0, 64, 48};
+    FrameCommand staged;
+    staged.m_clip = clear.m_clip;
+    staged.m_vertices.resize(3);
+    staged.m_indices = {0, 1, 2};
+    staged.m_shading.m_use_stages = true;
+    staged.m_shading.m_stage_count = 1;
+    staged.m_shading.m_stages[0].m_color_operation = kq::graphics::ssv_operation_multiply;
+    struct Case
+    {
+        const char* name;
+        const FrameCommand& command;
+        std::function<void(FrameCommand&)> change;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"a clear's blending", clear, [](FrameCommand& c) { c.m_blend.m_enabled = true; }, false},
+        {"a clear's culling", clear, [](FrameCommand& c) { c.m_cull_mode = 2; }, false},
+        {"a clear's shading", clear, [](FrameCommand& c) { c.m_shading.m_additive = 5; }, false},
+        {"a stage past the count", staged, [](FrameCommand& c) { c.m_shading.m_stages[3].m_color_operation = 4; },
+         false},
+        {"the sampler of no texture", staged,
+         [](FrameCommand& c) { c.m_shading.m_textures[0].m_sampler.m_mag_filter = 2; }, false},
+        {"a clear's colour", clear, [](FrameCommand& c) { c.m_clear_color = 0xFF102031u; }, true},
+        {"a clear's clip", clear, [](FrameCommand& c) { c.m_clip.m_right = 63; }, true},
+        {"a stage within the count", staged,
+         [](FrameCommand& c) { c.m_shading.m_stages[0].m_color_arguments[2] = kq::graphics::ssv_texture_factor; },
+         true},
+        {"a draw's blending", staged, [](FrameCommand& c) { c.m_blend.m_source = 3; }, true},
+    };
+    for (const Case& c : cases) {
+        FrameCommand changed = c.command;
+        c.change(changed);
+        EXPECT_EQ(kq::graphics_soft_pc::same_command(c.command, changed), !c.read) << c.name;
     }
 }
 

@@ -39,9 +39,11 @@ bool same_texture(const StageTexture& a, const StageTexture& b)
 {
     const SamplerSettings& s = a.m_sampler;
     const SamplerSettings& t = b.m_sampler;
-    return a.m_texels == b.m_texels && s.m_address_u == t.m_address_u && s.m_address_v == t.m_address_v
-           && s.m_mag_filter == t.m_mag_filter && s.m_min_filter == t.m_min_filter
-           && s.m_border_color == t.m_border_color;
+    // Without texels the sampler is not read (and may be left from an earlier draw).
+    return a.m_texels == b.m_texels
+           && (!a.m_texels
+               || (s.m_address_u == t.m_address_u && s.m_address_v == t.m_address_v && s.m_mag_filter == t.m_mag_filter
+                   && s.m_min_filter == t.m_min_filter && s.m_border_color == t.m_border_color));
 }
 
 // Whole pixels at or below / at or above a position in subpixels.
@@ -50,26 +52,20 @@ int64_t floor_pixel(int32_t position)
     return (int64_t(position) - (position < 0 ? RasterVertex::subpixels - 1 : 0)) / RasterVertex::subpixels;
 }
 
-ClipRect joined(const ClipRect& a, const ClipRect& b)
-{
-    if (a.empty()) {
-        return b;
-    }
-    if (b.empty()) {
-        return a;
-    }
-    return ClipRect{std::min(a.m_left, b.m_left), std::min(a.m_top, b.m_top), std::max(a.m_right, b.m_right),
-                    std::max(a.m_bottom, b.m_bottom)};
-}
-
 bool same_shading(const PixelShading& a, const PixelShading& b)
 {
     if (a.m_use_stages != b.m_use_stages || a.m_additive != b.m_additive || a.m_texture_factor != b.m_texture_factor
         || a.m_specular != b.m_specular || a.m_stage_count != b.m_stage_count) {
         return false;
     }
+    // Stages past the count are not read (and may be left from an earlier draw).
+    for (uint32_t i = 0; i < a.m_stage_count; ++i) {
+        if (!same_stage(a.m_stages[i], b.m_stages[i])) {
+            return false;
+        }
+    }
     for (uint32_t i = 0; i < max_samplers; ++i) {
-        if (!same_stage(a.m_stages[i], b.m_stages[i]) || !same_texture(a.m_textures[i], b.m_textures[i])) {
+        if (!same_texture(a.m_textures[i], b.m_textures[i])) {
             return false;
         }
     }
@@ -80,9 +76,15 @@ bool same_shading(const PixelShading& a, const PixelShading& b)
 
 bool same_command(const FrameCommand& a, const FrameCommand& b)
 {
-    if (a.m_clear != b.m_clear || a.m_clear_color != b.m_clear_color || a.m_clip.m_left != b.m_clip.m_left
-        || a.m_clip.m_top != b.m_clip.m_top || a.m_clip.m_right != b.m_clip.m_right
-        || a.m_clip.m_bottom != b.m_clip.m_bottom || a.m_cull_mode != b.m_cull_mode
+    if (a.m_clear != b.m_clear || a.m_clip.m_left != b.m_clip.m_left || a.m_clip.m_top != b.m_clip.m_top
+        || a.m_clip.m_right != b.m_clip.m_right || a.m_clip.m_bottom != b.m_clip.m_bottom) {
+        return false;
+    }
+    if (a.m_clear) {
+        // A recycled command keeps the draw fields of its last draw: a clear reads only its colour.
+        return a.m_clear_color == b.m_clear_color;
+    }
+    if (a.m_cull_mode != b.m_cull_mode
         || a.m_blend.m_enabled != b.m_blend.m_enabled || a.m_blend.m_source != b.m_blend.m_source
         || a.m_blend.m_destination != b.m_blend.m_destination || a.m_indices != b.m_indices
         || a.m_vertices.size() != b.m_vertices.size() || !same_shading(a.m_shading, b.m_shading)) {
@@ -126,17 +128,32 @@ ClipRect command_bounds(const FrameCommand& command, uint32_t width, uint32_t he
     return corners.intersection(clip);
 }
 
-ClipRect changed_area(const FrameCommand* now, const FrameCommand* before, size_t count, uint32_t width,
-                      uint32_t height)
+ChangedRegion changed_region(const FrameCommand* now, size_t now_count, const FrameCommand* before,
+                             size_t before_count, uint32_t width, uint32_t height)
 {
-    ClipRect area;
-    for (size_t i = 0; i < count; ++i) {
-        if (!same_command(now[i], before[i])) {
-            area = joined(area, command_bounds(now[i], width, height));
-            area = joined(area, command_bounds(before[i], width, height));
+    const size_t common = std::min(now_count, before_count);
+    size_t paired_from_end = 0;
+    if (now_count != before_count) {
+        while (paired_from_end < common
+               && same_command(now[now_count - 1 - paired_from_end], before[before_count - 1 - paired_from_end])) {
+            ++paired_from_end;
         }
     }
-    return area;
+    ChangedRegion region;
+    const size_t paired = common - paired_from_end;
+    for (size_t i = 0; i < paired; ++i) {
+        if (!same_command(now[i], before[i])) {
+            region.add(command_bounds(now[i], width, height));
+            region.add(command_bounds(before[i], width, height));
+        }
+    }
+    for (size_t i = paired; i < now_count - paired_from_end; ++i) {
+        region.add(command_bounds(now[i], width, height));
+    }
+    for (size_t i = paired; i < before_count - paired_from_end; ++i) {
+        region.add(command_bounds(before[i], width, height));
+    }
+    return region;
 }
 
 } // namespace kq::graphics_soft_pc

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kq/graphics_soft_pc/ChangedRegion.h"
 #include "kq/graphics_soft_pc/ClipRect.h"
 #include "kq/graphics_soft_pc/FrameCommand.h"
 
@@ -18,11 +19,12 @@ bool same_command(const FrameCommand& a, const FrameCommand& b);
 // wider than its triangles' corners, never beyond its clip rectangle).
 ClipRect command_bounds(const FrameCommand& command, uint32_t width, uint32_t height);
 
-// Where drawing `count` commands can give other pixels than drawing as many
-// others over the same target, command for command: the bounds of each pair
-// that differs, both old and new, joined in one rectangle (empty when every
-// pair is alike).
-ClipRect changed_area(const FrameCommand* now, const FrameCommand* before, size_t count, uint32_t width,
-                      uint32_t height);
+// Where drawing the commands `now` can give other pixels than drawing the
+// commands `before` over the same target. Commands are paired in order from
+// the first and, when the counts differ, also from the last back (a command
+// added or dropped in between leaves the later ones paired). A pair that
+// differs adds both commands' bounds; a command left without a pair, its own.
+ChangedRegion changed_region(const FrameCommand* now, size_t now_count, const FrameCommand* before,
+                             size_t before_count, uint32_t width, uint32_t height);
 
 } // namespace kq::graphics_soft_pc

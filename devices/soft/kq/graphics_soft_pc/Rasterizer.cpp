@@ -176,11 +176,10 @@ bool transparent_draws_nothing(const FrameCommand& command)
 
 } // namespace
 
-void Rasterizer::execute(const FrameCommand& command, FrameBuffer& target, int32_t band_top, int32_t band_bottom)
+void Rasterizer::execute(const FrameCommand& command, FrameBuffer& target, const ClipRect& area)
 {
     const ClipRect target_rect{0, 0, int32_t(target.width()), int32_t(target.height())};
-    const ClipRect clip =
-        command.m_clip.intersection(target_rect).intersection(ClipRect{0, band_top, target_rect.m_right, band_bottom});
+    const ClipRect clip = command.m_clip.intersection(target_rect).intersection(area);
     if (clip.empty()) {
         return;
     }

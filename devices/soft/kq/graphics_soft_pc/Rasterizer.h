@@ -28,8 +28,9 @@ public:
     // Rectangles drawn by span loops so far (tests check the fast paths run).
     uint64_t fast_rectangles() const { return m_fast_rectangles; }
 
-    // Draws the part of a command inside rows [band_top, band_bottom).
-    void execute(const FrameCommand& command, FrameBuffer& target, int32_t band_top, int32_t band_bottom);
+    // Draws the part of a command inside `area` (a band of rows, or a piece
+    // of a changed rectangle).
+    void execute(const FrameCommand& command, FrameBuffer& target, const ClipRect& area);
 
 private:
     void draw_triangle(const FrameCommand& command, const TriangleSetup& setup, FrameBuffer& target,

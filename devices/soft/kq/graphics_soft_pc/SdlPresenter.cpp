@@ -45,7 +45,7 @@ bool SdlPresenter::usable() const
     return m_window != nullptr && SDL_GetWindowSurface(m_window) != nullptr;
 }
 
-bool SdlPresenter::present(const FrameBuffer& frame, const ClipRect& changed)
+bool SdlPresenter::present(const FrameBuffer& frame, const ChangedRegion& changed)
 {
     const bool lost = m_window_lost_picture.exchange(false);
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
@@ -55,8 +55,22 @@ bool SdlPresenter::present(const FrameBuffer& frame, const ClipRect& changed)
     }
     const ClipRect whole{0, 0, int32_t(frame.width()), int32_t(frame.height())};
     const bool shows_last = !lost && surface == m_shown_surface;
-    const ClipRect area = shows_last ? changed.intersection(whole) : whole;
-    if (area.empty()) {
+    m_rects.clear();
+    const auto show = [&](const ClipRect& rect) {
+        const ClipRect area = rect.intersection(whole);
+        if (!area.empty()) {
+            m_rects.push_back(
+                SDL_Rect{area.m_left, area.m_top, area.m_right - area.m_left, area.m_bottom - area.m_top});
+        }
+    };
+    if (shows_last) {
+        for (const ClipRect& rect : changed.rectangles()) {
+            show(rect);
+        }
+    } else {
+        show(whole);
+    }
+    if (m_rects.empty()) {
         return true;
     }
     m_shown_surface = nullptr;
@@ -67,16 +81,17 @@ bool SdlPresenter::present(const FrameBuffer& frame, const ClipRect& changed)
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
             return false;
         }
-        for (int32_t y = area.m_top; y < area.m_bottom; ++y) {
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch)
-                            + size_t(area.m_left) * 4,
-                        frame.row(uint32_t(y)) + area.m_left, size_t(area.m_right - area.m_left) * 4);
+        for (const SDL_Rect& rect : m_rects) {
+            for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+                std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch)
+                                + size_t(rect.x) * 4,
+                            frame.row(uint32_t(y)) + rect.x, size_t(rect.w) * 4);
+            }
         }
         if (SDL_MUSTLOCK(surface)) {
             SDL_UnlockSurface(surface);
         }
-        const SDL_Rect rect{area.m_left, area.m_top, area.m_right - area.m_left, area.m_bottom - area.m_top};
-        if (SDL_UpdateWindowSurfaceRects(m_window, &rect, 1) != 0) {
+        if (SDL_UpdateWindowSurfaceRects(m_window, m_rects.data(), int(m_rects.size())) != 0) {
             return false;
         }
     } else {

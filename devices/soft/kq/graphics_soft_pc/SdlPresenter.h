@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
-#include "kq/graphics_soft_pc/ClipRect.h"
+#include "kq/graphics_soft_pc/ChangedRegion.h"
 #include "kq/graphics_soft_pc/FrameBuffer.h"
 
+struct SDL_Rect;
 struct SDL_Window;
 union SDL_Event;
 
@@ -26,9 +28,9 @@ public:
     // False when the window has no surface to present to.
     bool usable() const;
     // Copies the frame to the window, scaled when the sizes differ; only the
-    // area where it may differ from the frame given before, while the window
-    // still shows that one.
-    bool present(const FrameBuffer& frame, const ClipRect& changed);
+    // rectangles where it may differ from the frame given before, while the
+    // window still shows that one.
+    bool present(const FrameBuffer& frame, const ChangedRegion& changed);
     // The closest display mode of the window's display to the wanted size,
     // or the wanted size when the display has no modes to ask.
     void fit_display_size(int32_t& width, int32_t& height, int32_t wanted_width, int32_t wanted_height) const;
@@ -44,6 +46,8 @@ private:
     void* m_shown_surface = nullptr;
     // Set by the event watch, which runs on whichever thread queues an event.
     std::atomic<bool> m_window_lost_picture{true};
+    // The rectangles of the frame being shown, kept between frames.
+    std::vector<SDL_Rect> m_rects;
 };
 
 } // namespace kq::graphics_soft_pc

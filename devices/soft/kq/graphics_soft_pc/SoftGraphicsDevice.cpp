@@ -37,24 +37,38 @@ bool valid_size(int32_t width, int32_t height)
 }
 
 // Copies the pixels of `area` but those of `except`.
-void copy_area(FrameBuffer& to, const FrameBuffer& from, const ClipRect& area, const ClipRect& except)
+void copy_area(FrameBuffer& to, const FrameBuffer& from, const ChangedRegion& area, const ChangedRegion& except)
 {
-    const ClipRect inside = area.intersection(ClipRect{0, 0, int32_t(to.width()), int32_t(to.height())});
-    if (inside.empty() || from.width() != to.width() || from.height() != to.height()) {
+    if (from.width() != to.width() || from.height() != to.height()) {
         return;
     }
-    const ClipRect hole = except.intersection(inside);
+    const ClipRect target{0, 0, int32_t(to.width()), int32_t(to.height())};
     const auto copy = [&](int32_t y, int32_t left, int32_t right) {
         if (left < right) {
             std::memcpy(to.row(uint32_t(y)) + left, from.row(uint32_t(y)) + left, size_t(right - left) * 4);
         }
     };
-    for (int32_t y = inside.m_top; y < inside.m_bottom; ++y) {
-        if (hole.empty() || y < hole.m_top || y >= hole.m_bottom) {
-            copy(y, inside.m_left, inside.m_right);
-        } else {
-            copy(y, inside.m_left, hole.m_left);
-            copy(y, hole.m_right, inside.m_right);
+    std::vector<ClipRect> holes;
+    for (const ClipRect& rect : area.rectangles()) {
+        const ClipRect inside = rect.intersection(target);
+        holes.clear();
+        for (const ClipRect& hole : except.rectangles()) {
+            if (!hole.intersection(inside).empty()) {
+                holes.push_back(hole.intersection(inside));
+            }
+        }
+        // The holes never overlap, so in each row they come left to right.
+        std::sort(holes.begin(), holes.end(),
+                  [](const ClipRect& a, const ClipRect& b) { return a.m_left < b.m_left; });
+        for (int32_t y = inside.m_top; y < inside.m_bottom; ++y) {
+            int32_t x = inside.m_left;
+            for (const ClipRect& hole : holes) {
+                if (y >= hole.m_top && y < hole.m_bottom) {
+                    copy(y, x, hole.m_left);
+                    x = hole.m_right;
+                }
+            }
+            copy(y, x, inside.m_right);
         }
     }
 }
@@ -121,7 +135,7 @@ bool SoftGraphicsDevice::initialize(const graphics::GraphicsDeviceSettings& sett
     m_back = FrameBuffer(m_width, m_height);
     m_front = FrameBuffer(m_width, m_height);
     forget_shown_commands();
-    m_back_differs = ClipRect{0, 0, int32_t(m_width), int32_t(m_height)};
+    m_back_differs = ChangedRegion(ClipRect{0, 0, int32_t(m_width), int32_t(m_height)});
     m_back_behind = false;
     m_presented = false;
     m_fullscreen = false;
@@ -150,7 +164,7 @@ void SoftGraphicsDevice::resize(int32_t width, int32_t height)
     m_back = FrameBuffer(m_width, m_height);
     m_front = FrameBuffer(m_width, m_height);
     forget_shown_commands();
-    m_back_differs = ClipRect{0, 0, int32_t(m_width), int32_t(m_height)};
+    m_back_differs = ChangedRegion(ClipRect{0, 0, int32_t(m_width), int32_t(m_height)});
     m_back_behind = false;
     m_presented = false;
 }
@@ -204,9 +218,9 @@ void SoftGraphicsDevice::present()
     if (!m_initialized) {
         return;
     }
-    const ClipRect whole{0, 0, int32_t(m_width), int32_t(m_height)};
+    const ChangedRegion whole(ClipRect{0, 0, int32_t(m_width), int32_t(m_height)});
     const size_t cover = last_cover();
-    ClipRect changed = whole;
+    ChangedRegion changed = whole;
     const bool compared = compare_with_shown(cover, changed);
     if (compared && changed.empty()) {
         if (m_frame_observer) {
@@ -218,13 +232,13 @@ void SoftGraphicsDevice::present()
     } else {
         // A small change is drawn over the frame before, once that is brought up to the shown one
         // outside the change.
-        const auto pixels = [](const ClipRect& r) { return int64_t(r.m_right - r.m_left) * (r.m_bottom - r.m_top); };
-        if (compared && pixels(changed) * 2 <= pixels(whole)) {
+        if (compared && changed.area() * 2 <= whole.area()) {
             copy_area(m_back, m_front, m_back_differs, changed);
             m_back_behind = false;
             rasterise(cover, changed);
             ++m_partial_frames;
         } else {
+            changed = whole;
             rasterise(cover, whole);
         }
         if (!m_frame_split && cover < m_command_count) {
@@ -383,7 +397,7 @@ void SoftGraphicsDevice::flush()
     if (m_command_count == 0) {
         return;
     }
-    rasterise(last_cover(), ClipRect{0, 0, int32_t(m_width), int32_t(m_height)});
+    rasterise(last_cover(), ChangedRegion(ClipRect{0, 0, int32_t(m_width), int32_t(m_height)}));
     forget_commands();
     m_frame_split = true;
 }
@@ -398,12 +412,12 @@ size_t SoftGraphicsDevice::last_cover() const
     return m_command_count;
 }
 
-void SoftGraphicsDevice::rasterise(size_t cover, const ClipRect& area)
+void SoftGraphicsDevice::rasterise(size_t cover, const ChangedRegion& area)
 {
     if (m_back_behind) {
         if (cover == m_command_count) {
             // A repeated frame was not drawn: the one before last is the last one.
-            copy_front_to_back(m_back_differs);
+            copy_area(m_back, m_front, m_back_differs, ChangedRegion{});
         }
         m_back_behind = false;
     }
@@ -417,42 +431,58 @@ void SoftGraphicsDevice::rasterise(size_t cover, const ClipRect& area)
     // cannot show: those commands are not rasterised.
     const size_t first = m_fast_paths && cover < m_command_count ? cover : 0;
     m_hidden_commands += first;
-    std::vector<ClipRect> clips;
-    const bool whole = area.m_left <= 0 && area.m_top <= 0 && area.m_right >= int32_t(m_back.width())
-                       && area.m_bottom >= int32_t(m_back.height());
+    const ClipRect target{0, 0, int32_t(m_back.width()), int32_t(m_back.height())};
+    const bool whole = area.covers(target);
+    // Each rectangle draws the commands that reach it.
+    m_bounds.clear();
     if (!whole) {
-        clips.reserve(m_command_count - first);
         for (size_t i = first; i < m_command_count; ++i) {
-            clips.push_back(m_commands[i].m_clip);
-            m_commands[i].m_clip = m_commands[i].m_clip.intersection(area);
+            m_bounds.push_back(command_bounds(m_commands[i], m_width, m_height));
         }
     }
-    const int32_t top = std::max(0, area.m_top);
-    const int32_t height = std::min(int32_t(m_back.height()), area.m_bottom) - top;
+    m_reaching.clear();
+    m_pieces.clear();
     const uint32_t threads = m_workers->threads();
-    // A few bands per thread even out frames whose work sits in some rows.
-    const uint32_t bands = threads == 1 || height < 64 ? 1 : threads * 4;
-    const int32_t band_height = (height + int32_t(bands) - 1) / int32_t(bands);
-    const auto band_job = [&](uint32_t band, uint32_t worker) {
-        const int32_t band_top = top + int32_t(band) * band_height;
-        const int32_t band_bottom = std::min(top + height, band_top + band_height);
+    // Not worth waking the other threads for a few small rectangles.
+    const bool share = threads > 1 && (whole || area.area() >= shared_area);
+    for (const ClipRect& rect : area.rectangles()) {
+        const ClipRect inside = rect.intersection(target);
+        if (inside.empty()) {
+            continue;
+        }
+        const size_t begin = m_reaching.size();
         for (size_t i = first; i < m_command_count; ++i) {
-            m_rasterizers[worker].execute(m_commands[i], m_back, band_top, band_bottom);
+            if (whole || !m_bounds[i - first].intersection(inside).empty()) {
+                m_reaching.push_back(uint32_t(i));
+            }
+        }
+        const size_t end = m_reaching.size();
+        if (begin == end) {
+            continue;
+        }
+        // A few bands per thread even out frames whose work sits in some rows.
+        const int32_t height = inside.m_bottom - inside.m_top;
+        const int32_t bands = share && height >= 64 ? int32_t(threads) * 4 : 1;
+        const int32_t band_height = (height + bands - 1) / bands;
+        for (int32_t top = inside.m_top; top < inside.m_bottom; top += band_height) {
+            m_pieces.push_back(
+                Piece{ClipRect{inside.m_left, top, inside.m_right, std::min(inside.m_bottom, top + band_height)},
+                      begin, end});
+        }
+    }
+    const auto piece_job = [&](uint32_t piece, uint32_t worker) {
+        const Piece& p = m_pieces[piece];
+        for (size_t i = p.m_begin; i < p.m_end; ++i) {
+            m_rasterizers[worker].execute(m_commands[m_reaching[i]], m_back, p.m_area);
         }
     };
-    if (bands == 1) {
-        band_job(0, 0); // not worth waking the other threads
+    if (!share || m_pieces.size() == 1) {
+        for (uint32_t piece = 0; piece < m_pieces.size(); ++piece) {
+            piece_job(piece, 0);
+        }
     } else {
-        m_workers->run(bands, band_job);
+        m_workers->run(uint32_t(m_pieces.size()), piece_job);
     }
-    for (size_t i = 0; i < clips.size(); ++i) {
-        m_commands[first + i].m_clip = clips[i];
-    }
-}
-
-void SoftGraphicsDevice::copy_front_to_back(const ClipRect& area)
-{
-    copy_area(m_back, m_front, area, ClipRect{});
 }
 
 void SoftGraphicsDevice::forget_commands()
@@ -471,13 +501,13 @@ void SoftGraphicsDevice::forget_shown_commands()
     m_shown_count = 0;
 }
 
-bool SoftGraphicsDevice::compare_with_shown(size_t cover, ClipRect& changed) const
+bool SoftGraphicsDevice::compare_with_shown(size_t cover, ChangedRegion& changed) const
 {
-    if (!m_draw_changes_only || m_frame_split || m_shown_count == 0 || m_command_count != m_shown_count
-        || cover == m_command_count) {
+    if (!m_draw_changes_only || m_frame_split || m_shown_count == 0 || cover == m_command_count) {
         return false;
     }
-    changed = changed_area(m_commands.data(), m_shown_commands.data(), m_command_count, m_width, m_height);
+    changed = changed_region(m_commands.data(), m_command_count, m_shown_commands.data(), m_shown_count, m_width,
+                             m_height);
     return true;
 }
 

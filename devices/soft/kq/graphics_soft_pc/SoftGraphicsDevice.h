@@ -6,6 +6,7 @@
 
 #include "kq/graphics/GraphicsDevice.h"
 #include "kq/graphics_soft_pc/BandWorkers.h"
+#include "kq/graphics_soft_pc/ChangedRegion.h"
 #include "kq/graphics_soft_pc/DeviceState.h"
 #include "kq/graphics_soft_pc/FrameBuffer.h"
 #include "kq/graphics_soft_pc/FrameCommand.h"
@@ -22,7 +23,8 @@ class SdlPresenter;
 // SDL_Window), or keeps it in memory without one. A frame that draws over
 // the whole target is compared with the shown one, command for command:
 // when it repeats it, it is neither drawn nor shown again; when a little
-// changed, only that rectangle is drawn and copied to the window.
+// changed, only the rectangles around the changes are drawn and copied to
+// the window.
 //
 // Conventions: pixel centres lie at whole coordinates, so a quad drawn from
 // -0.5 to w - 0.5 with texture coordinates 0 ... 1 shows its texture texel
@@ -108,13 +110,23 @@ private:
     // The last recorded command that covers the whole target; the count when none does.
     size_t last_cover() const;
     // Draws the recorded commands from the cover on, inside the area.
-    void rasterise(size_t cover, const ClipRect& area);
-    void copy_front_to_back(const ClipRect& area);
+    void rasterise(size_t cover, const ChangedRegion& area);
     void forget_commands();
     void forget_shown_commands();
     // Where the recorded frame may differ from the shown one; false when
     // they cannot be compared.
-    bool compare_with_shown(size_t cover, ClipRect& changed) const;
+    bool compare_with_shown(size_t cover, ChangedRegion& changed) const;
+
+    // Changes smaller than this many pixels are drawn on the calling thread alone.
+    static constexpr int64_t shared_area = 65536;
+    // A part of a rectangle to draw, with the commands that reach the
+    // rectangle (m_reaching[m_begin] up to m_reaching[m_end]).
+    struct Piece
+    {
+        ClipRect m_area;
+        size_t m_begin;
+        size_t m_end;
+    };
 
     graphics::GraphicsDeviceContext* m_registry;
     bool m_initialized = false;
@@ -126,6 +138,10 @@ private:
     bool m_fast_paths = true;
     std::unique_ptr<BandWorkers> m_workers;
     std::vector<Rasterizer> m_rasterizers; // one per thread
+    // Scratch of a frame drawn by rectangles, kept between frames.
+    std::vector<ClipRect> m_bounds;
+    std::vector<uint32_t> m_reaching;
+    std::vector<Piece> m_pieces;
     std::unique_ptr<SdlPresenter> m_presenter;
     FrameObserver m_frame_observer;
     uint64_t m_hidden_commands = 0;
@@ -135,7 +151,7 @@ private:
     // Part of the frame being recorded was rasterised before present.
     bool m_frame_split = false;
     // Where the back buffer may differ from the front one (the frame before).
-    ClipRect m_back_differs;
+    ChangedRegion m_back_differs;
     // A repeated frame left the back buffer a frame older than the one
     // before last; it catches up before a frame that draws over it.
     bool m_back_behind = false;
