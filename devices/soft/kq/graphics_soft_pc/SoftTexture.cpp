@@ -52,9 +52,11 @@ void SoftTexture::lock(uint32_t x, uint32_t y, uint32_t width, uint32_t height, 
         KQ_THROW_UNREACHABLE("SoftTexture::lock: " + rectangle_text(x, y, width, height) + ", mode "
                              + std::to_string(mode));
     }
-    // A whole-texture lock may lose the old content, so it starts afresh.
-    if (x == 0 && y == 0 && width == m_width && height == m_height) {
-        m_pending = std::make_shared<TexelBuffer>(m_width, m_height);
+    // A whole-texture lock may lose the old content, so it starts afresh; its
+    // zeros are made only if the writes leave some texel unset.
+    m_pending_unset = x == 0 && y == 0 && width == m_width && height == m_height;
+    if (m_pending_unset) {
+        m_pending = std::make_shared<TexelBuffer>(m_width, m_height, TexelBuffer::Unset());
     } else {
         m_pending = std::make_shared<TexelBuffer>(*published());
     }
@@ -74,6 +76,10 @@ void SoftTexture::write_pixels(const void* pixels, uint32_t source_x, uint32_t s
         KQ_THROW_UNREACHABLE("SoftTexture::write_pixels: " + rectangle_text(x, y, width, height) + ", pitch "
                              + std::to_string(pitch));
     }
+    if (m_pending_unset && (x != 0 || y != 0 || width != m_width || height != m_height)) {
+        m_pending->clear();
+    }
+    m_pending_unset = false;
     const auto* source = static_cast<const uint8_t*>(pixels);
     for (uint32_t row = 0; row < height; ++row) {
         const uint8_t* from = source + (size_t(source_y) + row) * pitch + size_t(source_x) * 4;
@@ -90,6 +96,10 @@ void SoftTexture::unlock()
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_locked) {
         KQ_THROW_UNREACHABLE("SoftTexture::unlock without a lock");
+    }
+    if (m_pending_unset) {
+        m_pending->clear();
+        m_pending_unset = false;
     }
     m_pending->prepare(m_lock_x, m_lock_y, m_lock_width, m_lock_height);
     m_published = std::move(m_pending);

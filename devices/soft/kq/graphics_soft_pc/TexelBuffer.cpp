@@ -1,20 +1,62 @@
 #include "kq/graphics_soft_pc/TexelBuffer.h"
 
+#include <algorithm>
+
 #include "kq/graphics_soft_pc/PixelMath.h"
 
 namespace kq::graphics_soft_pc {
 
-TexelBuffer::TexelBuffer(uint32_t width, uint32_t height)
-    : m_width(width), m_height(height), m_texels(size_t(width) * height, 0),
-      m_premultiplied(size_t(width) * height, 0), m_row_runs(size_t(height) + 1, 0)
+TexelBuffer::TexelBuffer(uint32_t width, uint32_t height) : TexelBuffer(width, height, Unset())
 {
+    clear();
+}
+
+TexelBuffer::TexelBuffer(uint32_t width, uint32_t height, Unset)
+    : m_width(width), m_height(height), m_texels(new uint32_t[size_t(width) * height]),
+      m_row_runs(size_t(height) + 1, 0)
+{
+}
+
+TexelBuffer::TexelBuffer(const TexelBuffer& other)
+    : m_width(other.m_width), m_height(other.m_height), m_opaque(other.m_opaque),
+      m_texels(new uint32_t[size_t(other.m_width) * other.m_height]), m_row_runs(other.m_row_runs),
+      m_runs(other.m_runs)
+{
+    const size_t count = size_t(m_width) * m_height;
+    std::copy_n(other.m_texels.get(), count, m_texels.get());
+    if (other.m_premultiplied) {
+        m_premultiplied.reset(new uint32_t[count]);
+        std::copy_n(other.m_premultiplied.get(), count, m_premultiplied.get());
+    }
+}
+
+void TexelBuffer::clear()
+{
+    std::fill_n(m_texels.get(), size_t(m_width) * m_height, 0u);
+    m_premultiplied.reset();
+    std::fill(m_row_runs.begin(), m_row_runs.end(), 0u);
+    m_runs.clear();
+    m_opaque = false;
 }
 
 void TexelBuffer::prepare(uint32_t x, uint32_t y, uint32_t width, uint32_t height)
 {
+    classify();
+    if (m_opaque) {
+        m_premultiplied.reset();
+        return;
+    }
+    if (!m_premultiplied) {
+        // The texels outside the rectangle stood for their own premultiplied copy until now.
+        m_premultiplied.reset(new uint32_t[size_t(m_width) * m_height]);
+        x = 0;
+        y = 0;
+        width = m_width;
+        height = m_height;
+    }
     for (uint32_t row_index = y; row_index < y + height; ++row_index) {
         const uint32_t* source = row(row_index);
-        uint32_t* target = m_premultiplied.data() + size_t(row_index) * m_width;
+        uint32_t* target = m_premultiplied.get() + size_t(row_index) * m_width;
         for (uint32_t column = x; column < x + width; ++column) {
             const uint32_t texel = source[column];
             const uint32_t alpha = alpha_of(texel);
@@ -22,7 +64,6 @@ void TexelBuffer::prepare(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
                                   mul255(channel(texel, 0), alpha), alpha);
         }
     }
-    classify();
 }
 
 void TexelBuffer::classify()
