@@ -60,8 +60,9 @@ const Level levels[] = {
     {"painting", "level_painting_halvard"},
 };
 
-const char* const recorded_types[] = {"rt_texture", "rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d",
-                                      "rt_streamed_sound_3d"};
+// Font textures are pictures the level loads as well, under a type of their own.
+const char* const recorded_types[] = {"rt_texture",  "rt_font_texture",      "rt_sound_2d",
+                                      "rt_sound_3d", "rt_streamed_sound_2d", "rt_streamed_sound_3d"};
 
 // The game's job runner, noting when its jobs start and end.
 class TimedJobRunner : public kq::ho_game::BaseJobRunner
@@ -201,7 +202,8 @@ Decoded decode_alone(const std::vector<ResourceID>& ids)
     const auto manager = kq::resource_manager::ResourceContextManager::current();
     Decoded decoded;
     for (const ResourceID& id : ids) {
-        if (std::string(id.type().name()) == "rt_texture") {
+        const std::string type = id.type().name();
+        if (type == "rt_texture" || type == "rt_font_texture") {
             decode_image(*manager->stream_manager(), id, decoded);
         } else {
             decode_sound(*manager->stream_manager(), id, decoded);
