@@ -11,8 +11,9 @@
 //
 // Arguments: runs per level (3), then optionally the level names to load.
 // With KQ_INLINE_JOBS set the loading job runs inside one frame, so the
-// longest frame is the job's own time; on a thread pinned to the same core
-// the job shares it with frames drawn without the frame limiter's pauses.
+// longest frame is the job's own time. On its thread, the frames drawn while
+// it runs keep the frame limiter's pace, as in the game: drawn without its
+// pauses on the same core, they would take half the core from the job.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -302,7 +304,7 @@ bool measure(const Level& level, Figures& figures)
         return std::dynamic_pointer_cast<kq::ho_game::SimpleGameLevelScreen>(top) != nullptr
                && !game.screens_manager().is_changing() && top->m_is_active;
     };
-    // The frame limiter's period at 70 frames a second, in whole milliseconds.
+    const auto frame_period = std::chrono::microseconds(1000000 / 70);
     while (!shown()) {
         if (std::chrono::duration<double>(Clock::now() - start).count() > 60.0) {
             std::fprintf(stderr, "%s: not shown within 60 s (top %s)\n", level.name, game.screens().front().c_str());
@@ -314,6 +316,9 @@ bool measure(const Level& level, Figures& figures)
         game.step(step_seconds);
         const double step_ms = std::chrono::duration<double, std::milli>(Clock::now() - step_start).count();
         longest = std::max(longest, step_ms);
+        if (runner->started_at() != Clock::time_point() && !runner->ended()) {
+            std::this_thread::sleep_until(step_start + frame_period);
+        }
         ++frames;
         if (sliding) {
             ++slide_frames;
