@@ -1,5 +1,6 @@
 #include "kq/graphics_soft_pc/SoftTexture.h"
 
+#include <cstring>
 #include <string>
 
 #include "kq/Exception.h"
@@ -10,6 +11,8 @@ namespace kq::graphics_soft_pc {
 KQ_TYPE_ID_DEFINE(SoftTexture)
 
 namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "texels are converted from little-endian words");
 
 bool inside(uint64_t x, uint64_t y, uint64_t width, uint64_t height, uint64_t area_x, uint64_t area_y,
             uint64_t area_width, uint64_t area_height)
@@ -84,9 +87,12 @@ void SoftTexture::write_pixels(const void* pixels, uint32_t source_x, uint32_t s
     for (uint32_t row = 0; row < height; ++row) {
         const uint8_t* from = source + (size_t(source_y) + row) * pitch + size_t(source_x) * 4;
         uint32_t* to = m_pending->row(y + row) + x;
-        // Images are red, green, blue, alpha bytes; texels are packed 0xAARRGGBB.
+        // Images are red, green, blue, alpha bytes; texels are packed 0xAARRGGBB. Read as one
+        // little-endian word, only red and blue trade places (a form the compiler vectorises).
         for (uint32_t column = 0; column < width; ++column, from += 4) {
-            to[column] = (uint32_t(from[3]) << 24) | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
+            uint32_t bytes;
+            std::memcpy(&bytes, from, 4);
+            to[column] = (bytes & 0xFF00FF00u) | ((bytes >> 16) & 0xFFu) | ((bytes & 0xFFu) << 16);
         }
     }
 }

@@ -60,8 +60,15 @@ void TexelBuffer::prepare(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
         for (uint32_t column = x; column < x + width; ++column) {
             const uint32_t texel = source[column];
             const uint32_t alpha = alpha_of(texel);
-            target[column] = pack(mul255(channel(texel, 16), alpha), mul255(channel(texel, 8), alpha),
-                                  mul255(channel(texel, 0), alpha), alpha);
+            // Most texels are opaque or transparent, in long stretches.
+            if (alpha == 255) {
+                target[column] = texel;
+            } else if (alpha == 0) {
+                target[column] = 0;
+            } else {
+                target[column] = pack(mul255(channel(texel, 16), alpha), mul255(channel(texel, 8), alpha),
+                                      mul255(channel(texel, 0), alpha), alpha);
+            }
         }
     }
 }
@@ -73,6 +80,21 @@ void TexelBuffer::classify()
     for (uint32_t y = 0; y < m_height; ++y) {
         m_row_runs[y] = uint32_t(m_runs.size());
         const uint32_t* texels = row(y);
+        // A row wholly opaque or wholly transparent, the common ones, is told apart in one pass.
+        uint32_t row_all = alpha_mask;
+        uint32_t row_any = 0;
+        for (uint32_t x = 0; x < m_width; ++x) {
+            row_all &= texels[x];
+            row_any |= texels[x];
+        }
+        if ((row_any & alpha_mask) == 0) {
+            all = 0;
+            continue;
+        }
+        if ((row_all & alpha_mask) == alpha_mask) {
+            m_runs.push_back({0, m_width});
+            continue;
+        }
         for (uint32_t x = 0; x < m_width;) {
             all &= texels[x];
             if ((texels[x] & alpha_mask) == 0) {
