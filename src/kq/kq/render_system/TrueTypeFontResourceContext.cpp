@@ -1,6 +1,7 @@
 #include "kq/render_system/TrueTypeFontResourceContext.h"
 
 #include <exception>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -9,19 +10,6 @@
 #include "kq/resource_manager/StreamLength.h"
 
 namespace kq::render_system {
-
-namespace {
-
-uint64_t fnv1a(const std::string& text)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : text) {
-        hash = (hash ^ uint8_t(c)) * 1099511628211ull;
-    }
-    return hash;
-}
-
-} // namespace
 
 TrueTypeFontResourceContext::TrueTypeFontResourceContext(
     std::shared_ptr<resource_manager::BaseResourceStreamManager> stream_manager)
@@ -42,7 +30,7 @@ std::shared_ptr<resource_manager::BaseResource> TrueTypeFontResourceContext::on_
     std::ostringstream read;
     read << stream->rdbuf();
     std::string text = read.str();
-    const uint64_t digest = fnv1a(text);
+    const size_t digest = std::hash<std::string>()(text);
     const auto parsed = m_parsed.find(id);
     if (parsed != m_parsed.end() && parsed->second.m_size == text.size() && parsed->second.m_digest == digest) {
         auto font = std::make_shared<TrueTypeFont>(*parsed->second.m_font);

@@ -29,7 +29,7 @@ private:
     {
         std::shared_ptr<const TrueTypeFont> m_font;
         size_t m_size = 0;
-        uint64_t m_digest = 0;
+        size_t m_digest = 0;
     };
 
     // Every level asks again for the fonts the last one unloaded: a text
