@@ -11,8 +11,9 @@
 //
 // Arguments: runs per level (3), then optionally the level names to load.
 // With KQ_INLINE_JOBS set the loading job runs inside one frame, so the
-// longest frame is the job's own time; on a thread pinned to the same core
-// the job shares it with frames drawn without the frame limiter's pauses.
+// longest frame is the job's own time. On its thread, the frames drawn while
+// it runs keep the frame limiter's pace, as in the game: drawn without its
+// pauses on the same core, they would take half the core from the job.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,8 +62,9 @@ const Level levels[] = {
     {"painting", "level_painting_halvard"},
 };
 
-const char* const recorded_types[] = {"rt_texture", "rt_sound_2d", "rt_streamed_sound_2d", "rt_sound_3d",
-                                      "rt_streamed_sound_3d"};
+// Font textures are pictures the level loads as well, under a type of their own.
+const char* const recorded_types[] = {"rt_texture",  "rt_font_texture",      "rt_sound_2d",
+                                      "rt_sound_3d", "rt_streamed_sound_2d", "rt_streamed_sound_3d"};
 
 // The game's job runner, noting when its jobs start and end.
 class TimedJobRunner : public kq::ho_game::BaseJobRunner
@@ -201,7 +204,8 @@ Decoded decode_alone(const std::vector<ResourceID>& ids)
     const auto manager = kq::resource_manager::ResourceContextManager::current();
     Decoded decoded;
     for (const ResourceID& id : ids) {
-        if (std::string(id.type().name()) == "rt_texture") {
+        const std::string type = id.type().name();
+        if (type == "rt_texture" || type == "rt_font_texture") {
             decode_image(*manager->stream_manager(), id, decoded);
         } else {
             decode_sound(*manager->stream_manager(), id, decoded);
@@ -300,7 +304,7 @@ bool measure(const Level& level, Figures& figures)
         return std::dynamic_pointer_cast<kq::ho_game::SimpleGameLevelScreen>(top) != nullptr
                && !game.screens_manager().is_changing() && top->m_is_active;
     };
-    // The frame limiter's period at 70 frames a second, in whole milliseconds.
+    const auto frame_period = std::chrono::microseconds(1000000 / 70);
     while (!shown()) {
         if (std::chrono::duration<double>(Clock::now() - start).count() > 60.0) {
             std::fprintf(stderr, "%s: not shown within 60 s (top %s)\n", level.name, game.screens().front().c_str());
@@ -312,6 +316,9 @@ bool measure(const Level& level, Figures& figures)
         game.step(step_seconds);
         const double step_ms = std::chrono::duration<double, std::milli>(Clock::now() - step_start).count();
         longest = std::max(longest, step_ms);
+        if (runner->started_at() != Clock::time_point() && !runner->ended()) {
+            std::this_thread::sleep_until(step_start + frame_period);
+        }
         ++frames;
         if (sliding) {
             ++slide_frames;

@@ -94,4 +94,52 @@ TEST(SoftTextureTest, AllocatedTexelsAreZerosOfTheSizeUntilWritten)
     EXPECT_EQ(written->row(2)[0], 0u);
 }
 
+TEST(SoftTextureTest, AWholeLockZeroesWhatItsWritesLeaveAndCanBeTakenAgain)
+{
+    SoftDeviceFixture f;
+    auto texture = f.texture(3, 2, {0xFF010203u, 0xFF040506u, 0xFF070809u, 0xFF0A0B0Cu, 0xFF0D0E0Fu, 0xFF101112u});
+    auto& soft = dynamic_cast<SoftTexture&>(*texture);
+    const auto first = soft.texels();
+    EXPECT_TRUE(first->opaque());
+    EXPECT_EQ(first->premultiplied_row(1)[2], 0xFF101112u);
+
+    // The whole texture locked, two texels written in two calls: the rest are zeros, not the old texels.
+    const std::vector<uint8_t> pixels = {10, 20, 30, 255, 40, 50, 60, 0};
+    texture->lock(0, 0, 3, 2, lm_write);
+    texture->write_pixels(pixels.data(), 0, 0, 8, 1, 0, 1, 1);
+    texture->write_pixels(pixels.data(), 1, 0, 8, 2, 1, 1, 1);
+    texture->unlock();
+    const auto second = soft.texels();
+    const uint32_t expected[2][3] = {{0u, 0xFF0A141Eu, 0u}, {0u, 0u, 0x0028323Cu}};
+    for (uint32_t y = 0; y < 2; ++y) {
+        for (uint32_t x = 0; x < 3; ++x) {
+            EXPECT_EQ(second->row(y)[x], expected[y][x]) << x << ", " << y;
+            EXPECT_EQ(second->premultiplied_row(y)[x], y == 0 && x == 1 ? 0xFF0A141Eu : 0u) << x << ", " << y;
+        }
+    }
+    // Locked whole and left unwritten: zeros.
+    texture->lock(0, 0, 3, 2, lm_write);
+    texture->unlock();
+    EXPECT_EQ(soft.texels()->row(0)[1], 0u);
+    EXPECT_EQ(soft.texels()->runs_begin(0), soft.texels()->runs_end(0));
+
+    // Written whole, then a partial lock over the texels a draw holds: both versions stay whole.
+    const std::vector<uint8_t> whole(3 * 2 * 4, 255);
+    texture->lock(0, 0, 3, 2, lm_write);
+    texture->write_pixels(whole.data(), 0, 0, 12, 0, 0, 3, 2);
+    texture->unlock();
+    const auto held = soft.texels();
+    EXPECT_TRUE(held->opaque());
+    const std::vector<uint8_t> half = {255, 255, 255, 128};
+    texture->lock(2, 1, 1, 1, lm_write);
+    texture->write_pixels(half.data(), 0, 0, 4, 2, 1, 1, 1);
+    texture->unlock();
+    const auto updated = soft.texels();
+    EXPECT_FALSE(updated->opaque());
+    EXPECT_EQ(updated->premultiplied_row(1)[2], 0x80808080u);
+    EXPECT_EQ(updated->premultiplied_row(0)[0], 0xFFFFFFFFu);
+    EXPECT_EQ(held->row(1)[2], 0xFFFFFFFFu);
+    EXPECT_EQ(first->row(0)[0], 0xFF010203u);
+}
+
 } // namespace

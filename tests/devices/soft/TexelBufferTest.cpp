@@ -87,4 +87,79 @@ TEST(TexelBufferTest, RunsFollowTheTexelsThroughUpdates)
     EXPECT_EQ(runs_of(buffer, 1), "12-20");
 }
 
+// Colour times alpha, rounded to nearest, computed apart from the buffer.
+uint32_t premultiplied(uint32_t texel)
+{
+    const uint32_t alpha = texel >> 24;
+    uint32_t result = alpha << 24;
+    for (uint32_t shift : {0u, 8u, 16u}) {
+        result |= ((((texel >> shift) & 0xFFu) * alpha + 127u) / 255u) << shift;
+    }
+    return result;
+}
+
+// Every premultiplied texel against the reference, the texels unchanged.
+void expect_premultiplied(const TexelBuffer& buffer, const std::vector<uint32_t>& texels, const char* step)
+{
+    for (uint32_t y = 0; y < buffer.height(); ++y) {
+        for (uint32_t x = 0; x < buffer.width(); ++x) {
+            const uint32_t texel = texels[y * buffer.width() + x];
+            ASSERT_EQ(buffer.row(y)[x], texel) << step << " at " << x << ", " << y;
+            ASSERT_EQ(buffer.premultiplied_row(y)[x], premultiplied(texel)) << step << " at " << x << ", " << y;
+        }
+    }
+}
+
+TEST(TexelBufferTest, PremultipliedTexelsFollowEveryUpdate)
+{
+    // Opaque, then a translucent corner, then opaque again, then a copy given a transparent row: the
+    // premultiplied texels always equal those of each texel, wherever they are kept.
+    const uint32_t width = 5;
+    const uint32_t height = 3;
+    std::vector<uint32_t> texels(width * height);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = 0xFF000000u | uint32_t(i * 0x0A1B2Cu);
+    }
+    TexelBuffer buffer(width, height, TexelBuffer::Unset());
+    const auto write = [&](TexelBuffer& target, uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
+        for (uint32_t row = y; row < y + h; ++row) {
+            for (uint32_t column = x; column < x + w; ++column) {
+                target.row(row)[column] = texels[row * width + column];
+            }
+        }
+        target.prepare(x, y, w, h);
+    };
+    write(buffer, 0, 0, width, height);
+    EXPECT_TRUE(buffer.opaque());
+    expect_premultiplied(buffer, texels, "opaque");
+
+    texels[0] = 0x80FF8040u;
+    texels[1] = 0x01FFFFFFu;
+    texels[width] = 0x00123456u;
+    write(buffer, 0, 0, 2, 2);
+    EXPECT_FALSE(buffer.opaque());
+    expect_premultiplied(buffer, texels, "translucent corner");
+
+    texels[2] = 0x7F102030u;
+    write(buffer, 2, 0, 1, 1);
+    expect_premultiplied(buffer, texels, "second translucent texel");
+
+    const std::vector<uint32_t> translucent = texels;
+    texels[0] = texels[1] = texels[2] = texels[width] = 0xFF445566u;
+    TexelBuffer copy(buffer);
+    write(copy, 0, 0, 3, 2);
+    EXPECT_TRUE(copy.opaque());
+    expect_premultiplied(copy, texels, "opaque again");
+    expect_premultiplied(buffer, translucent, "the original of the copy");
+
+    for (uint32_t x = 0; x < width; ++x) {
+        texels[2 * width + x] = 0;
+    }
+    TexelBuffer second(copy);
+    write(second, 0, 2, width, 1);
+    expect_premultiplied(second, texels, "a transparent row");
+    EXPECT_EQ(runs_of(second, 2), "");
+    expect_premultiplied(TexelBuffer(width, height), std::vector<uint32_t>(width * height, 0u), "zeros");
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "kq/graphics_soft_pc/SoftTexture.h"
 
+#include <cstring>
 #include <string>
 
 #include "kq/Exception.h"
@@ -10,6 +11,8 @@ namespace kq::graphics_soft_pc {
 KQ_TYPE_ID_DEFINE(SoftTexture)
 
 namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "texels are converted from little-endian words");
 
 bool inside(uint64_t x, uint64_t y, uint64_t width, uint64_t height, uint64_t area_x, uint64_t area_y,
             uint64_t area_width, uint64_t area_height)
@@ -52,9 +55,11 @@ void SoftTexture::lock(uint32_t x, uint32_t y, uint32_t width, uint32_t height, 
         KQ_THROW_UNREACHABLE("SoftTexture::lock: " + rectangle_text(x, y, width, height) + ", mode "
                              + std::to_string(mode));
     }
-    // A whole-texture lock may lose the old content, so it starts afresh.
-    if (x == 0 && y == 0 && width == m_width && height == m_height) {
-        m_pending = std::make_shared<TexelBuffer>(m_width, m_height);
+    // A whole-texture lock may lose the old content, so it starts afresh; its
+    // zeros are made only if the writes leave some texel unset.
+    m_pending_unset = x == 0 && y == 0 && width == m_width && height == m_height;
+    if (m_pending_unset) {
+        m_pending = std::make_shared<TexelBuffer>(m_width, m_height, TexelBuffer::Unset());
     } else {
         m_pending = std::make_shared<TexelBuffer>(*published());
     }
@@ -74,13 +79,20 @@ void SoftTexture::write_pixels(const void* pixels, uint32_t source_x, uint32_t s
         KQ_THROW_UNREACHABLE("SoftTexture::write_pixels: " + rectangle_text(x, y, width, height) + ", pitch "
                              + std::to_string(pitch));
     }
+    if (m_pending_unset && (x != 0 || y != 0 || width != m_width || height != m_height)) {
+        m_pending->clear();
+    }
+    m_pending_unset = false;
     const auto* source = static_cast<const uint8_t*>(pixels);
     for (uint32_t row = 0; row < height; ++row) {
         const uint8_t* from = source + (size_t(source_y) + row) * pitch + size_t(source_x) * 4;
         uint32_t* to = m_pending->row(y + row) + x;
-        // Images are red, green, blue, alpha bytes; texels are packed 0xAARRGGBB.
+        // Images are red, green, blue, alpha bytes; texels are packed 0xAARRGGBB. Read as one
+        // little-endian word, only red and blue trade places (a form the compiler vectorises).
         for (uint32_t column = 0; column < width; ++column, from += 4) {
-            to[column] = (uint32_t(from[3]) << 24) | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
+            uint32_t bytes;
+            std::memcpy(&bytes, from, 4);
+            to[column] = (bytes & 0xFF00FF00u) | ((bytes >> 16) & 0xFFu) | ((bytes & 0xFFu) << 16);
         }
     }
 }
@@ -90,6 +102,10 @@ void SoftTexture::unlock()
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_locked) {
         KQ_THROW_UNREACHABLE("SoftTexture::unlock without a lock");
+    }
+    if (m_pending_unset) {
+        m_pending->clear();
+        m_pending_unset = false;
     }
     m_pending->prepare(m_lock_x, m_lock_y, m_lock_width, m_lock_height);
     m_published = std::move(m_pending);

@@ -40,6 +40,8 @@ private:
     mutable std::shared_ptr<const TexelBuffer> m_published;
     std::shared_ptr<TexelBuffer> m_pending;
     bool m_locked = false;
+    // The pending texels hold whatever their allocation held: nothing written yet.
+    bool m_pending_unset = false;
     uint32_t m_lock_x = 0;
     uint32_t m_lock_y = 0;
     uint32_t m_lock_width = 0;

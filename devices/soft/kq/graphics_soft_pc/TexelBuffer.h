@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kq::graphics_soft_pc {
@@ -23,7 +24,22 @@ public:
     // them would cost more than reading them.
     static constexpr uint32_t min_gap = 8;
 
+    // Texels whose values are left as the allocation found them: for a buffer
+    // about to be written whole, which need not pay for zeros it overwrites.
+    struct Unset
+    {
+    };
+
+    // All texels zero.
     TexelBuffer(uint32_t width, uint32_t height);
+    TexelBuffer(uint32_t width, uint32_t height, Unset);
+    TexelBuffer(const TexelBuffer& other);
+    TexelBuffer& operator=(const TexelBuffer&) = delete;
+    TexelBuffer(TexelBuffer&&) noexcept = default;
+    TexelBuffer& operator=(TexelBuffer&&) noexcept = default;
+
+    // Every texel set to zero (alpha 0).
+    void clear();
 
     // Fills the premultiplied copy of a rectangle and classifies the buffer;
     // called once the rectangle holds its final texels.
@@ -35,10 +51,10 @@ public:
     // Every texel has alpha 255.
     bool opaque() const { return m_opaque; }
 
-    const uint32_t* row(uint32_t y) const { return m_texels.data() + size_t(y) * m_width; }
-    uint32_t* row(uint32_t y) { return m_texels.data() + size_t(y) * m_width; }
+    const uint32_t* row(uint32_t y) const { return m_texels.get() + size_t(y) * m_width; }
+    uint32_t* row(uint32_t y) { return m_texels.get() + size_t(y) * m_width; }
     // Colour times alpha (rounded as mul255), alpha kept: what alpha blending adds.
-    const uint32_t* premultiplied_row(uint32_t y) const { return m_premultiplied.data() + size_t(y) * m_width; }
+    const uint32_t* premultiplied_row(uint32_t y) const { return premultiplied() + size_t(y) * m_width; }
 
     // The runs of row y outside which every texel has alpha 0, left to right,
     // apart by at least min_gap columns; none for a row of alpha 0 only.
@@ -47,12 +63,15 @@ public:
 
 private:
     void classify();
+    // Without a copy of its own, the premultiplied texels are the texels themselves.
+    const uint32_t* premultiplied() const { return m_premultiplied ? m_premultiplied.get() : m_texels.get(); }
 
     uint32_t m_width;
     uint32_t m_height;
     bool m_opaque = false;
-    std::vector<uint32_t> m_texels;
-    std::vector<uint32_t> m_premultiplied;
+    std::unique_ptr<uint32_t[]> m_texels;
+    // Null while premultiplying changes nothing: every texel opaque, or every one zero.
+    std::unique_ptr<uint32_t[]> m_premultiplied;
     // Row y's runs are m_runs[m_row_runs[y]] up to m_runs[m_row_runs[y + 1]].
     std::vector<uint32_t> m_row_runs;
     std::vector<TexelRun> m_runs;

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 
 #include "kq/resource_manager/BaseResourceContext.h"
 
 namespace kq::render_system {
+
+class TrueTypeFont;
 
 // Creates TrueType font descriptions ("rt_true_type_font"). A missing file
 // is no error: the fonts manager learns from the empty pointer that the font
@@ -15,6 +20,21 @@ public:
     explicit TrueTypeFontResourceContext(std::shared_ptr<resource_manager::BaseResourceStreamManager> stream_manager);
 
     std::shared_ptr<resource_manager::BaseResource> on_create_resource(const resource_manager::ResourceID& id) override;
+    bool store_resource(const std::shared_ptr<resource_manager::BaseResource>& resource) override;
+    void reload_resources() override;
+
+private:
+    // A description as parsed, with the length and digest of the text it came from.
+    struct Parsed
+    {
+        std::shared_ptr<const TrueTypeFont> m_font;
+        size_t m_size = 0;
+        size_t m_digest = 0;
+    };
+
+    // Every level asks again for the fonts the last one unloaded: a text
+    // parsed before is not parsed again.
+    std::map<resource_manager::ResourceID, Parsed> m_parsed;
 };
 
 } // namespace kq::render_system

@@ -175,3 +175,54 @@ TEST(TrueTypeFontResourceContext, LoadsStoresAndReportsMissingFonts)
 
     kq::resource_manager::ResourceContextManager::set_current(nullptr);
 }
+
+// Asked again after an unload, a description comes from what was parsed,
+// as a font of its own, until its file changes or the font is stored anew.
+TEST(TrueTypeFontResourceContext, ReusesParsedDescriptionsUntilTheFileChanges)
+{
+    auto streams = std::make_shared<kq::resource_manager::testing::FakeResourceStreamManager>();
+    auto manager = std::make_shared<kq::resource_manager::ResourceContextManager>(streams);
+    auto context = std::make_shared<kq::render_system::TrueTypeFontResourceContext>(streams);
+    manager->contexts()["rt_true_type_font"] = context;
+    kq::resource_manager::ResourceContextManager::set_current(manager);
+    const ResourceID id("rt_true_type_font", "arial_24_bold.ttfd", 0);
+    const auto font_file = [](float space_width) {
+        TrueTypeFont font = sample_font();
+        font.m_space_width = space_width;
+        std::ostringstream out;
+        font.save(out);
+        return out.str();
+    };
+
+    streams->put("rt_true_type_font", "arial_24_bold.ttfd", font_file(5.5f));
+    const auto first = kq::render_system::get_true_type_font_resource("arial_24_bold.ttfd");
+    ASSERT_TRUE(first);
+    first->m_space_width = 50.0f;
+    context->uncache(id);
+    const auto second = kq::render_system::get_true_type_font_resource("arial_24_bold.ttfd");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->m_space_width, 5.5f);
+    EXPECT_EQ(second->m_glyphs.size(), 4u);
+    EXPECT_EQ(second->size(), font_file(5.5f).size());
+
+    // A file of another length is parsed again.
+    context->uncache(id);
+    streams->put("rt_true_type_font", "arial_24_bold.ttfd", font_file(12.125f));
+    const auto changed = kq::render_system::get_true_type_font_resource("arial_24_bold.ttfd");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->m_space_width, 12.125f);
+
+    // A font stored anew, of the same length, is what the next load gives.
+    auto stored = std::make_shared<TrueTypeFont>(sample_font());
+    stored->m_space_width = 12.375f;
+    stored->set_id(id);
+    ASSERT_TRUE(context->store_resource(stored));
+    context->uncache(id);
+    const auto reloaded = kq::render_system::get_true_type_font_resource("arial_24_bold.ttfd");
+    ASSERT_TRUE(reloaded);
+    EXPECT_NE(reloaded, stored);
+    EXPECT_EQ(reloaded->m_space_width, 12.375f);
+
+    kq::resource_manager::ResourceContextManager::set_current(nullptr);
+}
