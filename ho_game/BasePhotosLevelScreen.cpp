@@ -33,20 +33,20 @@ KQ_TYPE_ID_DEFINE(BasePhotosLevelScreen)
 
 namespace {
 
-const char* const help_layout = "help_photos";
-constexpr int32_t help_rows = 2;
+const char* const photos_help_layout = "help_photos";
+constexpr int32_t photos_help_rows = 2;
 const char* const piece_animation = "photo_piece";
 const char* const picture_layout = "kodak_picture";
 const char* const done_node = "is_photos_done";
 // The view's left edge, and the screen's width less the view's.
-constexpr float view_x = 195.0f;
-constexpr float view_width_less = 211.0f;
+constexpr float photos_view_x = 195.0f;
+constexpr float photos_view_width_less = 211.0f;
 constexpr float seconds_per_unit = 0.003f;
 constexpr int32_t appearing_hit_margin = 5;
-constexpr int32_t hit_margin = -5;
+constexpr int32_t photos_hit_margin = -5;
 constexpr float pi = 3.1415927f;
 
-BasePhotosLevelScreen::Point position_of(const user_interface::BaseControl& control)
+BasePhotosLevelScreen::Point photo_position_of(const user_interface::BaseControl& control)
 {
     return {control.local_transform().e41, control.local_transform().e42};
 }
@@ -79,7 +79,7 @@ BasePhotosLevelScreen::BasePhotosLevelScreen(user_interface::UserInterfaceContex
     : SimpleGameLevelScreen(context, level_name, level_key, game_screen, 0.0f)
     , m_table(std::make_unique<PhotoTable>(context))
 {
-    create_help_panel(help_layout, help_rows);
+    create_help_panel(photos_help_layout, photos_help_rows);
     set_hint_enabled(false);
     set_hint_controls_enabled(false);
     m_level_plane->add_child(m_table->m_plane);
@@ -154,8 +154,8 @@ void BasePhotosLevelScreen::create_photos(const std::string& layout_name, const 
             continue;
         }
         const user_interface::BaseControl& carrier = *piece->second->m_control;
-        const Point at = position_of(*overlay);
-        const Point carrier_at = position_of(carrier);
+        const Point at = photo_position_of(*overlay);
+        const Point carrier_at = photo_position_of(carrier);
         overlay->remove_from_parent();
         overlay->set_position(at.x - carrier_at.x + cut.offset.x, at.y - carrier_at.y + cut.offset.y);
         piece->second->m_control->add_child(overlay);
@@ -199,7 +199,7 @@ void BasePhotosLevelScreen::scatter_pieces(float scale)
 
 void BasePhotosLevelScreen::create_panning_control()
 {
-    m_table->create_view(view_x, view_width_less, m_width, m_height);
+    m_table->create_view(photos_view_x, photos_view_width_less, m_width, m_height);
     HOLevelPanningControl& view = *m_table->m_panning_control;
     view.m_press = [this](const Point& point) { on_pan_press(point); };
     view.m_release = [this](const Point& point) { on_pan_release(point); };
@@ -303,7 +303,7 @@ void BasePhotosLevelScreen::list_entry(const Entry& entry)
     listed->update_text();
     m_items_container->update_count_label();
     for (const auto& control : entry.second->m_controls) {
-        control->m_hit_margin = listed->m_is_appearing ? appearing_hit_margin : hit_margin;
+        control->m_hit_margin = listed->m_is_appearing ? appearing_hit_margin : photos_hit_margin;
     }
     m_items_in_play.push_back(entry);
 }
@@ -436,7 +436,7 @@ void BasePhotosLevelScreen::show_hint_picture(int index)
     float max_x = -10000.0f;
     float max_y = -10000.0f;
     for (const auto& overlay : entry.second->m_controls) {
-        Point at = position_of(*overlay);
+        Point at = photo_position_of(*overlay);
         if (const user_interface::BaseControl* piece = overlay->parent()) {
             at.x += piece->local_transform().e41;
             at.y += piece->local_transform().e42;
@@ -501,7 +501,7 @@ void BasePhotosLevelScreen::show_hint_picture(int index)
         }
     };
     for (const auto& overlay : entry.second->m_controls) {
-        Point at = position_of(*overlay);
+        Point at = photo_position_of(*overlay);
         if (const user_interface::BaseControl* piece = overlay->parent()) {
             at.x += piece->local_transform().e41;
             at.y += piece->local_transform().e42;
@@ -561,7 +561,7 @@ void BasePhotosLevelScreen::fly_photo(const std::string& layout_name, const Poin
 void BasePhotosLevelScreen::start_flight(const std::shared_ptr<user_interface::BaseControl>& control,
                                          const Point& target)
 {
-    m_flight_start = position_of(*control);
+    m_flight_start = photo_position_of(*control);
     m_flight_target = target;
     const float dx = target.x - m_flight_start.x;
     const float dy = target.y - m_flight_start.y;
@@ -577,8 +577,8 @@ void BasePhotosLevelScreen::bring_into_view(const std::shared_ptr<user_interface
         return;
     }
     const HOLevelPanningControl& view = *m_table->m_panning_control;
-    const Point view_at = position_of(view);
-    const Point at = position_of(*control);
+    const Point view_at = photo_position_of(view);
+    const Point at = photo_position_of(*control);
     Point p(at.x + offset.x, at.y + offset.y);
     const float left = view_at.x + 100.0f;
     const float right = view_at.x + view.m_width - 200.0f;
@@ -670,7 +670,7 @@ std::shared_ptr<base_game::Parameter> BasePhotosLevelScreen::save_state()
         for (const auto& entry : m_table->m_groups) {
             cursor.open_string_child("photo_name", entry.first);
             cursor.add_int_child("pieces_count", int(entry.second.size()));
-            const Point at = entry.second.empty() ? Point(0.0f, 0.0f) : position_of(*entry.second.front());
+            const Point at = entry.second.empty() ? Point(0.0f, 0.0f) : photo_position_of(*entry.second.front());
             cursor.add_float_child("x", at.x);
             cursor.add_float_child("y", at.y);
             cursor.close();
@@ -708,7 +708,7 @@ void BasePhotosLevelScreen::load_whole_photos(const base_game::Parameter& done)
             continue;
         }
         pose_at(*group, "default_end");
-        Point at = position_of(*group);
+        Point at = photo_position_of(*group);
         if (saved_coordinate(photo.find_child("x").get(), at.x) &&
             saved_coordinate(photo.find_child("y").get(), at.y)) {
             group->set_position(at.x, at.y);

@@ -21,7 +21,7 @@ namespace kq::ho_game {
 
 namespace {
 
-const char* const layout_name = "main_menu";
+const char* const main_menu_layout_name = "main_menu";
 const char* const bonus_mark = "bonus";
 const char* const bonus_rollover = "bonus -r";
 const char* const continue_layout = "start_game";
@@ -50,7 +50,7 @@ MainMenuScreen::MainMenuScreen(GameScreen* game_screen, user_interface::UserInte
     , m_game_screen(game_screen)
 {
     MenuFrame::take_size(*this, *game_screen);
-    m_layers = MenuFrame::build_layout(*this, layout_name);
+    m_layers = MenuFrame::build_layout(*this, main_menu_layout_name);
     MenuFrame::wire_menu_buttons(*m_layers, MenuFrame::marks_b_and_n, true);
     MenuFrame::wire_click(*m_layers, "start_game -n", [this] { on_start_game(); });
     MenuFrame::wire_click(*m_layers, "options -n", [this] { on_options(); });

@@ -15,7 +15,7 @@ namespace kq::ho_game {
 namespace {
 
 const char* const segment_name = "pause";
-const char* const layout_name = "pause";
+const char* const pause_layout = "pause";
 
 } // namespace
 
@@ -25,9 +25,9 @@ PauseScreen::PauseScreen(GameScreen& game_screen)
 {
     const auto segment = MenuFrame::record_segment(segment_name);
     MenuFrame::take_size(*this, game_screen);
-    const std::shared_ptr<base_game::LevelDesc> layout = base_game::get_level_desc(layout_name);
+    const std::shared_ptr<base_game::LevelDesc> layout = base_game::get_level_desc(pause_layout);
     if (!layout) {
-        throw Exception(ExceptionMessage(std::string("The pause screen needs the missing layout ") + layout_name));
+        throw Exception(ExceptionMessage(std::string("The pause screen needs the missing layout ") + pause_layout));
     }
     m_layout = std::make_shared<base_game::LayeredControls>(context(), nullptr, *layout);
     for (const std::shared_ptr<base_game::MaskedControl>& layer : m_layout->items()) {

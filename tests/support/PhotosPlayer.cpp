@@ -47,8 +47,8 @@ constexpr float press_margin = 6.0f;
 constexpr float picture_margin = 10.0f;
 // A press that moves less than this is a click, not a drag.
 constexpr float click_distance = 16.0f;
-constexpr int32_t window_width = 1024;
-constexpr int32_t window_height = 768;
+constexpr int32_t screen_width = 1024;
+constexpr int32_t screen_height = 768;
 
 Point on_screen(user_interface::BaseControl& control, float x, float y)
 {
@@ -59,7 +59,7 @@ Point on_screen(user_interface::BaseControl& control, float x, float y)
 Box view_of(const ho_game::PhotoTable& table)
 {
     if (!table.m_panning_control) {
-        return {0.0f, 0.0f, float(window_width), float(window_height)};
+        return {0.0f, 0.0f, float(screen_width), float(screen_height)};
     }
     ho_game::HOLevelPanningControl& view = *table.m_panning_control;
     const Point low = on_screen(view, 0.0f, 0.0f);
@@ -105,7 +105,7 @@ bool visible_point(GameHarness& game, user_interface::BaseControl& control, cons
         const int32_t x = int32_t(std::lround(at.x));
         const int32_t y = int32_t(std::lround(at.y));
         if (float(x) < inside.left || float(x) > inside.right || float(y) < inside.top || float(y) > inside.bottom ||
-            x < 0 || y < 0 || x >= window_width || y >= window_height) {
+            x < 0 || y < 0 || x >= screen_width || y >= screen_height) {
             continue;
         }
         if (is_within(click_taker(root, x, y), &control)) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolders.h"
 #include "ResourceData.h"
 #include "TextureData.h"
 #include "kq/base_game/Animation.h"
@@ -25,9 +26,6 @@ namespace {
 using base_game::Animation;
 using base_game::HierarchyAnimationTrack;
 using Colour = std::array<uint8_t, 3>;
-
-const char* const layout_folder = "en_rd/level_descs/";
-const char* const texture_folder = "en_rd/textures/";
 
 constexpr int32_t design_width = 1024;
 constexpr int32_t design_height = 768;

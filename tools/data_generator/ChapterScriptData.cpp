@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolders.h"
 #include "ResourceData.h"
 #include "TitlePicture.h"
 #include "kq/base_game/LevelDesc.h"
@@ -13,9 +14,6 @@
 namespace kq::data_generator {
 
 namespace {
-
-const char* const layout_folder = "en_rd/level_descs/";
-const char* const texture_folder = "en_rd/textures/";
 
 const std::vector<uint8_t> button_ground = {214, 170, 60};
 const std::vector<uint8_t> ink = {40, 28, 16};
@@ -35,7 +33,7 @@ void add_texture(DataSet& data, const std::string& name, const std::string& png)
     data.add_archive_entry(main_archive, texture_folder + name, png);
 }
 
-void add_layout(DataSet& data, const std::string& name, const std::vector<Picture>& pictures)
+void add_script_layout(DataSet& data, const std::string& name, const std::vector<Picture>& pictures)
 {
     base_game::LevelDesc layout;
     layout.m_original_width = 1024;
@@ -72,7 +70,7 @@ void add_chapter_stand_ins(DataSet& data)
     add_texture(data, "stand_in_level_back.png",
                 title_png(1024, 768, {70, 96, 62}, {226, 232, 210}, L"Stand-in level", 30));
     add_texture(data, "stand_in_done.png", title_png(200, 70, button_ground, ink, L"Done", 30));
-    add_layout(data, "stand_in_level",
+    add_script_layout(data, "stand_in_level",
                {{"background", "stand_in_level_back.png", 0, 0, 1024, 768},
                 {"done -n", "stand_in_done.png", 412, 620, 200, 70}});
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolders.h"
 #include "LayoutParts.h"
 #include "ResourceData.h"
 #include "SoundData.h"
@@ -31,11 +32,9 @@ using base_game::HierarchyAnimationTrack;
 using Matrix = HierarchyAnimationTrack::Matrix;
 using Colour = HierarchyAnimationTrack::Color;
 
-const char* const layout_folder = "en_rd/level_descs/";
-const char* const texture_folder = "en_rd/textures/";
 // The board's slots stand 44 px apart, the first centre at (320, 110).
 constexpr int32_t slot = 44;
-constexpr int32_t cell = 38;
+constexpr int32_t dna_cell = 38;
 // The effects' tracks are offset by the level this far to the right.
 constexpr float effect_offset = 190.0f;
 
@@ -303,10 +302,11 @@ void add_board(DataSet& data)
     empty.add("empty_cell", 0, 0, slot, slot, hexagon_png(slot), false, &hexagon);
     empty.save();
 
-    Layout cells(data, "dna_cells", cell, cell);
-    base_game::SelectionMask disc = disc_mask(cell);
+    Layout cells(data, "dna_cells", dna_cell, dna_cell);
+    base_game::SelectionMask disc = disc_mask(dna_cell);
     for (const CellColour& colour : cell_colours) {
-        cells.add(colour.name, 0, 0, cell, cell, disc_png(cell, colour.rgb, colour.letter, 14, true), false, &disc);
+        cells.add(colour.name, 0, 0, dna_cell, dna_cell, disc_png(dna_cell, colour.rgb, colour.letter, 14, true), false,
+                  &disc);
     }
     cells.save();
 
@@ -346,7 +346,7 @@ void add_board(DataSet& data)
 
 // The effects' layers; each has the track of its name in the animation of
 // the layout's name. Positions are on the screen less the level's offset.
-void add_effects(DataSet& data)
+void add_dna_effects(DataSet& data)
 {
     struct Spot
     {
@@ -476,7 +476,7 @@ void add_dna_sounds(DataSet& data)
 void add_dna_levels(DataSet& data)
 {
     add_board(data);
-    add_effects(data);
+    add_dna_effects(data);
     add_animations(data);
     add_panels(data);
     add_dna_sounds(data);

@@ -108,7 +108,7 @@ const std::vector<Room>& rooms()
     return table;
 }
 
-const DifferencesText texts[] = {
+const DifferencesText differences_texts[] = {
     {L"cup", L"cup", L"cups"},           {L"coin", L"coin", L"coins"},
     {L"pigeon", L"pigeon", L"pigeons"},  {L"bench", L"bench", L"benches"},
     {L"bucket", L"bucket", L"buckets"},  {L"umbrella", L"umbrella", L"umbrellas"},
@@ -283,7 +283,7 @@ void add_differences(DataSet& data)
 
 std::vector<DifferencesText> differences_dictionary()
 {
-    return std::vector<DifferencesText>(std::begin(texts), std::end(texts));
+    return std::vector<DifferencesText>(std::begin(differences_texts), std::end(differences_texts));
 }
 
 } // namespace kq::data_generator

@@ -21,8 +21,8 @@ constexpr int32_t area_height = 300;
 constexpr int32_t pointer_size = 48;
 constexpr float round_seconds = 3.0f;
 
-const Rgb parchment = {236, 224, 196};
-const Rgb ink = {48, 32, 16};
+const Rgb help_parchment = {236, 224, 196};
+const Rgb help_ink = {48, 32, 16};
 const Rgb clear_ink = {48, 32, 16, 0};
 
 struct Topic
@@ -104,8 +104,8 @@ void add_text(DataSet& data, const Topic& topic)
 {
     const std::string name = topic.m_text;
     LayoutLayers layers;
-    layers.push_back(text_layer(data, name, "line_1", topic.m_lines[0], 300, 450, 660, 50, clear_ink, ink, 24));
-    layers.push_back(text_layer(data, name, "line_2", topic.m_lines[1], 300, 500, 660, 50, clear_ink, ink, 24));
+    layers.push_back(text_layer(data, name, "line_1", topic.m_lines[0], 300, 450, 660, 50, clear_ink, help_ink, 24));
+    layers.push_back(text_layer(data, name, "line_2", topic.m_lines[1], 300, 500, 660, 50, clear_ink, help_ink, 24));
     if (topic.m_carried_note) {
         LayoutLayer carrier = plain_layer(data, name, "note_carrier", 300, 560, 660, 40, {255, 0, 255});
         carrier.m_name = "note";
@@ -122,8 +122,8 @@ void add_text(DataSet& data, const Topic& topic)
 void add_help_file(DataSet& data)
 {
     LayoutLayers layers;
-    layers.push_back(plain_layer(data, "help_file", "background", 0, 0, 1024, 768, parchment));
-    layers.push_back(text_layer(data, "help_file", "title", L"Help", 262, 30, 500, 70, clear_ink, ink, 44));
+    layers.push_back(plain_layer(data, "help_file", "background", 0, 0, 1024, 768, help_parchment));
+    layers.push_back(text_layer(data, "help_file", "title", L"Help", 262, 30, 500, 70, clear_ink, help_ink, 44));
     int32_t y = 130;
     for (const Topic& topic : topics) {
         add_text_button(data, layers, "help_file", topic.m_name, topic.m_label, 40, y, 220, 52);
@@ -140,13 +140,13 @@ void add_help_file(DataSet& data)
 void add_tutorial_dialog(DataSet& data)
 {
     LayoutLayers layers;
-    layers.push_back(plain_layer(data, "tutorial_dialog", "frame", 212, 200, 600, 440, parchment));
+    layers.push_back(plain_layer(data, "tutorial_dialog", "frame", 212, 200, 600, 440, help_parchment));
     layers.push_back(text_layer(data, "tutorial_dialog", "title", L"Show the help for this level?", 232, 240, 560, 60,
-                                clear_ink, ink, 30));
+                                clear_ink, help_ink, 30));
     add_text_button(data, layers, "tutorial_dialog", "yes", L"Yes", 332, 420, 140, 48);
     add_text_button(data, layers, "tutorial_dialog", "no", L"No", 552, 420, 140, 48);
     layers.push_back(text_layer(data, "tutorial_dialog", "ask_label", L"Do not ask again", 372, 570, 260, 48,
-                                clear_ink, ink, 22));
+                                clear_ink, help_ink, 22));
     add_layout(data, "tutorial_dialog", layers);
 }
 

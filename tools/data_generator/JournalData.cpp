@@ -37,13 +37,13 @@ const Entry entries[] = {
 };
 
 const Rgb leather = {92, 52, 30};
-const Rgb parchment = {238, 224, 188};
-const Rgb ink = {52, 36, 20};
+const Rgb page_parchment = {238, 224, 188};
+const Rgb page_ink = {52, 36, 20};
 
-constexpr int32_t page_x = 60;
-constexpr int32_t page_y = 70;
-constexpr int32_t page_width = 780;
-constexpr int32_t page_height = 600;
+constexpr int32_t leaf_x = 60;
+constexpr int32_t leaf_y = 70;
+constexpr int32_t leaf_width = 780;
+constexpr int32_t leaf_height = 600;
 constexpr int32_t ribbon_x = 840;
 constexpr int32_t ribbon_width = 20;
 constexpr int32_t tab_x = 860;
@@ -88,13 +88,14 @@ void add_journal(DataSet& data)
 {
     std::vector<Layer> layers;
     layers.push_back({plain_layer(data, "journal", "book", 0, 0, 1024, 768, leather), false});
-    layers.push_back({text_layer(data, "journal", "heading", L"Journal of Tova Merel", page_x, 16, page_width, 44,
-                                 leather, parchment, 28),
+    layers.push_back({text_layer(data, "journal", "heading", L"Journal of Tova Merel", leaf_x, 16, leaf_width, 44,
+                                 leather, page_parchment, 28),
                       false});
-    layers.push_back({plain_layer(data, "journal", "blank_page", page_x, page_y, page_width, page_height, parchment),
+    layers.push_back({plain_layer(data, "journal", "blank_page", leaf_x, leaf_y, leaf_width, leaf_height,
+                                  page_parchment),
                       false});
     LayoutLayers map_button;
-    add_text_button(data, map_button, "journal", "map_menu", L"Map", page_x, 700, 180, 48);
+    add_text_button(data, map_button, "journal", "map_menu", L"Map", leaf_x, 700, 180, 48);
     for (const LayoutLayer& layer : map_button) {
         layers.push_back({layer, false});
     }
@@ -111,11 +112,12 @@ void add_journal(DataSet& data)
         layers.push_back(
             {plain_layer(data, "journal", key + "_ribbon", ribbon_x, y, ribbon_width, tab_height, {150, 40, 36}), true});
         layers.back().m_layer.m_name = key + " -t";
-        LayoutLayer page = {key, "journal_page_" + key + ".png", page_x, page_y, page_width, page_height};
-        add_layout_texture(data, page.m_texture, title_png(page_width, page_height, parchment, ink, entry.m_title, 56));
+        LayoutLayer page = {key, "journal_page_" + key + ".png", leaf_x, leaf_y, leaf_width, leaf_height};
+        add_layout_texture(data, page.m_texture,
+                           title_png(leaf_width, leaf_height, page_parchment, page_ink, entry.m_title, 56));
         layers.push_back({page, true});
-        layers.push_back({text_layer(data, "journal", key + "_note", entry.m_note, page_x + 40, page_y + 380,
-                                     page_width - 80, 50, parchment, ink, 24),
+        layers.push_back({text_layer(data, "journal", key + "_note", entry.m_note, leaf_x + 40, leaf_y + 380,
+                                     leaf_width - 80, 50, page_parchment, page_ink, 24),
                           true});
         layers.back().m_layer.m_name = key + " -c";
         ++row;

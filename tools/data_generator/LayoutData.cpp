@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolders.h"
 #include "LoadingScreenData.h"
 #include "ResourceData.h"
 #include "TextureData.h"
@@ -15,9 +16,6 @@
 namespace kq::data_generator {
 
 namespace {
-
-const char* const layout_folder = "en_rd/level_descs/";
-const char* const texture_folder = "en_rd/textures/";
 
 // A texture of one colour; as many channels as the colour has (3 or 4).
 std::string flat_png(int32_t width, int32_t height, const std::vector<uint8_t>& colour)

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "DataFolders.h"
 #include "ResourceData.h"
 #include "TextureData.h"
 #include "TitlePicture.h"
@@ -18,8 +19,6 @@ namespace {
 
 using base_game::HierarchyAnimationTrack;
 
-const char* const layout_folder = "en_rd/level_descs/";
-const char* const texture_folder = "en_rd/textures/";
 constexpr float colour_steps_per_second = 25.0f;
 
 base_game::LevelDescItem item_of(const LayoutLayer& layer)

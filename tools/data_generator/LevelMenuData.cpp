@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolders.h"
 #include "ResourceData.h"
 #include "TextureData.h"
 #include "TitlePicture.h"
@@ -21,8 +22,6 @@ namespace {
 using base_game::Animation;
 using base_game::HierarchyAnimationTrack;
 
-const char* const layout_folder = "en_rd/level_descs/";
-const char* const texture_folder = "en_rd/textures/";
 const std::vector<uint8_t> ink = {40, 28, 16};
 const std::vector<uint8_t> clear_ground = {40, 28, 16, 0};
 const std::vector<uint8_t> plate = {214, 196, 150, 255};

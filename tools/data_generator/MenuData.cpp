@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolders.h"
 #include "ResourceData.h"
 #include "TextureData.h"
 #include "kq/base_game/LevelDesc.h"
@@ -17,8 +18,6 @@ namespace kq::data_generator {
 
 namespace {
 
-const char* const layout_folder = "en_rd/level_descs/";
-const char* const texture_folder = "en_rd/textures/";
 const char* const button_mask = "menu_button.mask";
 
 constexpr int32_t button_width = 160;

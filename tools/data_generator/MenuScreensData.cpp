@@ -23,7 +23,7 @@ using base_game::Animation;
 
 constexpr float pi = 3.14159265f;
 const Rgb parchment = {236, 222, 190};
-const Rgb ink = {48, 32, 16};
+const Rgb menu_screens_ink = {48, 32, 16};
 const Rgb clear_ink = {48, 32, 16, 0};
 const Rgb gold = {240, 206, 120};
 const Rgb clear_gold = {240, 206, 120, 0};
@@ -199,8 +199,8 @@ void add_question(DataSet& data, const std::string& name, const std::wstring& ti
 {
     LayoutLayers layers;
     layers.push_back(plain_layer(data, name, "frame", 262, 214, 500, 300, parchment));
-    layers.push_back(text_layer(data, name, "title", title, 282, 240, 460, 60, clear_ink, ink, 30));
-    layers.push_back(text_layer(data, name, "subtitle", subtitle, 282, 310, 460, 40, clear_ink, ink, 20));
+    layers.push_back(text_layer(data, name, "title", title, 282, 240, 460, 60, clear_ink, menu_screens_ink, 30));
+    layers.push_back(text_layer(data, name, "subtitle", subtitle, 282, 310, 460, 40, clear_ink, menu_screens_ink, 20));
     // Wide enough for "New game" at the buttons' size.
     add_text_button(data, layers, name, "yes", yes, 277, 420, 150, 48);
     add_text_button(data, layers, name, "no", no, 437, 420, 150, 48);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "DataFolders.h"
 #include "LayoutParts.h"
 #include "ResourceData.h"
 #include "SoundData.h"
@@ -14,9 +15,6 @@
 namespace kq::data_generator {
 
 namespace {
-
-const char* const layout_folder = "en_rd/level_descs/";
-const char* const texture_folder = "en_rd/textures/";
 
 bool ends_with(const std::string& text, const std::string& end)
 {

@@ -8,22 +8,23 @@ namespace kq::data_generator {
 
 namespace {
 
-const Rgb parchment = {236, 222, 190};
+const Rgb options_parchment = {236, 222, 190};
 const Rgb shade = {214, 196, 158};
-const Rgb ink = {48, 32, 16};
+const Rgb options_ink = {48, 32, 16};
 
 // A framed panel with a title: the common top of these screens.
 void add_panel(DataSet& data, LayoutLayers& layers, const std::string& name, const std::wstring& title, int32_t x,
                int32_t y, int32_t width, int32_t height)
 {
-    layers.push_back(plain_layer(data, name, "frame", x, y, width, height, parchment));
-    layers.push_back(text_layer(data, name, "title", title, x + 20, y + 16, width - 40, 56, parchment, ink, 34));
+    layers.push_back(plain_layer(data, name, "frame", x, y, width, height, options_parchment));
+    layers.push_back(text_layer(data, name, "title", title, x + 20, y + 16, width - 40, 56, options_parchment,
+                                options_ink, 34));
 }
 
 LayoutLayer caption(DataSet& data, const std::string& name, const std::wstring& text, int32_t x, int32_t y,
                     int32_t width)
 {
-    return text_layer(data, "options", name, text, x, y, width, 40, parchment, ink, 22);
+    return text_layer(data, "options", name, text, x, y, width, 40, options_parchment, options_ink, 22);
 }
 
 void add_options(DataSet& data)
@@ -49,8 +50,8 @@ void add_profiles(DataSet& data)
     LayoutLayers layers;
     // The rows go at (283, 267) to (741, 503) over the bare frame.
     add_panel(data, layers, "profiles", L"Players", 233, 150, 558, 470);
-    layers.push_back(text_layer(data, "profiles", "hint", L"Click a name to play", 253, 216, 518, 36, parchment,
-                                ink, 20));
+    layers.push_back(text_layer(data, "profiles", "hint", L"Click a name to play", 253, 216, 518, 36, options_parchment,
+                                options_ink, 20));
     add_text_button(data, layers, "profiles", "create", L"New player", 412, 540, 200, 48);
     add_layout(data, "profiles", layers);
 }
@@ -62,7 +63,7 @@ void add_cells(DataSet& data)
 {
     LayoutLayers cell;
     cell.push_back(plain_layer(data, "profile_cell", "plate", 0, 0, cell_width, cell_height, shade));
-    cell.push_back(plain_layer(data, "profile_cell", "name", 86, 2, 276, 36, parchment));
+    cell.push_back(plain_layer(data, "profile_cell", "name", 86, 2, 276, 36, options_parchment));
     // The rollover lights the ground behind the button's clear text.
     cell.push_back(text_layer(data, "profile_cell", "delete_rollover", L"Delete", 370, 4, 84, 36, {226, 188, 96},
                               {226, 188, 96}, 18));
@@ -83,8 +84,8 @@ void add_enter_name(DataSet& data)
 {
     LayoutLayers layers;
     add_panel(data, layers, "enter_name", L"New player", 262, 214, 500, 300);
-    layers.push_back(text_layer(data, "enter_name", "prompt", L"Type your name", 282, 300, 460, 40, parchment, ink,
-                                22));
+    layers.push_back(text_layer(data, "enter_name", "prompt", L"Type your name", 282, 300, 460, 40, options_parchment,
+                                options_ink, 22));
     // A dark rim with a white field: the edit box draws its text over it.
     layers.push_back(plain_layer(data, "enter_name", "edit_frame", 354, 368, 334, 52, {92, 64, 36}));
     layers.push_back(plain_layer(data, "enter_name", "edit_field", 358, 372, 326, 44, {255, 255, 255}));
@@ -97,7 +98,7 @@ void add_notices(DataSet& data)
     LayoutLayers remove;
     add_panel(data, remove, "delete_profile_dialog", L"Delete this player?", 262, 214, 500, 300);
     remove.push_back(text_layer(data, "delete_profile_dialog", "subtitle", L"The player's game is forgotten", 282,
-                                310, 460, 40, parchment, ink, 20));
+                                310, 460, 40, options_parchment, options_ink, 20));
     add_text_button(data, remove, "delete_profile_dialog", "yes", L"Yes", 332, 420, 150, 48);
     add_text_button(data, remove, "delete_profile_dialog", "no", L"No", 542, 420, 150, 48);
     add_layout(data, "delete_profile_dialog", remove);
@@ -105,7 +106,7 @@ void add_notices(DataSet& data)
     LayoutLayers same;
     add_panel(data, same, "same_profile_dialog", L"This name is taken", 262, 214, 500, 300);
     same.push_back(text_layer(data, "same_profile_dialog", "subtitle", L"Choose another name", 282, 310, 460, 40,
-                              parchment, ink, 20));
+                              options_parchment, options_ink, 20));
     add_text_button(data, same, "same_profile_dialog", "ok", L"OK", 437, 420, 150, 48);
     add_layout(data, "same_profile_dialog", same);
 }

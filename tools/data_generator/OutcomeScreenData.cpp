@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolders.h"
 #include "ResourceData.h"
 #include "TextureData.h"
 #include "TitlePicture.h"
@@ -14,11 +15,8 @@ namespace kq::data_generator {
 
 namespace {
 
-const char* const layout_folder = "en_rd/level_descs/";
-const char* const texture_folder = "en_rd/textures/";
-
-const std::vector<uint8_t> ink = {40, 28, 16};
-const std::vector<uint8_t> clear_ground = {40, 28, 16, 0};
+const std::vector<uint8_t> outcome_ink = {40, 28, 16};
+const std::vector<uint8_t> outcome_clear_ground = {40, 28, 16, 0};
 
 struct Picture
 {
@@ -30,7 +28,7 @@ struct Picture
     int32_t m_height;
 };
 
-base_game::LevelDescItem layer(const Picture& picture)
+base_game::LevelDescItem outcome_layer(const Picture& picture)
 {
     base_game::LevelDescItem item;
     item.m_name = picture.m_layer;
@@ -47,13 +45,13 @@ void add_texture(DataSet& data, const std::string& name, const std::string& png)
     data.add_archive_entry(main_archive, texture_folder + name, png);
 }
 
-void add_layout(DataSet& data, const std::string& name, const std::vector<Picture>& pictures)
+void add_outcome_layout(DataSet& data, const std::string& name, const std::vector<Picture>& pictures)
 {
     base_game::LevelDesc layout;
     layout.m_original_width = 1024;
     layout.m_original_height = 768;
     for (const Picture& picture : pictures) {
-        layout.m_items.push_back(layer(picture));
+        layout.m_items.push_back(outcome_layer(picture));
     }
     std::ostringstream out;
     layout.save(out);
@@ -67,10 +65,10 @@ void add_dialog(DataSet& data, const std::string& name, const std::wstring& titl
                 std::vector<Picture> own = {})
 {
     const std::string title_texture = name + "_title.png";
-    add_texture(data, title_texture, title_png(460, 60, clear_ground, ink, title, 30));
+    add_texture(data, title_texture, title_png(460, 60, outcome_clear_ground, outcome_ink, title, 30));
     std::vector<Picture> pictures = {frame, {"title", title_texture.c_str(), 282, 234, 460, 60}};
     pictures.insert(pictures.end(), own.begin(), own.end());
-    add_layout(data, name, pictures);
+    add_outcome_layout(data, name, pictures);
 }
 
 } // namespace
@@ -86,16 +84,18 @@ void add_outcome_screens(DataSet& data)
     add_dialog(data, "chapter_complete_dialog", L"Chapter complete");
     add_dialog(data, "time_is_up", L"Time is up");
 
-    add_texture(data, "freeplay_time_text.png", title_png(280, 45, clear_ground, ink, L"Your time:", 20));
-    add_texture(data, "freeplay_record_text.png", title_png(280, 45, clear_ground, ink, L"New record:", 20));
-    add_texture(data, "freeplay_record1.png", title_png(160, 40, {214, 170, 60}, ink, L"Record!", 20));
+    add_texture(data, "freeplay_time_text.png",
+                title_png(280, 45, outcome_clear_ground, outcome_ink, L"Your time:", 20));
+    add_texture(data, "freeplay_record_text.png",
+                title_png(280, 45, outcome_clear_ground, outcome_ink, L"New record:", 20));
+    add_texture(data, "freeplay_record1.png", title_png(160, 40, {214, 170, 60}, outcome_ink, L"Record!", 20));
     add_dialog(data, "freeplay_info", L"Free play",
                {{"time_text", "freeplay_time_text.png", 300, 330, 280, 45},
                 {"record_text", "freeplay_record_text.png", 300, 342, 280, 45},
                 {"record1", "freeplay_record1.png", 432, 420, 160, 40}});
 
     add_texture(data, "pause.png", title_png(1024, 768, {36, 44, 60}, {200, 206, 220}, L"Pause", 48));
-    add_layout(data, "pause", {{"pause", "pause.png", 0, 0, 1024, 768}});
+    add_outcome_layout(data, "pause", {{"pause", "pause.png", 0, 0, 1024, 768}});
 }
 
 } // namespace kq::data_generator

@@ -23,13 +23,13 @@ namespace kq::data_generator {
 
 namespace {
 
-const std::vector<uint8_t> clear = {0, 0, 0, 0};
-const std::vector<uint8_t> dark_ink = {48, 40, 32};
-const std::vector<uint8_t> light_ink = {246, 236, 212};
+const std::vector<uint8_t> paper_clear = {0, 0, 0, 0};
+const std::vector<uint8_t> paper_dark_ink = {48, 40, 32};
+const std::vector<uint8_t> paper_light_ink = {246, 236, 212};
 const std::vector<uint8_t> paper = {240, 230, 204};
 const std::vector<uint8_t> blue_ink = {30, 44, 120};
 
-bool has_entry(const DataSet& data, const std::string& path)
+bool paper_has_entry(const DataSet& data, const std::string& path)
 {
     try {
         data.entry_size(main_archive, path);
@@ -42,7 +42,7 @@ bool has_entry(const DataSet& data, const std::string& path)
 // Shared tunes are written once, by whichever content comes first.
 void sound_unless_there(DataSet& data, MiniGameData& level, const ToneLayout& tone)
 {
-    if (!has_entry(data, std::string("sounds/") + tone.m_name)) {
+    if (!paper_has_entry(data, std::string("sounds/") + tone.m_name)) {
         level.sound(tone);
     }
 }
@@ -57,7 +57,7 @@ void add_help(MiniGameData& level, const std::string& name, const std::vector<st
     int32_t n = 0;
     for (const std::wstring& line : lines) {
         const std::string plate = name + "_" + std::to_string(n++);
-        level.picture(plate, 200, 24, clear, dark_ink, line, 16);
+        level.picture(plate, 200, 24, paper_clear, paper_dark_ink, line, 16);
         help.m_items.push_back(MiniGameData::layer(plate, plate + ".png", 10, y, 200, 24));
         y += 26;
     }
@@ -175,10 +175,11 @@ void add_round_level(DataSet& data)
     layout.m_original_width = 1024;
     layout.m_original_height = 768;
 
-    level.picture("round_title", 600, 44, clear, light_ink, L"Turn the rings until the picture lines up", 24);
+    level.picture("round_title", 600, 44, paper_clear, paper_light_ink, L"Turn the rings until the picture lines up",
+                  24);
     layout.m_items.push_back(MiniGameData::layer("title", "round_title.png", cx - 300, 24, 600, 44));
     const std::string frame_mask =
-        level.picture("round_frame", 640, 640, {70, 44, 26}, light_ink, L"", 12, MiniGameData::ellipse);
+        level.picture("round_frame", 640, 640, {70, 44, 26}, paper_light_ink, L"", 12, MiniGameData::ellipse);
     layout.m_items.push_back(MiniGameData::layer("frame", "round_frame.png", cx - 320, cy - 320, 640, 640, frame_mask));
 
     // One picture cut into rings: colours that turn once round the centre,
@@ -238,14 +239,14 @@ void add_yacht_minigame(DataSet& data)
     layout.m_original_width = 1024;
     layout.m_original_height = 768;
 
-    level.picture("yacht_title", 600, 44, clear, light_ink, L"Put the torn chart back together", 24);
+    level.picture("yacht_title", 600, 44, paper_clear, paper_light_ink, L"Put the torn chart back together", 24);
     layout.m_items.push_back(MiniGameData::layer("title", "yacht_title.png", 300, 24, 600, 44));
-    level.picture("yacht_frame", 430, 340, {206, 190, 150}, dark_ink, L"", 12);
+    level.picture("yacht_frame", 430, 340, {206, 190, 150}, paper_dark_ink, L"", 12);
     layout.m_items.push_back(MiniGameData::layer("chart_frame", "yacht_frame.png", chart_x - 20, chart_y - 20, 430, 340));
-    level.picture("yacht_frame_label", 430, 30, clear, light_ink, L"Sea chart", 20);
+    level.picture("yacht_frame_label", 430, 30, paper_clear, paper_light_ink, L"Sea chart", 20);
     layout.m_items.push_back(
         MiniGameData::layer("chart_label", "yacht_frame_label.png", chart_x - 20, chart_y - 54, 430, 30));
-    level.picture("yacht_target", piece_width, piece_height, {180, 200, 210}, dark_ink, L"place", 14);
+    level.picture("yacht_target", piece_width, piece_height, {180, 200, 210}, paper_dark_ink, L"place", 14);
 
     std::vector<base_game::LevelDescItem> pieces;
     for (int32_t n = 1; n <= 6; ++n) {
@@ -258,7 +259,7 @@ void add_yacht_minigame(DataSet& data)
         // The chart's sea, grid and islands in chart coordinates, so the
         // pieces join up; the piece's number over it.
         const std::vector<uint8_t> label =
-            title_pixels(piece_width, piece_height, clear, dark_ink, L"Chart " + std::to_wstring(n), 18);
+            title_pixels(piece_width, piece_height, paper_clear, paper_dark_ink, L"Chart " + std::to_wstring(n), 18);
         const std::string name = "yacht_piece_" + std::to_string(n);
         const std::string mask =
             level.drawing(name, piece_width, piece_height, [&](int32_t x, int32_t y, uint8_t* p) {
@@ -304,7 +305,7 @@ void add_yacht_minigame(DataSet& data)
     }
     layout.m_items.insert(layout.m_items.end(), pieces.begin(), pieces.end());
 
-    const std::string compass = level.picture("yacht_compass", 110, 110, {226, 210, 170}, dark_ink, L"N", 28,
+    const std::string compass = level.picture("yacht_compass", 110, 110, {226, 210, 170}, paper_dark_ink, L"N", 28,
                                               MiniGameData::ellipse);
     layout.m_items.push_back(MiniGameData::layer("$compass", "yacht_compass.png", 880, 560, 110, 110, compass));
     level.texture("yacht_glow.png", png_file(450, 360, 4, [](int32_t x, int32_t y, uint8_t* p) {
@@ -341,11 +342,12 @@ void add_letter_level(DataSet& data)
     layout.m_original_height = 768;
 
     // The desk fills the screen right of the level menu.
-    level.picture("letter_desk", 824, 768, {58, 40, 30}, light_ink, L"", 12);
+    level.picture("letter_desk", 824, 768, {58, 40, 30}, paper_light_ink, L"", 12);
     layout.m_items.push_back(MiniGameData::layer("desk", "letter_desk.png", 0, 0, 824, 768));
-    level.picture("letter_page", 760, 728, paper, dark_ink, L"", 12);
+    level.picture("letter_page", 760, 728, paper, paper_dark_ink, L"", 12);
     layout.m_items.push_back(MiniGameData::layer("page", "letter_page.png", 20, 20, 760, 728));
-    level.picture("letter_title", 680, 40, clear, {120, 80, 50}, L"Put the missing words back into the letter", 22);
+    level.picture("letter_title", 680, 40, paper_clear, {120, 80, 50}, L"Put the missing words back into the letter",
+                  22);
     layout.m_items.push_back(MiniGameData::layer("title", "letter_title.png", 60, 34, 680, 40));
 
     // A line of the letter: its text in pieces, a word's spot between them.
@@ -386,7 +388,7 @@ void add_letter_level(DataSet& data)
             }
             const int32_t width = int32_t(token.text.size()) * 13 + 20;
             const std::string name = "letter_line_" + std::to_string(plate++);
-            level.picture(name, width, text_height, clear, dark_ink, token.text, 22);
+            level.picture(name, width, text_height, paper_clear, paper_dark_ink, token.text, 22);
             layout.m_items.push_back(MiniGameData::layer(name, name + ".png", x, y, width, text_height));
             x += width + 10;
         }
@@ -397,13 +399,14 @@ void add_letter_level(DataSet& data)
     const std::vector<std::string> words = {"ink", "quill", "ribbon", "seal", "candle"};
     const int32_t word_width = spot_width + 6;
     const int32_t word_height = spot_height + 6;
-    level.picture("letter_marker", word_width, word_height, {200, 190, 160}, dark_ink, L"", 12);
+    level.picture("letter_marker", word_width, word_height, {200, 190, 160}, paper_dark_ink, L"", 12);
     int32_t loose_x = 70;
     for (const std::string& word : words) {
         const std::wstring title = system_tools::from_utf8(word);
         const std::string piece = "letter_piece_" + word;
         const std::string mask =
-            level.picture(piece, word_width, word_height, {222, 204, 164}, dark_ink, title, 20, MiniGameData::rounded);
+            level.picture(piece, word_width, word_height, {222, 204, 164}, paper_dark_ink, title, 20,
+                          MiniGameData::rounded);
         layout.m_items.push_back(MiniGameData::layer("!" + word, piece + ".png", loose_x, 620, word_width, word_height, mask));
         loose_x += word_width + 12;
         const std::string image = "letter_image_" + word;

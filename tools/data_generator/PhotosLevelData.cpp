@@ -17,7 +17,7 @@ namespace {
 
 using Rgb = std::vector<uint8_t>;
 
-const Rgb clear = {0, 0, 0, 0};
+const Rgb photos_level_clear = {0, 0, 0, 0};
 const Rgb dark_ink = {60, 40, 25};
 
 // A picture drawn whole and then cut, so the pieces' edges run on into each other.
@@ -41,7 +41,7 @@ public:
     // A line of writing centred on a band of the picture.
     void write(const std::wstring& text, int32_t top, int32_t band, int32_t size, const Rgb& ink)
     {
-        const std::vector<uint8_t> line = title_pixels(m_width, band, clear, ink, text, size);
+        const std::vector<uint8_t> line = title_pixels(m_width, band, photos_level_clear, ink, text, size);
         for (int32_t y = 0; y < band && top + y < m_height; ++y) {
             for (int32_t x = 0; x < m_width; ++x) {
                 const uint8_t* s = &line[(size_t(y) * size_t(m_width) + size_t(x)) * 4];

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "DataFolders.h"
 #include "ResourceData.h"
 #include "SoundData.h"
 #include "TextureData.h"
@@ -26,8 +27,6 @@ namespace kq::data_generator {
 
 namespace {
 
-const char* const texture_folder = "en_rd/textures/";
-const char* const layout_folder = "en_rd/level_descs/";
 const char* const ticket_fragment = "ticket -";
 const char* const backdrop_name = "backdrop @";
 

@@ -25,7 +25,7 @@ constexpr int32_t plane_height = 768;
 
 const std::vector<uint8_t> marble = {228, 224, 212};
 const std::vector<uint8_t> weathered = {122, 104, 84};
-const std::vector<uint8_t> dark_ink = {48, 40, 32};
+const std::vector<uint8_t> statue_dark_ink = {48, 40, 32};
 const std::vector<uint8_t> light_ink = {246, 236, 212};
 
 struct Rect
@@ -162,7 +162,7 @@ void add_help(MiniGameData& level)
     int32_t n = 0;
     for (const wchar_t* line : lines) {
         const std::string name = "help_statue_" + std::to_string(n++);
-        level.picture(name, 200, 24, {0, 0, 0, 0}, dark_ink, line, 16);
+        level.picture(name, 200, 24, {0, 0, 0, 0}, statue_dark_ink, line, 16);
         help.m_items.push_back(MiniGameData::layer(name, name + ".png", 10, y, 200, 24));
         y += 26;
     }
@@ -212,7 +212,8 @@ void add_statue_level(DataSet& data)
                                                      : MiniGameData::Shape(MiniGameData::rounded);
         const Rect& r = piece.place;
         const std::string placed = std::string("statue_placed_") + piece.key;
-        const std::string mask = level.picture(placed, r.width, r.height, marble, dark_ink, piece.title, piece.title_size, shape);
+        const std::string mask = level.picture(placed, r.width, r.height, marble, statue_dark_ink, piece.title,
+                                               piece.title_size, shape);
         layout.m_items.push_back(MiniGameData::layer(place_layer_name(piece), placed + ".png", r.x, r.y, r.width,
                                                      r.height, mask));
     }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "DataFolders.h"
 #include "LayoutParts.h"
 #include "ResourceData.h"
 #include "SoundData.h"
@@ -27,21 +28,19 @@ namespace {
 
 const char* const layout_name = "level_0";
 const char* const animation_name = "level_0_particles";
-const char* const texture_folder = "en_rd/textures/";
-const char* const layout_folder = "en_rd/level_descs/";
-constexpr int32_t plane_width = 1600;
-constexpr int32_t plane_height = 700;
+constexpr int32_t board_width = 1600;
+constexpr int32_t board_height = 700;
 
 // The hall is cut into a grid of cells; each picture stands in a cell of
 // its own, the cells scattered over the hall by a fixed stride.
 constexpr int32_t grid_columns = 10;
 constexpr int32_t grid_rows = 10;
-constexpr int32_t cell_width = 152;
-constexpr int32_t cell_height = 64;
-constexpr int32_t grid_left = 40;
-constexpr int32_t grid_top = 30;
-constexpr int32_t item_height = 40;
-constexpr int32_t shadow_offset = 5;
+constexpr int32_t slot_width = 152;
+constexpr int32_t slot_height = 64;
+constexpr int32_t rack_left = 40;
+constexpr int32_t rack_top = 30;
+constexpr int32_t entry_height = 40;
+constexpr int32_t shadow_shift = 5;
 
 struct Item
 {
@@ -81,7 +80,7 @@ const Item items[] = {
 
 constexpr int32_t ticket_pieces = 3;
 
-struct Placed
+struct PlacedLabel
 {
     std::string name;
     int32_t x;
@@ -90,14 +89,14 @@ struct Placed
     int32_t height;
 };
 
-std::wstring wide(const std::string& text)
+std::wstring widen(const std::string& text)
 {
     return system_tools::from_utf8(text);
 }
 
-int32_t picture_width(const std::string& text)
+int32_t label_width(const std::string& text)
 {
-    return std::min(cell_width - shadow_offset - 1, std::max(80, 10 * int32_t(text.size()) + 28));
+    return std::min(slot_width - shadow_shift - 1, std::max(80, 10 * int32_t(text.size()) + 28));
 }
 
 std::string texture_name(const std::string& layer)
@@ -129,8 +128,8 @@ public:
     explicit SceneLayout(DataSet& data)
         : m_data(data)
     {
-        m_layout.m_original_width = plane_width;
-        m_layout.m_original_height = plane_height;
+        m_layout.m_original_width = board_width;
+        m_layout.m_original_height = board_height;
     }
 
     // The next free cell of the scattered grid.
@@ -141,15 +140,15 @@ public:
         if (m_next_cell > grid_columns * grid_rows) {
             throw std::runtime_error("level_0: more pictures than cells");
         }
-        return {grid_left + (cell % grid_columns) * cell_width, grid_top + (cell / grid_columns) * cell_height};
+        return {rack_left + (cell % grid_columns) * slot_width, rack_top + (cell / grid_columns) * slot_height};
     }
 
     // A picture naming what it is, taking clicks on all of it.
-    Placed add_named(const std::string& layer, const std::wstring& text, const std::vector<uint8_t>& ground,
+    PlacedLabel add_named(const std::string& layer, const std::wstring& text, const std::vector<uint8_t>& ground,
                      const std::vector<uint8_t>& ink, bool shadow)
     {
         const auto [x, y] = next_cell();
-        const int32_t width = picture_width(system_tools::to_utf8(text));
+        const int32_t width = label_width(system_tools::to_utf8(text));
         if (shadow) {
             const std::string shadow_name = layer + " -shadow";
             add_texture(texture_name(shadow_name),
@@ -159,15 +158,15 @@ public:
                             p[2] = 16;
                             p[3] = 120;
                         }));
-            m_layout.m_items.push_back(layout_item(shadow_name, texture_name(shadow_name), x + shadow_offset,
-                                                   y + shadow_offset, width, item_height, 8, 8, ""));
+            m_layout.m_items.push_back(layout_item(shadow_name, texture_name(shadow_name), x + shadow_shift,
+                                                   y + shadow_shift, width, entry_height, 8, 8, ""));
         }
         // Long names in a smaller size, so that they fit the cell.
         const int32_t size = text.size() > 12 ? 15 : 18;
-        add_texture(texture_name(layer), title_png(width, item_height, ground, ink, text, size));
-        m_layout.m_items.push_back(layout_item(layer, texture_name(layer), x, y, width, item_height, width,
-                                               item_height, mask_for(width, item_height)));
-        return {layer, x, y, width, item_height};
+        add_texture(texture_name(layer), title_png(width, entry_height, ground, ink, text, size));
+        m_layout.m_items.push_back(layout_item(layer, texture_name(layer), x, y, width, entry_height, width,
+                                               entry_height, mask_for(width, entry_height)));
+        return {layer, x, y, width, entry_height};
     }
 
     void add_plain(const std::string& layer, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -252,7 +251,7 @@ void add_particles_animation(DataSet& data)
                                                   {loop_seconds / 2, x + 120.0f, y + 40.0f, 0.9f},
                                                   {loop_seconds, x, y, 0.9f}}));
     }
-    animation.m_tracks.push_back(posed_track("post_effect haze", plane_width, 120,
+    animation.m_tracks.push_back(posed_track("post_effect haze", board_width, 120,
                                              {{0.0f, 0.0f, 0.0f, 0.5f},
                                               {loop_seconds / 2, 0.0f, 0.0f, 1.0f},
                                               {loop_seconds, 0.0f, 0.0f, 0.5f}}));
@@ -288,7 +287,7 @@ void add_scene_sounds(DataSet& data)
     }
 }
 
-void add_segment_size(DataSet& data, const std::set<std::string>& masks)
+void add_terminal_segment_size(DataSet& data, const std::set<std::string>& masks)
 {
     // What the level's loading job counts: the layout with its masks and
     // animation, the finds' fades, and what its first rows load: their
@@ -331,9 +330,9 @@ void add_terminal_scene(DataSet& data)
 {
     SceneLayout layout(data);
     layout.add_picture("hall @",
-                       title_png(plane_width, plane_height, {46, 54, 70}, {72, 84, 104},
+                       title_png(board_width, board_height, {46, 54, 70}, {72, 84, 104},
                                  L"Terminal  -  departure hall", 64),
-                       0, 0, plane_width, plane_height);
+                       0, 0, board_width, board_height);
     // Clickable, never to be found.
     layout.add_named("fan", L"fan", {200, 206, 214}, {60, 64, 72}, false);
     layout.add_named("brush", L"brush", {200, 206, 214}, {60, 64, 72}, false);
@@ -345,19 +344,19 @@ void add_terminal_scene(DataSet& data)
         for (int32_t piece = 1; piece <= item.pieces; ++piece) {
             const std::string name = item.pieces == 1 ? std::string(item.name)
                                                       : std::string(item.name) + " " + std::to_string(piece);
-            layout.add_named(name, wide(name), item_ground, item_ink, item.shadow && piece == 1);
+            layout.add_named(name, widen(name), item_ground, item_ink, item.shadow && piece == 1);
         }
     }
     // Decoration above the items: it takes no input.
     for (const Dust& d : dust) {
         layout.add_plain(d.name, d.x, d.y, dust_size, dust_size, {255, 244, 200, 200});
     }
-    layout.add_plain("post_effect haze", 0, 0, plane_width, 120, {180, 200, 255, 40});
+    layout.add_plain("post_effect haze", 0, 0, board_width, 120, {180, 200, 255, 40});
     layout.save();
 
     add_particles_animation(data);
     add_scene_sounds(data);
-    add_segment_size(data, layout.masks());
+    add_terminal_segment_size(data, layout.masks());
 }
 
 std::wstring terminal_dictionary()
@@ -365,7 +364,7 @@ std::wstring terminal_dictionary()
     std::wstring text;
     const auto add = [&text](const std::string& key, const std::string& one, const std::string& many) {
         // "-key-": one, two to four, five and more.
-        text += L"-" + wide(key) + L"-\r\n" + wide(one) + L"\r\n" + wide(many) + L"\r\n" + wide(many) + L"\r\n";
+        text += L"-" + widen(key) + L"-\r\n" + widen(one) + L"\r\n" + widen(many) + L"\r\n" + widen(many) + L"\r\n";
     };
     for (const Item& item : items) {
         add(item.name, item.name, item.many);

@@ -8,16 +8,11 @@
 
 #include <jpeglib.h>
 
+#include "DataFolders.h"
 #include "ResourceData.h"
 #include "kq/image/Image.h"
 
 namespace kq::data_generator {
-
-namespace {
-
-constexpr const char* texture_folder = "en_rd/textures/";
-
-} // namespace
 
 // The engine's PNG writer stores the image's last row first, so the rows are
 // laid in bottom up: the file then reads back the right way up.

@@ -58,7 +58,7 @@ public:                                                                         
     }                                                                                                              \
     int32_t Class::type_id() const { return Class::static_type_id(); }                                             \
     namespace {                                                                                                    \
-    const int32_t KQ_TYPE_ID_CONCAT(kq_type_id_registration_, __LINE__) = Class::static_type_id();                \
+    const int32_t KQ_TYPE_ID_CONCAT(kq_type_id_registration_, __COUNTER__) = Class::static_type_id();              \
     }
 
 #define KQ_TYPE_ID_CONCAT_INNER(a, b) a##b

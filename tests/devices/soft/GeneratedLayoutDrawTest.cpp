@@ -22,24 +22,12 @@ namespace {
 
 using namespace kq::graphics;
 using kq::test_support::argb;
+using kq::test_support::blended;
 using kq::test_support::first_difference;
 using kq::test_support::Picture;
-using kq::test_support::product;
 
-constexpr uint32_t frame_width = 320;
-constexpr uint32_t frame_height = 200;
-
-// source over destination with the source's alpha, channel by channel.
-uint32_t blended(uint32_t source, uint32_t destination)
-{
-    const uint32_t a = source >> 24;
-    uint32_t result = 0xFF000000u;
-    for (uint32_t shift = 0; shift < 24; shift += 8) {
-        const uint32_t value = product((source >> shift) & 0xFF, a) + product((destination >> shift) & 0xFF, 255 - a);
-        result |= std::min(255u, value) << shift;
-    }
-    return result;
-}
+constexpr uint32_t layout_frame_width = 320;
+constexpr uint32_t layout_frame_height = 200;
 
 } // namespace
 
@@ -57,7 +45,7 @@ TEST(GeneratedLayoutDraw, TheDemoLayoutDrawsAndHitTestsAsGenerated)
         std::make_shared<kq::base_game::SelectionMaskResourceContext>(streams);
     data.manager()->contexts()["rt_level_desc"] = std::make_shared<kq::base_game::LevelDescResourceContext>(streams);
 
-    const kq::test_support::LoadedSoftDevice loaded(frame_width, frame_height);
+    const kq::test_support::LoadedSoftDevice loaded(layout_frame_width, layout_frame_height);
     const std::shared_ptr<GraphicsDevice>& device = loaded.device();
     kq::graphics_soft_pc::SoftGraphicsDevice* soft = &loaded.soft();
 
@@ -68,7 +56,7 @@ TEST(GeneratedLayoutDraw, TheDemoLayoutDrawsAndHitTestsAsGenerated)
         kq::user_interface::testing::FakeCursorSystem cursors;
         kq::user_interface::UserInterfaceContext context(render_context, cursors);
         kq::user_interface::SimpleUserInterfaceRenderer renderer(&context);
-        context.root()->set_size(float(frame_width), float(frame_height));
+        context.root()->set_size(float(layout_frame_width), float(layout_frame_height));
         const kq::base_game::LayeredControls layers(&context, context.root(), *desc);
 
         device->m_color[0] = 0.0f;
@@ -84,20 +72,21 @@ TEST(GeneratedLayoutDraw, TheDemoLayoutDrawsAndHitTestsAsGenerated)
         const auto& frame = soft->presented_frame();
         const Picture drawn{frame.width(), frame.height(), frame.pixels()};
 
-        Picture expected{frame_width, frame_height, std::vector<uint32_t>(frame_width * frame_height, argb(40, 60, 90, 255))};
+        Picture expected{layout_frame_width, layout_frame_height,
+                         std::vector<uint32_t>(layout_frame_width * layout_frame_height, argb(40, 60, 90, 255))};
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
                 const int dx = x - 32;
                 const int dy = y - 32;
                 if (dx * dx + dy * dy <= 24 * 24) {
-                    expected.m_pixels[size_t(60 + y) * frame_width + size_t(40 + x)] = argb(200, 120, 40, 255);
+                    expected.m_pixels[size_t(60 + y) * layout_frame_width + size_t(40 + x)] = argb(200, 120, 40, 255);
                 }
             }
         }
         // The layer's opacity 127.5 / 255 reaches the texel as alpha 128.
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
-                uint32_t& pixel = expected.m_pixels[size_t(40 + y) * frame_width + size_t(200 + x)];
+                uint32_t& pixel = expected.m_pixels[size_t(40 + y) * layout_frame_width + size_t(200 + x)];
                 pixel = blended(argb(255, 240, 160, 128), pixel);
             }
         }

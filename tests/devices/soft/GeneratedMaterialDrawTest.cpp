@@ -20,32 +20,19 @@ namespace {
 using namespace kq::graphics;
 using kq::render_system::TextVertex;
 using kq::test_support::argb;
+using kq::test_support::blended;
 using kq::test_support::first_difference;
 using kq::test_support::Picture;
-using kq::test_support::product;
 
-constexpr uint32_t frame_width = 32;
-constexpr uint32_t frame_height = 28;
-constexpr uint32_t background = 0xFF204060u;
+constexpr uint32_t material_frame_width = 32;
+constexpr uint32_t material_frame_height = 28;
+constexpr uint32_t material_background = 0xFF204060u;
 
 // sample_pattern.png as the generator writes it: texel (i, j) is
 // (32i, 64j, 255 - 32i) with alpha 255 - 7(i + 8j).
 uint32_t pattern_texel(uint32_t i, uint32_t j)
 {
     return argb(32 * i, 64 * j, 255 - 32 * i, 255 - 7 * (i + 8 * j));
-}
-
-// source x alpha + destination x (1 - alpha), channel by channel.
-uint32_t blended(uint32_t source, uint32_t destination)
-{
-    const uint32_t a = source >> 24;
-    uint32_t result = 0xFF000000u;
-    for (uint32_t shift = 0; shift < 24; shift += 8) {
-        const uint32_t value =
-            product((source >> shift) & 0xFF, a) + product((destination >> shift) & 0xFF, 255 - a);
-        result |= std::min(255u, value) << shift;
-    }
-    return result;
 }
 
 } // namespace
@@ -57,7 +44,7 @@ uint32_t blended(uint32_t source, uint32_t destination)
 TEST(GeneratedMaterialDraw, UserInterfaceMaterialGivesTheExpectedPixels)
 {
     kq::test_support::GeneratedRenderData data;
-    const kq::test_support::LoadedSoftDevice loaded(frame_width, frame_height);
+    const kq::test_support::LoadedSoftDevice loaded(material_frame_width, material_frame_height);
     const std::shared_ptr<GraphicsDevice>& device = loaded.device();
     kq::graphics_soft_pc::SoftGraphicsDevice* soft = &loaded.soft();
 
@@ -81,24 +68,25 @@ TEST(GeneratedMaterialDraw, UserInterfaceMaterialGivesTheExpectedPixels)
     parameters.m_render_context = &render_context;
     parameters.set_world(kq::mathematics::Matrix4x4<float>(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 0, 1));
 
-    device->m_color[0] = float(background & 0xFF) / 255.0f;
-    device->m_color[1] = float((background >> 8) & 0xFF) / 255.0f;
-    device->m_color[2] = float((background >> 16) & 0xFF) / 255.0f;
+    device->m_color[0] = float(material_background & 0xFF) / 255.0f;
+    device->m_color[1] = float((material_background >> 8) & 0xFF) / 255.0f;
+    device->m_color[2] = float((material_background >> 16) & 0xFF) / 255.0f;
     device->m_color[3] = 1.0f;
     device->clear(cf_target | cf_z_buffer | cf_stencil, 1.0f, 0);
     device->begin_scene();
-    device->set_scissor_rect(12, 0, int32_t(frame_width), 22);
+    device->set_scissor_rect(12, 0, int32_t(material_frame_width), 22);
     instance.render(parameters, quad);
     device->end_scene();
     device->present();
     const auto& frame = soft->presented_frame();
     const Picture drawn{frame.width(), frame.height(), frame.pixels()};
 
-    Picture expected{frame_width, frame_height, std::vector<uint32_t>(frame_width * frame_height, background)};
+    Picture expected{material_frame_width, material_frame_height,
+                     std::vector<uint32_t>(material_frame_width * material_frame_height, material_background)};
     for (uint32_t y = 20; y < 22; ++y) {
         for (uint32_t x = 12; x < 18; ++x) {
             const uint32_t texel = pattern_texel(x - 10, y - 20) & 0xFFFF00FFu;
-            expected.m_pixels[size_t(y) * frame_width + x] = blended(texel, background);
+            expected.m_pixels[size_t(y) * material_frame_width + x] = blended(texel, material_background);
         }
     }
     EXPECT_EQ(first_difference(drawn, expected), "");

@@ -15,7 +15,7 @@ using kq::test_support::product;
 using kq::test_support::SoftDeviceFixture;
 using kq::test_support::Vertex;
 
-constexpr uint32_t background = 0xFF203040u;
+constexpr uint32_t raster_background = 0xFF203040u;
 
 // Runs a drawing with the fast paths on and with the general path only.
 void for_both_paths(const std::function<void(SoftDeviceFixture&, bool)>& test)
@@ -32,7 +32,7 @@ void for_both_paths(const std::function<void(SoftDeviceFixture&, bool)>& test)
 Picture expected_picture(uint32_t width, uint32_t height, int32_t left, int32_t top, int32_t right, int32_t bottom,
                          const std::function<uint32_t(int32_t, int32_t)>& inside)
 {
-    Picture picture{width, height, std::vector<uint32_t>(size_t(width) * height, background)};
+    Picture picture{width, height, std::vector<uint32_t>(size_t(width) * height, raster_background)};
     for (int32_t y = top; y < bottom; ++y) {
         for (int32_t x = left; x < right; ++x) {
             picture.m_pixels[size_t(y) * width + size_t(x)] = inside(x, y);
@@ -60,7 +60,7 @@ TEST(RasterizerTest, OneToOneQuadAtHalfPixelOffsetsReproducesItsTexture)
                                  + (blended ? ", blended" : ""));
                     const auto texels = SoftDeviceFixture::random_texels(37, 23, kind);
                     auto texture = f.texture(37, 23, texels);
-                    f.begin(background);
+                    f.begin(raster_background);
                     f.device().set_texture(texture, 0);
                     f.modulate_texture();
                     f.filter(filter);
@@ -70,7 +70,7 @@ TEST(RasterizerTest, OneToOneQuadAtHalfPixelOffsetsReproducesItsTexture)
                     f.draw_quad(SoftDeviceFixture::quad(4.5f, 6.5f, 41.5f, 29.5f, 0, 0, 1, 1));
                     const Picture expected = expected_picture(64, 48, 5, 7, 42, 30, [&](int32_t x, int32_t y) {
                         const uint32_t texel = texels[size_t(y - 7) * 37 + size_t(x - 5)];
-                        return blended ? over(texel, background) : texel | 0xFF000000u;
+                        return blended ? over(texel, raster_background) : texel | 0xFF000000u;
                     });
                     EXPECT_EQ(first_difference(f.end(), expected), "");
                 }
@@ -85,7 +85,7 @@ TEST(RasterizerTest, TexelCentresSurviveCoordinatesDividedByAnUnevenSize)
     for_both_paths([](SoftDeviceFixture& f, bool) {
         const auto texels = SoftDeviceFixture::random_texels(50, 20, 0);
         auto texture = f.texture(50, 20, texels);
-        f.begin(background);
+        f.begin(raster_background);
         f.device().set_texture(texture, 0);
         f.modulate_texture();
         f.filter(ssv_filter_linear);
@@ -102,7 +102,7 @@ TEST(RasterizerTest, ScissorIsExclusiveOnTheRightAndBottomAndOnlyWhileEnabled)
 {
     for_both_paths([](SoftDeviceFixture& f, bool) {
         const uint32_t color = 0xFFC08040u;
-        f.begin(background);
+        f.begin(raster_background);
         f.device().set_scissor_rect(10, 5, 20, 15);
         f.device().set_render_state(rsi_scissor_test_enable, rsv_true);
         f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 63.5f, 47.5f, 0, 0, 1, 1, color));
@@ -112,7 +112,7 @@ TEST(RasterizerTest, ScissorIsExclusiveOnTheRightAndBottomAndOnlyWhileEnabled)
                   "");
 
         // Clears keep to the scissor too; off, draws cover everything.
-        f.begin(background);
+        f.begin(raster_background);
         f.device().set_render_state(rsi_scissor_test_enable, rsv_false);
         f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 63.5f, 47.5f, 0, 0, 1, 1, color));
         const Picture full = f.end();
@@ -126,7 +126,7 @@ TEST(RasterizerTest, ScissorIsExclusiveOnTheRightAndBottomAndOnlyWhileEnabled)
 TEST(RasterizerTest, ClearKeepsToTheScissorWhileItIsOn)
 {
     SoftDeviceFixture f;
-    f.begin(background);
+    f.begin(raster_background);
     f.device().set_scissor_rect(1, 2, 3, 4);
     f.device().set_render_state(rsi_scissor_test_enable, rsv_true);
     f.begin(0xFFFFFFFFu);
@@ -174,7 +174,7 @@ TEST(RasterizerTest, EveryPairOfBlendFactorsBlendsAsTheTableSays)
         const auto sprite_texels = SoftDeviceFixture::random_texels(5, 3, 1);
         auto floor_texture = f.texture(64, 48, floor_texels);
         auto sprite = f.texture(5, 3, sprite_texels);
-        f.begin(background);
+        f.begin(raster_background);
         f.modulate_texture();
         f.device().set_texture(floor_texture, 0);
         f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 63.5f, 47.5f, 0, 0, 1, 1));
@@ -224,7 +224,7 @@ TEST(RasterizerTest, MixedWindingsCoverEveryPixelOnce)
         EXPECT_EQ(first_difference(f.end(), [&] {
                       Picture p = expected_picture(64, 48, 3, 4, 31, 21, [&](int32_t, int32_t) { return color; });
                       for (uint32_t& pixel : p.m_pixels) {
-                          pixel = pixel == background ? 0xFF000000u : pixel;
+                          pixel = pixel == raster_background ? 0xFF000000u : pixel;
                       }
                       return p;
                   }()),
@@ -259,9 +259,9 @@ TEST(RasterizerTest, CullModesDropTrianglesOfTheirWinding)
         uint32_t m_at_top_right;   // covered by the clockwise triangle (0, 1, 2)
         uint32_t m_at_bottom_left; // covered by the counter-clockwise one (0, 3, 2)
     };
-    for (const Case& c : {Case{rsv_cull_mode_none, color, color}, Case{rsv_cull_mode_cw, background, color},
-                          Case{rsv_cull_mode_ccw, color, background}}) {
-        f.begin(background);
+    for (const Case& c : {Case{rsv_cull_mode_none, color, color}, Case{rsv_cull_mode_cw, raster_background, color},
+                          Case{rsv_cull_mode_ccw, color, raster_background}}) {
+        f.begin(raster_background);
         f.device().set_render_state(rsi_cull_mode, c.m_mode);
         f.draw(vertices, {0, 1, 2, 0, 3, 2});
         const Picture picture = f.end();
@@ -299,7 +299,7 @@ TEST(RasterizerTest, BilinearFilteringAtHalfAndDoubleSize)
         auto texture = f.texture(8, 8, texels);
         for (const int32_t side : {4, 16}) {
             SCOPED_TRACE("drawn " + std::to_string(side) + " pixels wide");
-            f.begin(background);
+            f.begin(raster_background);
             f.device().set_texture(texture, 0);
             f.modulate_texture();
             f.filter(ssv_filter_linear);
@@ -338,7 +338,7 @@ TEST(RasterizerTest, AddressModesOutsideTheTexture)
         auto texture = f.texture(4, 3, texels);
         for (const Case& c : cases) {
             SCOPED_TRACE("address mode " + std::to_string(c.m_mode));
-            f.begin(background);
+            f.begin(raster_background);
             f.device().set_texture(texture, 0);
             f.modulate_texture();
             f.filter(ssv_filter_point);
@@ -359,7 +359,7 @@ TEST(RasterizerTest, AddressModesOutsideTheTexture)
 TEST(RasterizerTest, ColourWritesOffDrawNothing)
 {
     SoftDeviceFixture f;
-    f.begin(background);
+    f.begin(raster_background);
     f.device().set_render_state(rsi_color0_write_mask, rsv_mask_disable);
     f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 63.5f, 47.5f, 0, 0, 1, 1, 0xFFFFFFFFu));
     EXPECT_EQ(first_difference(f.end(), expected_picture(64, 48, 0, 0, 0, 0, nullptr)), "");
@@ -368,7 +368,7 @@ TEST(RasterizerTest, ColourWritesOffDrawNothing)
 TEST(RasterizerTest, VertexColoursAreInterpolated)
 {
     SoftDeviceFixture f;
-    f.begin(background);
+    f.begin(raster_background);
     const uint32_t left = kq::test_support::vertex_color(0xFF000000u);
     const uint32_t right = kq::test_support::vertex_color(0xFFFF0000u);
     // Red rises by 255 over 51 pixels: 5 per pixel, exactly at pixel centres.
@@ -391,7 +391,7 @@ TEST(RasterizerTest, FixedFunctionStagesCombineTheirOperands)
     for_both_paths([&](SoftDeviceFixture& f, bool) {
         const auto texels = SoftDeviceFixture::random_texels(6, 5, 1);
         auto texture = f.texture(6, 5, texels);
-        f.begin(background);
+        f.begin(raster_background);
         f.device().set_texture(texture, 0);
         const auto color_of = [](uint32_t c) {
             return kq::image::Color4<float>(float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f,

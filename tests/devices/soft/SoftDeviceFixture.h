@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,18 @@ inline uint32_t argb(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return (a
 
 // round(a * b / 255), written independently of the device's form.
 inline uint32_t product(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
+
+// source x alpha + destination x (1 - alpha), channel by channel; the result is opaque.
+inline uint32_t blended(uint32_t source, uint32_t destination)
+{
+    const uint32_t a = source >> 24;
+    uint32_t result = 0xFF000000u;
+    for (uint32_t shift = 0; shift < 24; shift += 8) {
+        const uint32_t value = product((source >> shift) & 0xFF, a) + product((destination >> shift) & 0xFF, 255 - a);
+        result |= std::min(255u, value) << shift;
+    }
+    return result;
+}
 
 inline uint32_t random_below(uint32_t n)
 {

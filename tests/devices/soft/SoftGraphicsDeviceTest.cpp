@@ -22,7 +22,7 @@ using kq::test_support::random_below;
 using kq::test_support::SoftDeviceFixture;
 using kq::test_support::Vertex;
 
-constexpr uint32_t background = 0xFF000000u;
+constexpr uint32_t device_background = 0xFF000000u;
 
 GraphicsDeviceSettings settings_of(int32_t width, int32_t height, void* window = nullptr)
 {
@@ -289,7 +289,7 @@ TEST(SoftGraphicsDeviceTest, ADrawOwnsItsVerticesIndicesAndTexels)
         f.device().set_fast_paths(fast);
         const auto old_texels = SoftDeviceFixture::random_texels(8, 8, 0);
         auto texture = f.texture(8, 8, old_texels);
-        f.begin(background);
+        f.begin(device_background);
         f.device().set_texture(texture, 0);
         f.modulate_texture();
         std::vector<Vertex> vertices = SoftDeviceFixture::quad(-0.5f, -0.5f, 7.5f, 7.5f, 0, 0, 1, 1);
@@ -311,7 +311,7 @@ TEST(SoftGraphicsDeviceTest, ADrawOwnsItsVerticesIndicesAndTexels)
                 ASSERT_EQ(picture.at(x, y), old_texels[y * 8 + x]) << x << ", " << y;
             }
         }
-        EXPECT_EQ(picture.at(20, 20), background);
+        EXPECT_EQ(picture.at(20, 20), device_background);
     }
 }
 
@@ -328,12 +328,12 @@ TEST(SoftGraphicsDeviceTest, NonIndexedDrawsReadTwiceTheCountOfVertices)
         uint32_t m_count;
         uint32_t m_lower_left; // only the second triangle covers it
     };
-    for (const Case& c : {Case{3, 0xFFFFFFFFu}, Case{2, background}, Case{1, background}}) {
-        f.begin(background);
+    for (const Case& c : {Case{3, 0xFFFFFFFFu}, Case{2, device_background}, Case{1, device_background}}) {
+        f.begin(device_background);
         f.device().draw_user_primitives(pt_triangle_list, c.m_count, vertices.data(), vf_textured);
         const Picture picture = f.end();
         EXPECT_EQ(picture.at(1, 8), c.m_lower_left) << c.m_count;
-        EXPECT_EQ(picture.at(8, 1), c.m_count >= 2 ? 0xFFFFFFFFu : background) << c.m_count;
+        EXPECT_EQ(picture.at(8, 1), c.m_count >= 2 ? 0xFFFFFFFFu : device_background) << c.m_count;
     }
 }
 
@@ -343,7 +343,7 @@ TEST(SoftGraphicsDeviceTest, DrawsThatCannotShowAnythingAreIgnored)
     const auto vertices = SoftDeviceFixture::quad(-0.5f, -0.5f, 9.5f, 9.5f, 0, 0, 1, 1);
     const std::vector<uint16_t> indices = {0, 1, 2, 0, 2, 3};
     const std::vector<uint16_t> beyond = {0, 1, 7, 0, 2, 9};
-    f.begin(background);
+    f.begin(device_background);
     auto& device = f.device();
     device.draw_indexed_user_primitives(pt_triangle_list, 2, 4, nullptr, vertices.data(), vf_textured);
     device.draw_indexed_user_primitives(pt_triangle_list, 2, 4, indices.data(), nullptr, vf_textured);
@@ -354,17 +354,17 @@ TEST(SoftGraphicsDeviceTest, DrawsThatCannotShowAnythingAreIgnored)
     device.draw_user_primitives(pt_triangle_list, 0, vertices.data(), vf_textured);
     device.draw_user_primitives(pt_triangle_list, 3, nullptr, vf_textured);
     const Picture picture = f.end();
-    EXPECT_EQ(first_difference(picture, Picture{64, 48, std::vector<uint32_t>(64 * 48, background)}), "");
+    EXPECT_EQ(first_difference(picture, Picture{64, 48, std::vector<uint32_t>(64 * 48, device_background)}), "");
 }
 
 TEST(SoftGraphicsDeviceTest, StatesStaySetAcrossDrawsAndFrames)
 {
     SoftDeviceFixture f;
-    f.begin(background);
+    f.begin(device_background);
     f.blend(rsv_blend_one, rsv_blend_one);
     f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1, 0xFF101010u));
     f.end();
-    f.begin(background);
+    f.begin(device_background);
     f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1, 0xFF101010u));
     f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1, 0xFF101010u));
     EXPECT_EQ(f.end().at(1, 1), 0xFF202020u);
@@ -379,7 +379,7 @@ TEST(SoftGraphicsDeviceTest, ReleaseLetsGoOfTexturesAndShaders)
     shader->load(file);
     f.device().set_texture(texture, 3);
     shader->activate();
-    f.begin(background);
+    f.begin(device_background);
     f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1));
     f.device().release();
     EXPECT_EQ(texture.use_count(), 1);
@@ -416,7 +416,7 @@ TEST(SoftGraphicsDeviceTest, TexturesAreMadeOnALoadingThreadWhileTheMainThreadDr
     });
     int frames = 0;
     while (!done || frames < 5) {
-        f.begin(background);
+        f.begin(device_background);
         f.modulate_texture();
         std::vector<std::shared_ptr<DeviceTexture>> textures;
         {
@@ -434,7 +434,7 @@ TEST(SoftGraphicsDeviceTest, TexturesAreMadeOnALoadingThreadWhileTheMainThreadDr
     }
     loader.join();
     // The last texture drawn alone shows its bytes.
-    f.begin(background);
+    f.begin(device_background);
     f.device().set_texture(loaded.back(), 0);
     f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 7.5f, 7.5f, 0, 0, 1, 1));
     EXPECT_EQ(f.end().at(3, 3), 0xFF272727u);

@@ -26,26 +26,13 @@ namespace {
 
 using namespace kq::graphics;
 using kq::test_support::argb;
+using kq::test_support::blended;
 using kq::test_support::first_difference;
 using kq::test_support::Picture;
-using kq::test_support::product;
 
-constexpr uint32_t frame_width = 176;
-constexpr uint32_t frame_height = 52;
-constexpr uint32_t background = 0xFF30507Au;
-
-// source x alpha + destination x (1 - alpha), channel by channel.
-uint32_t blended(uint32_t source, uint32_t destination)
-{
-    const uint32_t a = source >> 24;
-    uint32_t result = 0xFF000000u;
-    for (uint32_t shift = 0; shift < 24; shift += 8) {
-        const uint32_t value =
-            product((source >> shift) & 0xFF, a) + product((destination >> shift) & 0xFF, 255 - a);
-        result |= std::min(255u, value) << shift;
-    }
-    return result;
-}
+constexpr uint32_t text_frame_width = 176;
+constexpr uint32_t text_frame_height = 52;
+constexpr uint32_t text_background = 0xFF30507Au;
 
 // The font texture as the generator wrote it, and the expected look of one
 // line laid over a picture from its texels: every glyph's cell 1:1, snapped
@@ -87,7 +74,7 @@ public:
                 for (int32_t i = 0; i < w; ++i) {
                     const uint32_t source = texel(tx + i, ty + n) & color_mask;
                     inked += (source >> 24) > 128 ? 1 : 0;
-                    uint32_t& pixel = picture.m_pixels[size_t(bottom - h + n) * frame_width + size_t(left + i)];
+                    uint32_t& pixel = picture.m_pixels[size_t(bottom - h + n) * text_frame_width + size_t(left + i)];
                     pixel = blended(source, pixel);
                 }
             }
@@ -123,12 +110,12 @@ TEST(TextDraw, LabelsOfTheGeneratedFontsGiveTheExpectedPixels)
         std::make_shared<kq::base_game::FontsManager>(std::make_shared<kq::base_game_pc::FreeTypeFontRasterizer>()));
 
     {
-        kq::test_support::LoadedSoftDevice soft(frame_width, frame_height);
+        kq::test_support::LoadedSoftDevice soft(text_frame_width, text_frame_height);
         auto render_context = std::make_shared<kq::render_system::RenderContext>(soft.device());
         kq::user_interface::testing::FakeCursorSystem cursors;
         kq::user_interface::UserInterfaceContext context(render_context, cursors);
         kq::user_interface::SimpleUserInterfaceRenderer renderer(&context);
-        context.root()->set_size(float(frame_width), float(frame_height));
+        context.root()->set_size(float(text_frame_width), float(text_frame_height));
 
         auto label = std::make_shared<kq::user_interface::TrueTypeTextControl>(&context, "label", "courier", 18, 2);
         label->text = L"Tova Merel 42!";
@@ -147,9 +134,9 @@ TEST(TextDraw, LabelsOfTheGeneratedFontsGiveTheExpectedPixels)
         context.root()->add_child(count);
 
         GraphicsDevice& device = *soft.device();
-        device.m_color[0] = float(background & 0xFF) / 255.0f;
-        device.m_color[1] = float((background >> 8) & 0xFF) / 255.0f;
-        device.m_color[2] = float((background >> 16) & 0xFF) / 255.0f;
+        device.m_color[0] = float(text_background & 0xFF) / 255.0f;
+        device.m_color[1] = float((text_background >> 8) & 0xFF) / 255.0f;
+        device.m_color[2] = float((text_background >> 16) & 0xFF) / 255.0f;
         device.m_color[3] = 1.0f;
         device.clear(cf_target | cf_z_buffer | cf_stencil, 1.0f, 0);
         device.begin_scene();
@@ -160,7 +147,8 @@ TEST(TextDraw, LabelsOfTheGeneratedFontsGiveTheExpectedPixels)
         const auto& frame = soft.soft().presented_frame();
         const Picture drawn{frame.width(), frame.height(), frame.pixels()};
 
-        Picture expected{frame_width, frame_height, std::vector<uint32_t>(frame_width * frame_height, background)};
+        Picture expected{text_frame_width, text_frame_height,
+                         std::vector<uint32_t>(text_frame_width * text_frame_height, text_background)};
         EXPECT_GT(LineLayer(L"courier_18_bold.png").lay(expected, *label->font, *label, 6, 4, 0xFF000000u), 100);
         EXPECT_GT(LineLayer(L"book antiqua_20_bold.png").lay(expected, *count->font, *count, 100, 20, 0xFFFFFFFFu), 20);
         EXPECT_EQ(first_difference(drawn, expected), "");

@@ -27,13 +27,13 @@ using namespace kq::graphics;
 using namespace kq::user_interface;
 using kq::mathematics::Vector2;
 using kq::test_support::argb;
+using kq::test_support::blended;
 using kq::test_support::first_difference;
 using kq::test_support::Picture;
-using kq::test_support::product;
 
-constexpr uint32_t frame_width = 128;
-constexpr uint32_t frame_height = 80;
-constexpr uint32_t background = 0xFF204060u;
+constexpr uint32_t ui_frame_width = 128;
+constexpr uint32_t ui_frame_height = 80;
+constexpr uint32_t ui_background = 0xFF204060u;
 
 // Draws the slider's track and, over it, the check box's mark: the two
 // quad primitives as a renderable of the game would hold them.
@@ -110,19 +110,6 @@ struct Axis
     }
 };
 
-// source x alpha + destination x (1 - alpha), channel by channel.
-uint32_t blended(uint32_t source, uint32_t destination)
-{
-    const uint32_t a = source >> 24;
-    uint32_t result = 0xFF000000u;
-    for (uint32_t shift = 0; shift < 24; shift += 8) {
-        const uint32_t value =
-            product((source >> shift) & 0xFF, a) + product((destination >> shift) & 0xFF, 255 - a);
-        result |= std::min(255u, value) << shift;
-    }
-    return result;
-}
-
 struct Clip
 {
     int left, top, right, bottom;
@@ -131,14 +118,14 @@ struct Clip
 // Lays a quad strip at (x, y) over the expected picture within the clip.
 void lay(Picture& picture, const Atlas& atlas, int x, int y, const Axis& across, const Axis& down, const Clip& clip)
 {
-    for (int py = std::max(clip.top, 0); py < std::min<int>(clip.bottom, int(frame_height)); ++py) {
-        for (int px = std::max(clip.left, 0); px < std::min<int>(clip.right, int(frame_width)); ++px) {
+    for (int py = std::max(clip.top, 0); py < std::min<int>(clip.bottom, int(ui_frame_height)); ++py) {
+        for (int px = std::max(clip.left, 0); px < std::min<int>(clip.right, int(ui_frame_width)); ++px) {
             const int u = across.texel_at(px - x);
             const int v = down.texel_at(py - y);
             if (u < 0 || v < 0) {
                 continue;
             }
-            uint32_t& pixel = picture.m_pixels[size_t(py) * frame_width + size_t(px)];
+            uint32_t& pixel = picture.m_pixels[size_t(py) * ui_frame_width + size_t(px)];
             pixel = blended(atlas.texel(u, v), pixel);
         }
     }
@@ -159,7 +146,7 @@ Axis straight(float length, float origin)
 TEST(UserInterfaceFrame, ASmallTreeDrawsAsLaidOutFromTheAtlas)
 {
     kq::test_support::GeneratedRenderData data;
-    const kq::test_support::LoadedSoftDevice loaded(frame_width, frame_height);
+    const kq::test_support::LoadedSoftDevice loaded(ui_frame_width, ui_frame_height);
     const std::shared_ptr<GraphicsDevice>& device = loaded.device();
     kq::graphics_soft_pc::SoftGraphicsDevice* soft = &loaded.soft();
     const Atlas atlas(*data.manager());
@@ -170,7 +157,7 @@ TEST(UserInterfaceFrame, ASmallTreeDrawsAsLaidOutFromTheAtlas)
         UserInterfaceContext context(render_context, cursors);
         SimpleUserInterfaceRenderer renderer(&context);
         BaseControl& root = *context.root();
-        root.set_size(float(frame_width), float(frame_height));
+        root.set_size(float(ui_frame_width), float(ui_frame_height));
         auto add = [&](BaseControl& parent, const char* name, float x, float y, float width, float height,
                        const std::shared_ptr<BaseControlRenderable>& renderable) {
             auto control = std::make_shared<BaseControl>(name, &context);
@@ -198,9 +185,9 @@ TEST(UserInterfaceFrame, ASmallTreeDrawsAsLaidOutFromTheAtlas)
         // Beyond the clip: the scissor keeps it off the picture.
         add(*clip, "beyond", 26, 0, 8, 8, std::make_shared<kq::base_game::BlackRectangleRenderable>(render_context));
 
-        device->m_color[0] = float(background & 0xFF) / 255.0f;
-        device->m_color[1] = float((background >> 8) & 0xFF) / 255.0f;
-        device->m_color[2] = float((background >> 16) & 0xFF) / 255.0f;
+        device->m_color[0] = float(ui_background & 0xFF) / 255.0f;
+        device->m_color[1] = float((ui_background >> 8) & 0xFF) / 255.0f;
+        device->m_color[2] = float((ui_background >> 16) & 0xFF) / 255.0f;
         device->m_color[3] = 1.0f;
         device->clear(cf_target | cf_z_buffer | cf_stencil, 1.0f, 0);
         device->begin_scene();
@@ -211,8 +198,9 @@ TEST(UserInterfaceFrame, ASmallTreeDrawsAsLaidOutFromTheAtlas)
         const auto& frame = soft->presented_frame();
         const Picture drawn{frame.width(), frame.height(), frame.pixels()};
 
-        Picture expected{frame_width, frame_height, std::vector<uint32_t>(frame_width * frame_height, background)};
-        const Clip screen{0, 0, int(frame_width), int(frame_height)};
+        Picture expected{ui_frame_width, ui_frame_height,
+                         std::vector<uint32_t>(ui_frame_width * ui_frame_height, ui_background)};
+        const Clip screen{0, 0, int(ui_frame_width), int(ui_frame_height)};
         lay(expected, atlas, 4, 4, straight(8, 153), straight(8, 8), screen);
         lay(expected, atlas, 16, 2, Axis{{0, 8, 62, 70}, {181, 189, 223, 231}}, Axis{{0, 8, 28, 36}, {0, 8, 42, 50}},
             screen);

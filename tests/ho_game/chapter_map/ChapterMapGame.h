@@ -44,6 +44,9 @@ public:
     Names m_requests;
 };
 
+// The name the map's dialogs have among the screens.
+inline constexpr const char* click_dialog = "Click Dialog";
+
 inline GameHarness::Settings map_settings(std::vector<GameHarness::OptionOverride> options = {})
 {
     GameHarness::Settings settings;

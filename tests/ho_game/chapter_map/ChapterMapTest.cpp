@@ -31,12 +31,11 @@ namespace {
 
 using kq::ho_game::ChapterScreen;
 using kq::test_support::GameHarness;
+using kq::test_support::click_dialog;
 using kq::test_support::Names;
 using kq::test_support::recording;
 using kq::test_support::Slots;
 using kq::user_interface::BaseControl;
-
-const char* const dialog = "Click Dialog";
 
 // The developer chapter's levels, in its script's order.
 const Names developer_levels = {
@@ -374,7 +373,7 @@ TEST(ChapterMap, TheClockShowsTheCountdownAndTimeUpRestartsOnceClosed)
     screen.m_timer = -0.5f;
     game.step();
     EXPECT_EQ(clock_text(game, "chapter_0"), "00:00");
-    EXPECT_EQ(game.screens().front(), dialog);
+    EXPECT_EQ(game.screens().front(), click_dialog);
     EXPECT_FALSE(screen.m_is_timer_running);
     ASSERT_TRUE(game.settle());
     EXPECT_TRUE(screen.m_requests.empty());
@@ -463,7 +462,7 @@ TEST(ChapterMap, ChapterCompleteIsQueuedOnceAndFinishWaitsForTheDialog)
     map->show_level_done("level_12", true);
     ASSERT_TRUE(kq::test_support::show_map(game, map));
     game.step();
-    EXPECT_EQ(game.screens().front(), dialog);
+    EXPECT_EQ(game.screens().front(), click_dialog);
     ASSERT_TRUE(game.settle());
     EXPECT_TRUE(screen.m_requests.empty());
     game.click_at(512, 384);

@@ -23,12 +23,11 @@ namespace {
 
 using kq::ho_game::ChapterScreen;
 using kq::test_support::GameHarness;
+using kq::test_support::click_dialog;
 using kq::test_support::Names;
 using kq::test_support::recording;
 using kq::user_interface::BaseControl;
 using Files = std::vector<std::pair<std::string, std::string>>;
-
-const char* const dialog = "Click Dialog";
 
 std::string read_file(const std::string& path)
 {
@@ -265,8 +264,8 @@ TEST(FreePlay, PagesPauseAfterATimedPlayThroughAndShowRecordsWhenActive)
         game.screens_manager().pop_screen();
         EXPECT_EQ(game.screens().front(), page);
         ASSERT_TRUE(game.settle());
-        EXPECT_EQ(game.screens().front(), dialog);
-        const auto time = game.find(std::string(dialog) + "/label");
+        EXPECT_EQ(game.screens().front(), click_dialog);
+        const auto time = game.find(std::string(click_dialog) + "/label");
         ASSERT_TRUE(time);
         ASSERT_TRUE(game.settle());
         game.click_at(512, 384);

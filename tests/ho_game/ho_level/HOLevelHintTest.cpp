@@ -23,22 +23,12 @@
 #include "kq/user_interface/TrueTypeTextControl.h"
 
 using kq::test_support::HOLevelGame;
+using kq::test_support::number_on;
 using kq::test_support::ProbeHOLevel;
 using kq::test_support::SceneLayer;
 using Names = std::vector<std::string>;
 
 namespace {
-
-std::wstring number_on(const ProbeHOLevel& level, const std::string& host)
-{
-    std::wstring text;
-    for (const auto& child : level.m_tickets.at(host)->m_ticket_layer->children()) {
-        if (auto label = std::dynamic_pointer_cast<kq::user_interface::TrueTypeTextControl>(child)) {
-            text += label->text;
-        }
-    }
-    return text;
-}
 
 bool shown(const ProbeHOLevel& level, const std::string& menu_layer)
 {

@@ -5,11 +5,13 @@
 #include "ho_game/BaseItem.h"
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/ScreensManager.h"
+#include "ho_game/Ticket.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/LevelDescItem.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/input_system_pc/WinMouseInputDevice.h"
+#include "kq/user_interface/TrueTypeTextControl.h"
 #include "kq/user_interface_pc/Window.h"
 #include "kq/user_interface_pc/WindowsUserInterfaceInputEventListener.h"
 
@@ -136,6 +138,17 @@ int HOLevelGame::count_sounds(const std::string& name)
 {
     const std::vector<std::string> sounds = m_game.take_sounds();
     return int(std::count(sounds.begin(), sounds.end(), name));
+}
+
+std::wstring number_on(const ProbeHOLevel& level, const std::string& host)
+{
+    std::wstring text;
+    for (const auto& child : level.m_tickets.at(host)->m_ticket_layer->children()) {
+        if (auto label = std::dynamic_pointer_cast<user_interface::TrueTypeTextControl>(child)) {
+            text += label->text;
+        }
+    }
+    return text;
 }
 
 } // namespace kq::test_support

@@ -90,4 +90,7 @@ public:
     CompletionGameScreen* m_screen = nullptr;
 };
 
+// The number drawn on the ticket of the item hosted by the named layer.
+std::wstring number_on(const ProbeHOLevel& level, const std::string& host);
+
 } // namespace kq::test_support

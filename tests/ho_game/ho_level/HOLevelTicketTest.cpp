@@ -16,6 +16,7 @@
 #include "kq/user_interface/TrueTypeTextControl.h"
 
 using kq::test_support::HOLevelGame;
+using kq::test_support::number_on;
 using kq::test_support::ProbeHOLevel;
 using kq::test_support::SceneLayer;
 using Names = std::vector<std::string>;
@@ -39,17 +40,6 @@ Names dependencies(const ProbeHOLevel& level, const std::string& host)
 }
 
 // The number written on the ticket, empty when none.
-std::wstring number_on(const ProbeHOLevel& level, const std::string& host)
-{
-    std::wstring text;
-    for (const auto& child : level.m_tickets.at(host)->m_ticket_layer->children()) {
-        if (auto label = std::dynamic_pointer_cast<kq::user_interface::TrueTypeTextControl>(child)) {
-            text += label->text;
-        }
-    }
-    return text;
-}
-
 } // namespace
 
 TEST(HOLevelTicket, TicketsGoUnderTheirHostsAndDependOnTheTicketsTheirNamesList)

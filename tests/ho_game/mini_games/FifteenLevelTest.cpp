@@ -16,28 +16,12 @@
 using kq::ho_game::FifteensLevelScreen;
 using kq::test_support::MiniGameGame;
 using kq::test_support::MiniGamePlayer;
+using kq::test_support::cells;
 using kq::test_support::Names;
+using kq::test_support::x_of;
+using kq::test_support::y_of;
 
 namespace {
-
-float x_of(const kq::user_interface::BaseControl& control)
-{
-    return control.local_transform().e41;
-}
-
-float y_of(const kq::user_interface::BaseControl& control)
-{
-    return control.local_transform().e42;
-}
-
-std::map<std::string, int> cells(const FifteensLevelScreen& level)
-{
-    std::map<std::string, int> current;
-    for (const auto& entry : level.m_stones) {
-        current[entry.first] = entry.second.m_current_cell;
-    }
-    return current;
-}
 
 std::string stone_in(const FifteensLevelScreen& level, int cell)
 {

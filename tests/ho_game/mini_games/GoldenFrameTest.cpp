@@ -50,12 +50,12 @@ Picture opaque_copy(Picture picture)
     return picture;
 }
 
-int32_t x_of(const kq::user_interface::BaseControl& control)
+int32_t pixel_x_of(const kq::user_interface::BaseControl& control)
 {
     return int32_t(control.local_transform().e41);
 }
 
-int32_t y_of(const kq::user_interface::BaseControl& control)
+int32_t pixel_y_of(const kq::user_interface::BaseControl& control)
 {
     return int32_t(control.local_transform().e42);
 }
@@ -85,7 +85,8 @@ TEST(MiniGameGoldenFrame, TheStatueAtRest)
     ASSERT_EQ(scene.m_width, 800u);
     for (const auto& entry : level->m_pieces) {
         const auto& holder = *level->m_holders.at(entry.first);
-        draw_over(scene, texture_picture("statue_loose_" + entry.first + ".png"), x_of(holder), y_of(holder));
+        draw_over(scene, texture_picture("statue_loose_" + entry.first + ".png"), pixel_x_of(holder),
+                  pixel_y_of(holder));
     }
     const Picture frame = opaque_copy(game.m_game.capture_frame());
     const Picture expected = opaque_copy(scene);
@@ -107,8 +108,8 @@ TEST(MiniGameGoldenFrame, TheFifteenAtRest)
     ASSERT_EQ(scene.m_width, 800u);
     draw_over(scene, texture_picture("fifteen_board.png"), 212, 284);
     for (const auto& entry : level->m_stones) {
-        draw_over(scene, texture_picture("fifteen_" + entry.first + ".png"), x_of(*entry.second.m_holder),
-                  y_of(*entry.second.m_holder));
+        draw_over(scene, texture_picture("fifteen_" + entry.first + ".png"), pixel_x_of(*entry.second.m_holder),
+                  pixel_y_of(*entry.second.m_holder));
     }
     const Picture frame = opaque_copy(game.m_game.capture_frame());
     kq::test_support::expect_same_picture(crop(frame, plane_x, 100, 800, 668), crop(opaque_copy(scene), 0, 100, 800, 668),

@@ -1,19 +1,36 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ho_game/BaseGameLevelScreen.h"
+#include "ho_game/FifteensLevelScreen.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/ScreensManager.h"
 #include "kq/base_game/Parameter.h"
+#include "kq/user_interface/BaseControl.h"
 #include "support/GameHarness.h"
 
 namespace kq::test_support {
 
 using Names = std::vector<std::string>;
+
+// Where a control sits in its parent.
+inline float x_of(const user_interface::BaseControl& control) { return control.local_transform().e41; }
+inline float y_of(const user_interface::BaseControl& control) { return control.local_transform().e42; }
+
+// Each stone of the fifteen puzzle and the cell it stands in.
+inline std::map<std::string, int> cells(const ho_game::FifteensLevelScreen& level)
+{
+    std::map<std::string, int> current;
+    for (const auto& entry : level.m_stones) {
+        current[entry.first] = entry.second.m_current_cell;
+    }
+    return current;
+}
 
 // Writes down how the level screens end.
 class RecordingGameScreen : public ho_game::GameScreen

@@ -20,20 +20,13 @@ using kq::ho_game::FifteensLevelScreen;
 using kq::ho_game::StatueLevelScreen;
 using kq::test_support::MiniGameGame;
 using kq::test_support::MiniGamePlayer;
+using kq::test_support::cells;
 using kq::test_support::Names;
+using kq::test_support::x_of;
+using kq::test_support::y_of;
 using StoneCells = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
-
-float x_of(const kq::user_interface::BaseControl& control)
-{
-    return control.local_transform().e41;
-}
-
-float y_of(const kq::user_interface::BaseControl& control)
-{
-    return control.local_transform().e42;
-}
 
 template <class Screen>
 std::shared_ptr<Screen> built(MiniGameGame& game, const std::shared_ptr<Parameter>& state)
@@ -60,15 +53,6 @@ void place_the_rest(StatueLevelScreen& level)
             level.on_piece_drag_end(holder);
         }
     }
-}
-
-std::map<std::string, int> cells(const FifteensLevelScreen& level)
-{
-    std::map<std::string, int> current;
-    for (const auto& entry : level.m_stones) {
-        current[entry.first] = entry.second.m_current_cell;
-    }
-    return current;
 }
 
 StoneCells solved_cells()

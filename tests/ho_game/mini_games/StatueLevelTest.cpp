@@ -20,18 +20,10 @@ using kq::ho_game::StatuePiece;
 using kq::test_support::MiniGameGame;
 using kq::test_support::MiniGamePlayer;
 using kq::test_support::Names;
+using kq::test_support::x_of;
+using kq::test_support::y_of;
 
 namespace {
-
-float x_of(const kq::user_interface::BaseControl& control)
-{
-    return control.local_transform().e41;
-}
-
-float y_of(const kq::user_interface::BaseControl& control)
-{
-    return control.local_transform().e42;
-}
 
 // The index of the control among the plane's children.
 long index_in_plane(const StatueLevelScreen& level, const kq::user_interface::BaseControl* control)

@@ -27,13 +27,9 @@ using kq::test_support::Names;
 using kq::test_support::folder_files;
 using kq::test_support::list_on_disk;
 using kq::test_support::menu_settings;
+using kq::test_support::profiles;
 using kq::test_support::top_as;
-using WNames = std::vector<std::wstring>;
-
-kq::base_game::ProfilesManager& profiles()
-{
-    return *kq::base_game::ProfilesManagerProvider::current()->manager();
-}
+using kq::test_support::WNames;
 
 // From the main menu through the profiles screen's create button, at rest.
 CreateNewProfileScreen* open_new_profile(GameHarness& game)

@@ -14,11 +14,20 @@
 #include "ho_game/GameScreen.h"
 #include "ho_game/ScreensManager.h"
 #include "kq/base_game/BaseScreenControl.h"
+#include "kq/base_game/ProfilesManager.h"
+#include "kq/base_game/ProfilesManagerProvider.h"
 #include "support/GameHarness.h"
 
 namespace kq::test_support {
 
 using Names = std::vector<std::string>;
+using WNames = std::vector<std::wstring>;
+
+// The profiles of the running game.
+inline base_game::ProfilesManager& profiles()
+{
+    return *base_game::ProfilesManagerProvider::current()->manager();
+}
 
 // The game at its main menu, no splash, with the player given (none: a first start).
 inline GameHarness::Settings menu_settings(const std::wstring& player = L"Ann",

@@ -24,13 +24,9 @@ using kq::test_support::Names;
 using kq::test_support::folder_files;
 using kq::test_support::list_on_disk;
 using kq::test_support::menu_settings;
+using kq::test_support::profiles;
 using kq::test_support::top_as;
-using WNames = std::vector<std::wstring>;
-
-kq::base_game::ProfilesManager& profiles()
-{
-    return *kq::base_game::ProfilesManagerProvider::current()->manager();
-}
+using kq::test_support::WNames;
 
 // The players Ann (from the start) and then each of the others, added as
 // the new-player screen adds them, the last one current; saved.

@@ -68,14 +68,4 @@ inline long index_in_parent(const user_interface::BaseControl& control)
     return -1;
 }
 
-inline float x_of(const user_interface::BaseControl& control)
-{
-    return control.local_transform().e41;
-}
-
-inline float y_of(const user_interface::BaseControl& control)
-{
-    return control.local_transform().e42;
-}
-
 } // namespace kq::test_support

@@ -30,19 +30,6 @@ std::vector<std::string> sorted(std::vector<std::string> rows)
     return rows;
 }
 
-// Clicks the centre of an overlay with its photo on top, in the view.
-void click_overlay(PhotosGame& game, ProbePhotosLevel& level, const std::string& layout, const BaseControl& overlay)
-{
-    level.groups(layout).front()->bring_to_front();
-    level.groups(layout).front()->set_position(400, 300);
-    int32_t x = 0;
-    int32_t y = 0;
-    screen_centre(const_cast<BaseControl&>(overlay), x, y);
-    game.press_at(x, y);
-    game.release();
-    game.m_game.step();
-}
-
 std::shared_ptr<BaseControl> picture_back(const ProbePhotosLevel& level, const std::string& layout)
 {
     for (const auto& child : level.groups(layout).front()->children()) {

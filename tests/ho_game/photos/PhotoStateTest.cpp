@@ -132,18 +132,6 @@ std::shared_ptr<ProbePhotosLevel> round_trip(PhotosGame& game, ProbePhotosLevel&
     return rebuilt;
 }
 
-void click_overlay(PhotosGame& game, ProbePhotosLevel& level, const std::string& layout, const BaseControl& overlay)
-{
-    level.groups(layout).front()->bring_to_front();
-    level.groups(layout).front()->set_position(400, 300);
-    int32_t x = 0;
-    int32_t y = 0;
-    screen_centre(const_cast<BaseControl&>(overlay), x, y);
-    game.press_at(x, y);
-    game.release();
-    game.m_game.step();
-}
-
 // Assembles what is loose, clicks every listed object, waits out the completion.
 bool finish(PhotosGame& game, ProbePhotosLevel& level)
 {

@@ -235,6 +235,19 @@ void screen_centre(user_interface::BaseControl& control, int32_t& x, int32_t& y)
     y = int32_t(centre[1]);
 }
 
+void click_overlay(PhotosGame& game, ProbePhotosLevel& level, const std::string& layout,
+                   const user_interface::BaseControl& overlay)
+{
+    level.groups(layout).front()->bring_to_front();
+    level.groups(layout).front()->set_position(400, 300);
+    int32_t x = 0;
+    int32_t y = 0;
+    screen_centre(const_cast<user_interface::BaseControl&>(overlay), x, y);
+    game.press_at(x, y);
+    game.release();
+    game.m_game.step();
+}
+
 std::string tree_text(const base_game::Parameter& node, int depth)
 {
     std::ostringstream out;

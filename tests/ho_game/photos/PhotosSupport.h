@@ -104,6 +104,9 @@ public:
 
 // The screen point at the centre of a control.
 void screen_centre(user_interface::BaseControl& control, int32_t& x, int32_t& y);
+// Clicks the centre of an overlay with its photo on top, in the view.
+void click_overlay(PhotosGame& game, ProbePhotosLevel& level, const std::string& layout,
+                   const user_interface::BaseControl& overlay);
 // The tree as text, one node a line, indented by depth.
 std::string tree_text(const base_game::Parameter& node, int depth = 0);
 

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "SceneTestParts.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/SceneBuilder.h"
 #include "ho_game/SceneRow.h"
@@ -33,75 +34,35 @@ using kq::ho_game::SceneAnimationRow;
 using kq::ho_game::SceneBuilder;
 using kq::ho_game::SceneHandlerRow;
 using kq::ho_game::SceneRow;
+using kq::test_support::chain_animation;
 using kq::test_support::GameHarness;
+using kq::test_support::Layer;
+using kq::test_support::layout;
 using Names = std::vector<std::string>;
 
-// A layer: name, x, y, width, height.
-using Layer = std::tuple<std::string, int32_t, int32_t, int32_t, int32_t>;
-
-std::shared_ptr<kq::base_game::LevelDesc> layout(const std::vector<Layer>& layers)
-{
-    auto desc = std::make_shared<kq::base_game::LevelDesc>();
-    desc->m_original_width = 900;
-    desc->m_original_height = 500;
-    for (const auto& [name, x, y, w, h] : layers) {
-        kq::base_game::LevelDescItem item;
-        item.m_name = name;
-        item.m_bounds = {{x, y}, {x + w, y + h}};
-        item.m_texture_bounds = {{0, 0}, {64, 64}};
-        item.m_opacity = 255.0f;
-        item.m_texture_resource = kq::resource_manager::ResourceID("rt_texture", "demo_back.png", 0);
-        item.m_mask_resource = kq::resource_manager::ResourceID("rt_selection_mask", "", 0);
-        desc->m_items.push_back(item);
-    }
-    return desc;
-}
-
-const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>>& layouts()
+const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>>& forms_layouts()
 {
     static const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>> all = {
         {"forms_tools",
-         layout({{"back @", 0, 0, 900, 500},
-                 {"cup", 100, 100, 60, 40},
-                 {"pen", 300, 100, 60, 40},
-                 {"lamp", 300, 300, 60, 40},
-                 {"box -c", 500, 100, 60, 40},
-                 {"glow -c", 600, 300, 60, 40},
-                 {"slot -c", 700, 100, 60, 40},
-                 {"ticket -A [pen]", 310, 110, 30, 20},
-                 {"ticket -B -A [slot -c]", 710, 110, 30, 20}})},
+         layout(900, 500, {{"back @", 0, 0, 900, 500},
+                           {"cup", 100, 100, 60, 40},
+                           {"pen", 300, 100, 60, 40},
+                           {"lamp", 300, 300, 60, 40},
+                           {"box -c", 500, 100, 60, 40},
+                           {"glow -c", 600, 300, 60, 40},
+                           {"slot -c", 700, 100, 60, 40},
+                           {"ticket -A [pen]", 310, 110, 30, 20},
+                           {"ticket -B -A [slot -c]", 710, 110, 30, 20}})},
         // Every sword and axe is an item; the collage pieces wait for their group.
         {"forms_collage",
-         layout({{"back @", 0, 0, 900, 500},
-                 {"sword 1", 100, 100, 60, 40},
-                 {"axe", 300, 100, 60, 40},
-                 {"collage sword", 500, 100, 60, 40},
-                 {"collage", 100, 300, 60, 40},
-                 {"collage 2", 300, 300, 60, 40}})},
+         layout(900, 500, {{"back @", 0, 0, 900, 500},
+                           {"sword 1", 100, 100, 60, 40},
+                           {"axe", 300, 100, 60, 40},
+                           {"collage sword", 500, 100, 60, 40},
+                           {"collage", 100, 300, 60, 40},
+                           {"collage 2", 300, 300, 60, 40}})},
     };
     return all;
-}
-
-// "forms_chain": the track "box" moves from x 10 at 0 s to x 210 at 2 s,
-// with the markers "stage_1" at 1 s and "default_end" at 2 s.
-std::shared_ptr<kq::base_game::Animation> chain_animation()
-{
-    using kq::base_game::HierarchyAnimationTrack;
-    auto animation = std::make_shared<kq::base_game::Animation>();
-    auto track = std::make_shared<HierarchyAnimationTrack>();
-    track->m_name = "box";
-    for (const float t : {0.0f, 2.0f}) {
-        HierarchyAnimationTrack::Matrix place(1.0f);
-        place.e41 = 10.0f + 100.0f * t;
-        place.e42 = 20.0f;
-        track->m_transformation.add_key(place, t);
-        track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, 1), t);
-    }
-    track->m_visibility.add_key(true, 0.0f);
-    animation->m_tracks.push_back(track);
-    animation->add_marker(1.0f, "stage_1");
-    animation->add_marker(2.0f, "default_end");
-    return animation;
 }
 
 GameHarness::Settings forms_settings()
@@ -113,8 +74,8 @@ GameHarness::Settings forms_settings()
     settings.resource_edits.push_back(
         {"rt_level_desc", [](const kq::resource_manager::ResourceID& id,
                              std::shared_ptr<kq::resource_manager::BaseResource> loaded) {
-             const auto found = layouts().find(id.m_name);
-             return found == layouts().end() ? loaded
+             const auto found = forms_layouts().find(id.m_name);
+             return found == forms_layouts().end() ? loaded
                                              : std::shared_ptr<kq::resource_manager::BaseResource>(found->second);
          }});
     settings.resource_edits.push_back(
@@ -129,15 +90,15 @@ GameHarness::Settings forms_settings()
     return settings;
 }
 
-class RowScene : public BaseHOLevelScreen
+class FormsRowScene : public BaseHOLevelScreen
 {
 public:
-    RowScene(kq::ho_game::GameScreen* game, SceneRow row)
+    FormsRowScene(kq::ho_game::GameScreen* game, SceneRow row)
         : BaseHOLevelScreen(game->context(), "test_level", "test_key", game)
         , m_row(std::move(row))
     {
     }
-    ~RowScene() override { m_plane.reset(); }
+    ~FormsRowScene() override { m_plane.reset(); }
 
     void build_scene(const std::shared_ptr<Parameter>& state) override
     {
@@ -198,14 +159,14 @@ protected:
         m_game.game_screen().m_need_help_screen = false;
     }
 
-    std::shared_ptr<RowScene> build(const SceneRow& row, const std::shared_ptr<Parameter>& state = nullptr)
+    std::shared_ptr<FormsRowScene> build(const SceneRow& row, const std::shared_ptr<Parameter>& state = nullptr)
     {
-        auto scene = std::make_shared<RowScene>(&m_game.game_screen(), row);
+        auto scene = std::make_shared<FormsRowScene>(&m_game.game_screen(), row);
         scene->build_scene(state);
         return scene;
     }
 
-    bool show(const std::shared_ptr<RowScene>& scene)
+    bool show(const std::shared_ptr<FormsRowScene>& scene)
     {
         m_game.screens_manager().push_screen(scene, kq::base_game::sat_fade, false);
         return m_game.settle();
@@ -222,7 +183,7 @@ protected:
         return true;
     }
 
-    static float x_of(const RowScene& scene, const std::string& layer)
+    static float x_of(const FormsRowScene& scene, const std::string& layer)
     {
         return scene.m_scene_layers->find(layer)->local_transform().e41;
     }

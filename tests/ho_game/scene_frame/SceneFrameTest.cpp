@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "SceneTestParts.h"
 #include "ho_game/BaseItem.h"
 #include "ho_game/GameScreen.h"
 #include "ho_game/HelpScreen.h"
@@ -39,32 +40,14 @@ using kq::ho_game::BaseHOLevelScreen;
 using kq::ho_game::SceneBuilder;
 using kq::ho_game::SceneHandlerRow;
 using kq::ho_game::SceneRow;
+using kq::test_support::chain_animation;
 using kq::test_support::GameHarness;
+using kq::test_support::Layer;
+using kq::test_support::layout;
 using Names = std::vector<std::string>;
 
-// A layer: name, x, y, width, height.
-using Layer = std::tuple<std::string, int32_t, int32_t, int32_t, int32_t>;
-
-std::shared_ptr<kq::base_game::LevelDesc> layout(int32_t width, int32_t height, const std::vector<Layer>& layers)
-{
-    auto desc = std::make_shared<kq::base_game::LevelDesc>();
-    desc->m_original_width = width;
-    desc->m_original_height = height;
-    for (const auto& [name, x, y, w, h] : layers) {
-        kq::base_game::LevelDescItem item;
-        item.m_name = name;
-        item.m_bounds = {{x, y}, {x + w, y + h}};
-        item.m_texture_bounds = {{0, 0}, {64, 64}};
-        item.m_opacity = 255.0f;
-        item.m_texture_resource = kq::resource_manager::ResourceID("rt_texture", "demo_back.png", 0);
-        item.m_mask_resource = kq::resource_manager::ResourceID("rt_selection_mask", "", 0);
-        desc->m_items.push_back(item);
-    }
-    return desc;
-}
-
 // The scenes of these tests, by layout name.
-const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>>& layouts()
+const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>>& frame_layouts()
 {
     static const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>> all = {
         {"frame_narrow", layout(600, 300, {{"back @", 0, 0, 600, 300}, {"cup", 100, 100, 60, 40}})},
@@ -103,28 +86,6 @@ const std::map<std::string, std::shared_ptr<kq::base_game::LevelDesc>>& layouts(
     return all;
 }
 
-// "frame_chain": the track "box" moves from x 10 at 0 s to x 210 at 2 s,
-// with the markers "stage_1" at 1 s and "default_end" at 2 s.
-std::shared_ptr<kq::base_game::Animation> chain_animation()
-{
-    using kq::base_game::HierarchyAnimationTrack;
-    auto animation = std::make_shared<kq::base_game::Animation>();
-    auto track = std::make_shared<HierarchyAnimationTrack>();
-    track->m_name = "box";
-    for (const float t : {0.0f, 2.0f}) {
-        HierarchyAnimationTrack::Matrix place(1.0f);
-        place.e41 = 10.0f + 100.0f * t;
-        place.e42 = 20.0f;
-        track->m_transformation.add_key(place, t);
-        track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, 1), t);
-    }
-    track->m_visibility.add_key(true, 0.0f);
-    animation->m_tracks.push_back(track);
-    animation->add_marker(1.0f, "stage_1");
-    animation->add_marker(2.0f, "default_end");
-    return animation;
-}
-
 GameHarness::Settings frame_settings()
 {
     GameHarness::Settings settings;
@@ -134,8 +95,8 @@ GameHarness::Settings frame_settings()
     settings.resource_edits.push_back(
         {"rt_level_desc", [](const kq::resource_manager::ResourceID& id,
                              std::shared_ptr<kq::resource_manager::BaseResource> loaded) {
-             const auto found = layouts().find(id.m_name);
-             return found == layouts().end() ? loaded
+             const auto found = frame_layouts().find(id.m_name);
+             return found == frame_layouts().end() ? loaded
                                              : std::shared_ptr<kq::resource_manager::BaseResource>(found->second);
          }});
     settings.resource_edits.push_back(

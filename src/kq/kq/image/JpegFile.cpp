@@ -29,7 +29,7 @@ struct ErrorManager
     char m_text[JMSG_LENGTH_MAX];
 };
 
-struct ReadState
+struct JpegReadState
 {
     jpeg_decompress_struct m_info;
     ErrorManager m_error;
@@ -38,7 +38,7 @@ struct ReadState
     bool m_too_large;
 };
 
-void on_error(j_common_ptr info)
+void on_jpeg_error(j_common_ptr info)
 {
     auto* manager = reinterpret_cast<ErrorManager*>(info->err);
     (*info->err->format_message)(info, manager->m_text);
@@ -76,10 +76,10 @@ void on_term_source(j_decompress_ptr)
 {
 }
 
-bool read_header(ReadState& s, const uint8_t* data, size_t size)
+bool read_jpeg_header(JpegReadState& s, const uint8_t* data, size_t size)
 {
     s.m_info.err = jpeg_std_error(&s.m_error.m_base);
-    s.m_error.m_base.error_exit = on_error;
+    s.m_error.m_base.error_exit = on_jpeg_error;
     s.m_error.m_base.output_message = on_message;
     s.m_source.init_source = on_init_source;
     s.m_source.fill_input_buffer = on_fill_input_buffer;
@@ -108,7 +108,7 @@ bool read_header(ReadState& s, const uint8_t* data, size_t size)
     return true;
 }
 
-bool read_rows(ReadState& s, uint8_t* pixels, size_t row_bytes)
+bool read_jpeg_rows(JpegReadState& s, uint8_t* pixels, size_t row_bytes)
 {
     if (setjmp(s.m_error.m_jump)) {
         return false;
@@ -124,13 +124,13 @@ bool read_rows(ReadState& s, uint8_t* pixels, size_t row_bytes)
     return true;
 }
 
-struct ReadGuard
+struct JpegReadGuard
 {
-    ReadState& m_state;
-    ~ReadGuard() { jpeg_destroy_decompress(&m_state.m_info); }
+    JpegReadState& m_state;
+    ~JpegReadGuard() { jpeg_destroy_decompress(&m_state.m_info); }
 };
 
-[[noreturn]] void fail(const std::string& name, const char* reason)
+[[noreturn]] void jpeg_fail(const std::string& name, const char* reason)
 {
     KQ_THROW_UNREACHABLE("JPEG " + (name.empty() ? std::string() : name + " ") + "not decoded: " + reason);
 }
@@ -141,12 +141,12 @@ RawPixels read_jpeg(std::istream& stream, DecodeMode mode, const std::string& na
 {
     const std::vector<uint8_t> data{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 
-    ReadState state;
+    JpegReadState state;
     std::memset(&state, 0, sizeof state);
     state.m_mode = mode;
-    const ReadGuard guard{state};
-    if (!read_header(state, data.data(), data.size())) {
-        fail(name, state.m_too_large ? "too large" : state.m_error.m_text);
+    const JpegReadGuard guard{state};
+    if (!read_jpeg_header(state, data.data(), data.size())) {
+        jpeg_fail(name, state.m_too_large ? "too large" : state.m_error.m_text);
     }
     const jpeg_decompress_struct& info = state.m_info;
     const uint32_t expected_channels = mode == dm_grey ? 1 : 0;
@@ -154,7 +154,7 @@ RawPixels read_jpeg(std::istream& stream, DecodeMode mode, const std::string& na
         || !Image::fits_decoder_limits(info.output_width, info.output_height)
         || (info.output_components != 1 && info.output_components != 3)
         || (expected_channels != 0 && uint32_t(info.output_components) != expected_channels)) {
-        fail(name, "unsupported layout");
+        jpeg_fail(name, "unsupported layout");
     }
 
     RawPixels raw;
@@ -163,8 +163,8 @@ RawPixels read_jpeg(std::istream& stream, DecodeMode mode, const std::string& na
     raw.m_channels = uint32_t(info.output_components);
     const size_t row_bytes = size_t(raw.m_width) * raw.m_channels;
     raw.m_bytes.resize(row_bytes * raw.m_height);
-    if (!read_rows(state, raw.m_bytes.data(), row_bytes)) {
-        fail(name, state.m_error.m_text);
+    if (!read_jpeg_rows(state, raw.m_bytes.data(), row_bytes)) {
+        jpeg_fail(name, state.m_error.m_text);
     }
     return raw;
 }

@@ -12,7 +12,7 @@ namespace kq::user_interface {
 namespace {
 
 // Conversion to int by truncation, kept inside the range of int.
-int truncate(float v)
+int truncate_to_int(float v)
 {
     if (std::isnan(v)) {
         return 0;
@@ -60,14 +60,15 @@ void WindowHeaderControl::on_cursor_message(const UserInterfaceMessage& message,
     }
     if (message.type == uim_left_button_down) {
         const Matrix& world = world_transform();
-        m_press_x = message.x + truncate(world.e41);
-        m_press_y = message.y + truncate(world.e42);
+        m_press_x = message.x + truncate_to_int(world.e41);
+        m_press_y = message.y + truncate_to_int(world.e42);
     } else if (message.type == uim_cursor_move) {
         const UserInterfaceContext* ui = context();
         if (!ui) {
             return;
         }
-        m_window->set_position(truncate(ui->m_pointer_x) - m_press_x, truncate(ui->m_pointer_y) - m_press_y);
+        m_window->set_position(truncate_to_int(ui->m_pointer_x) - m_press_x,
+                               truncate_to_int(ui->m_pointer_y) - m_press_y);
         m_window->apply_position();
     }
 }

@@ -28,7 +28,7 @@ void put_chunk(std::string& out, const char* tag, const std::string& data)
     }
 }
 
-uint8_t directory_side(int32_t side)
+uint8_t directory_side_byte(int32_t side)
 {
     return side >= 256 ? 0 : uint8_t(side);
 }
@@ -75,8 +75,8 @@ std::string CursorFileWriter::write_cursor(const CursorImage& image)
     put16(out, 0);
     put16(out, 2);
     put16(out, 1);
-    out.push_back(char(directory_side(image.width)));
-    out.push_back(char(directory_side(image.height)));
+    out.push_back(char(directory_side_byte(image.width)));
+    out.push_back(char(directory_side_byte(image.height)));
     out.push_back('\0');
     out.push_back('\0');
     put16(out, uint32_t(image.hotspot_x));

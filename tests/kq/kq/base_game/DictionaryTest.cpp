@@ -10,6 +10,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "Ucs2Text.h"
 #include "kq/base_game/Dictionary.h"
 #include "kq/base_game/DictionarySourceResourceContext.h"
 #include "kq/file_system/FileSystemManager.h"
@@ -21,6 +22,7 @@
 
 using kq::base_game::Dictionary;
 using kq::base_game::DictionarySourceResourceContext;
+using kq::base_game::testing::ucs2;
 using kq::file_system::FileSystemManager;
 using kq::file_system::Url;
 using kq::resource_manager::GameResourceStreamManager;
@@ -51,16 +53,6 @@ const std::wstring plural_source = L"-apple-\r\none apple\r\nfew apples\r\nmany 
                                    L"<pear>\r\none pear\r\npears\r\n"
                                    L"[plum]\r\nplum\r\n"
                                    L"<resource_end>";
-
-std::string ucs2(const std::wstring& text)
-{
-    std::string bytes;
-    for (const wchar_t c : text) {
-        bytes.push_back(char(uint32_t(c) & 0xFF));
-        bytes.push_back(char(uint32_t(c) >> 8));
-    }
-    return bytes;
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FakeFontRasterizer.h"
+#include "Ucs2Text.h"
 #include "support/RecordingGraphicsDevice.h"
 #include "kq/Exception.h"
 #include "kq/base_game/FontRasterization.h"
@@ -29,21 +30,12 @@
 
 using kq::base_game::FontsManager;
 using kq::base_game::testing::FakeFontRasterizer;
+using kq::base_game::testing::ucs2;
 using kq::render_system::TrueTypeFont;
 using kq::resource_manager::ResourceContextManager;
 using kq::resource_manager::testing::FakeResourceStreamManager;
 
 namespace {
-
-std::string ucs2(const std::wstring& text)
-{
-    std::string bytes;
-    for (const wchar_t c : text) {
-        bytes.push_back(char(uint32_t(c) & 0xFF));
-        bytes.push_back(char(uint32_t(c) >> 8));
-    }
-    return bytes;
-}
 
 std::string message_of(const std::function<void()>& action)
 {

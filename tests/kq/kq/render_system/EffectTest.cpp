@@ -22,6 +22,7 @@ using kq::test_support::RecordingShader;
 using kq::test_support::RecordingTexture;
 using kq::resource_manager::ResourceID;
 using render_system_fixture::render_state;
+using render_system_fixture::replaced;
 using render_system_fixture::RenderSystemFixture;
 
 namespace {
@@ -39,16 +40,6 @@ void fill_quad(DynamicPrimitive<TextVertex>& primitive)
 std::string name_of(const std::shared_ptr<kq::graphics::DeviceShader>& shader)
 {
     return std::dynamic_pointer_cast<RecordingShader>(shader)->name();
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
 }
 
 class EffectTest : public RenderSystemFixture

@@ -23,6 +23,7 @@ using kq::render_system::Material;
 using kq::render_system::MaterialContext;
 using kq::render_system::MaterialInstance;
 using kq::resource_manager::ResourceID;
+using render_system_fixture::replaced;
 using render_system_fixture::RenderSystemFixture;
 
 namespace {
@@ -57,16 +58,6 @@ protected:
         archive >> boost::serialization::make_nvp("context", context);
     }
 };
-
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 } // namespace
 

@@ -50,6 +50,17 @@ inline kq::graphics::SamplerState sampler_state(const char* state, const char* v
             kq::graphics::StateNameTable::sampler_state_values().id_of(value)};
 }
 
+// The text with the first "from" in it replaced by "to"; a missing "from" fails the test.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 class RenderSystemFixture : public ::testing::Test
 {
 protected:
