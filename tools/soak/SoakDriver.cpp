@@ -325,8 +325,9 @@ bool SoakDriver::go_home()
         return false;
     }
     if (name == "Main Menu") {
+        // A click made before may still take the menu away in this step (Continue starting a load).
         m_game->step();
-        return true;
+        return top() == "Main Menu" && !m_game->screens_manager().is_changing();
     }
     // A button a person would press: the level's map button, then the map's main-menu button.
     for (const char* button : {"/map_menu -n", "/main_menu -n"}) {
