@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +15,7 @@ using kq::test_support::first_difference;
 using kq::test_support::Picture;
 using kq::test_support::random_below;
 using kq::test_support::SoftDeviceFixture;
+using kq::test_support::TestSprite;
 using kq::test_support::Vertex;
 
 bool rectangles_overlap(const ClipRect& a, const ClipRect& b)
@@ -234,24 +234,13 @@ TEST_F(ChangedRegionDeviceTest, FramesDrawnByRectanglesMatchFramesDrawnWhole)
 {
     constexpr int32_t width = 640;
     constexpr int32_t height = 400;
-    struct Sprite
-    {
-        float m_x;
-        float m_y;
-        float m_size;
-        float m_angle;
-        uint32_t m_texture;
-        uint32_t m_color;
-        bool m_blend;
-        bool m_linear;
-    };
     const auto random_sprite = [] {
         const float angle = random_below(3) == 0 ? 0.0f : float(random_below(628)) / 100.0f;
         const float size = random_below(4) == 0 ? 40.0f + float(random_below(500)) / 10.0f
                                                 : 3.0f + float(random_below(200)) / 10.0f;
-        return Sprite{float(random_below(width * 10)) / 10.0f, float(random_below(height * 10)) / 10.0f, size, angle,
-                      random_below(3), 0xFF000000u | random_below(0x1000000u), random_below(2) == 0,
-                      random_below(2) == 0};
+        return TestSprite{float(random_below(width * 10)) / 10.0f, float(random_below(height * 10)) / 10.0f, size,
+                          angle, random_below(3), 0xFF000000u | random_below(0x1000000u), random_below(2) == 0,
+                          random_below(2) == 0};
     };
     SDL_Window* window = open(width, height);
     ASSERT_NE(window, nullptr);
@@ -272,7 +261,7 @@ TEST_F(ChangedRegionDeviceTest, FramesDrawnByRectanglesMatchFramesDrawnWhole)
         }
         changes.device().set_threads(threads);
         whole.device().set_threads(threads);
-        std::vector<Sprite> sprites;
+        std::vector<TestSprite> sprites;
         for (int i = 0; i < 16; ++i) {
             sprites.push_back(random_sprite());
         }
@@ -289,7 +278,7 @@ TEST_F(ChangedRegionDeviceTest, FramesDrawnByRectanglesMatchFramesDrawnWhole)
                 sprites.insert(sprites.begin() + random_below(uint32_t(sprites.size()) + 1), random_sprite());
             } else if (event >= 6) {
                 for (uint32_t moved = 0; moved <= random_below(4); ++moved) {
-                    Sprite& sprite = sprites[random_below(uint32_t(sprites.size()))];
+                    TestSprite& sprite = sprites[random_below(uint32_t(sprites.size()))];
                     sprite.m_x += float(int(random_below(81)) - 40) / 10.0f;
                     sprite.m_y += float(int(random_below(81)) - 40) / 10.0f;
                     sprite.m_angle += float(random_below(20)) / 100.0f;
@@ -299,40 +288,8 @@ TEST_F(ChangedRegionDeviceTest, FramesDrawnByRectanglesMatchFramesDrawnWhole)
                 }
             }
             const bool magnified_background = frame % 50 < 25;
-            for (int side = 0; side < 2; ++side) {
-                SoftDeviceFixture& f = side == 0 ? changes : whole;
-                auto& device = f.device();
-                if (cleared) {
-                    f.begin(0xFF203040u);
-                } else {
-                    device.begin_scene();
-                }
-                f.modulate_texture();
-                if (magnified_background) {
-                    device.set_render_state(rsi_alpha_blend_enable, rsv_false);
-                    f.filter(ssv_filter_linear);
-                    device.set_texture(textures[side][0], 0);
-                    f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, width - 0.5f, height - 0.5f, 0, 0, 1, 1));
-                }
-                for (const Sprite& sprite : sprites) {
-                    if (sprite.m_blend) {
-                        f.blend(rsv_blend_source_alpha, rsv_blend_inverse_source_alpha);
-                    } else {
-                        device.set_render_state(rsi_alpha_blend_enable, rsv_false);
-                    }
-                    f.filter(sprite.m_linear ? ssv_filter_linear : ssv_filter_point);
-                    device.set_texture(textures[side][sprite.m_texture], 0);
-                    std::vector<Vertex> corners = SoftDeviceFixture::quad(-1, -1, 1, 1, 0, 0, 1, 1, sprite.m_color);
-                    const float c = std::cos(sprite.m_angle) * sprite.m_size;
-                    const float s = std::sin(sprite.m_angle) * sprite.m_size;
-                    for (Vertex& v : corners) {
-                        const float x = v.x;
-                        v.x = sprite.m_x + x * c - v.y * s;
-                        v.y = sprite.m_y + x * s + v.y * c;
-                    }
-                    f.draw_quad(corners);
-                }
-            }
+            changes.draw_sprites(textures[0], sprites, cleared, magnified_background);
+            whole.draw_sprites(textures[1], sprites, cleared, magnified_background);
             for (SoftDeviceFixture* f : {&changes, &whole}) {
                 f->device().end_scene();
                 f->device().present();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,19 @@
 #include "support/Picture.h"
 
 namespace kq::test_support {
+
+// A square sprite of the random-frame tests: where, how large and turned, how drawn.
+struct TestSprite
+{
+    float m_x;
+    float m_y;
+    float m_size;
+    float m_angle;
+    uint32_t m_texture;
+    uint32_t m_color;
+    bool m_blend;
+    bool m_linear;
+};
 
 // The vertex layout of format 0x821: colour packed red in the low byte.
 struct Vertex
@@ -71,6 +85,8 @@ class SoftDeviceFixture
 public:
     explicit SoftDeviceFixture(int32_t width = 64, int32_t height = 48)
         : m_device(nullptr)
+        , m_width(width)
+        , m_height(height)
     {
         graphics::GraphicsDeviceSettings settings;
         settings.m_width = width;
@@ -195,8 +211,47 @@ public:
         m_device.set_sampler_state(0, graphics::ssi_address_v, mode);
     }
 
+    // One random-frame test frame, left open: cleared or drawn over the last,
+    // a background magnified over the whole target, then the sprites in order.
+    void draw_sprites(const std::vector<std::shared_ptr<graphics::DeviceTexture>>& textures,
+                      const std::vector<TestSprite>& sprites, bool cleared, bool magnified_background)
+    {
+        if (cleared) {
+            begin(0xFF203040u);
+        } else {
+            m_device.begin_scene();
+        }
+        modulate_texture();
+        if (magnified_background) {
+            m_device.set_render_state(graphics::rsi_alpha_blend_enable, graphics::rsv_false);
+            filter(graphics::ssv_filter_linear);
+            m_device.set_texture(textures[0], 0);
+            draw_quad(quad(-0.5f, -0.5f, float(m_width) - 0.5f, float(m_height) - 0.5f, 0, 0, 1, 1));
+        }
+        for (const TestSprite& sprite : sprites) {
+            if (sprite.m_blend) {
+                blend(graphics::rsv_blend_source_alpha, graphics::rsv_blend_inverse_source_alpha);
+            } else {
+                m_device.set_render_state(graphics::rsi_alpha_blend_enable, graphics::rsv_false);
+            }
+            filter(sprite.m_linear ? graphics::ssv_filter_linear : graphics::ssv_filter_point);
+            m_device.set_texture(textures[sprite.m_texture], 0);
+            std::vector<Vertex> corners = quad(-1, -1, 1, 1, 0, 0, 1, 1, sprite.m_color);
+            const float c = std::cos(sprite.m_angle) * sprite.m_size;
+            const float s = std::sin(sprite.m_angle) * sprite.m_size;
+            for (Vertex& v : corners) {
+                const float x = v.x;
+                v.x = sprite.m_x + x * c - v.y * s;
+                v.y = sprite.m_y + x * s + v.y * c;
+            }
+            draw_quad(corners);
+        }
+    }
+
 private:
     graphics_soft_pc::SoftGraphicsDevice m_device;
+    int32_t m_width;
+    int32_t m_height;
 };
 
 } // namespace kq::test_support

@@ -1,7 +1,6 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -20,6 +19,7 @@ using kq::test_support::first_difference;
 using kq::test_support::Picture;
 using kq::test_support::random_below;
 using kq::test_support::SoftDeviceFixture;
+using kq::test_support::TestSprite;
 using kq::test_support::Vertex;
 
 constexpr uint32_t device_background = 0xFF000000u;
@@ -187,22 +187,11 @@ TEST(SoftGraphicsDeviceTest, ARepeatedFrameIsShownAgainOnlyWhenTheWindowLostItsP
 // one that does not clear and so draws over the frame before last.
 TEST(SoftGraphicsDeviceTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole)
 {
-    struct Sprite
-    {
-        float m_x;
-        float m_y;
-        float m_size;
-        float m_angle;
-        uint32_t m_texture;
-        uint32_t m_color;
-        bool m_blend;
-        bool m_linear;
-    };
     const auto random_sprite = [] {
         const float angle = random_below(3) == 0 ? 0.0f : float(random_below(628)) / 100.0f;
-        return Sprite{float(random_below(1600)) / 10.0f, float(random_below(1200)) / 10.0f,
-                      4.0f + float(random_below(400)) / 10.0f, angle, random_below(3),
-                      0xFF000000u | random_below(0x1000000u), random_below(2) == 0, random_below(2) == 0};
+        return TestSprite{float(random_below(1600)) / 10.0f, float(random_below(1200)) / 10.0f,
+                          4.0f + float(random_below(400)) / 10.0f, angle, random_below(3),
+                          0xFF000000u | random_below(0x1000000u), random_below(2) == 0, random_below(2) == 0};
     };
     for (const uint32_t threads : {1u, 3u}) {
         SoftDeviceFixture changes(160, 120);
@@ -216,7 +205,7 @@ TEST(SoftGraphicsDeviceTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole)
         }
         changes.device().set_threads(threads);
         whole.device().set_threads(threads);
-        std::vector<Sprite> sprites;
+        std::vector<TestSprite> sprites;
         for (int i = 0; i < 8; ++i) {
             sprites.push_back(random_sprite());
         }
@@ -229,7 +218,7 @@ TEST(SoftGraphicsDeviceTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole)
                 sprites.push_back(random_sprite());
             } else if (event >= 6) {
                 for (uint32_t moved = 0; moved <= random_below(2); ++moved) {
-                    Sprite& sprite = sprites[random_below(uint32_t(sprites.size()))];
+                    TestSprite& sprite = sprites[random_below(uint32_t(sprites.size()))];
                     sprite.m_x += float(int(random_below(41)) - 20) / 10.0f;
                     sprite.m_y += float(int(random_below(41)) - 20) / 10.0f;
                     sprite.m_angle += float(random_below(20)) / 100.0f;
@@ -239,40 +228,8 @@ TEST(SoftGraphicsDeviceTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole)
                 }
             }
             const bool magnified_background = frame % 40 < 20;
-            for (int side = 0; side < 2; ++side) {
-                SoftDeviceFixture& f = side == 0 ? changes : whole;
-                auto& device = f.device();
-                if (cleared) {
-                    f.begin(0xFF203040u);
-                } else {
-                    device.begin_scene();
-                }
-                f.modulate_texture();
-                if (magnified_background) {
-                    device.set_render_state(rsi_alpha_blend_enable, rsv_false);
-                    f.filter(ssv_filter_linear);
-                    device.set_texture(textures[side][0], 0);
-                    f.draw_quad(SoftDeviceFixture::quad(-0.5f, -0.5f, 159.5f, 119.5f, 0, 0, 1, 1));
-                }
-                for (const Sprite& sprite : sprites) {
-                    if (sprite.m_blend) {
-                        f.blend(rsv_blend_source_alpha, rsv_blend_inverse_source_alpha);
-                    } else {
-                        device.set_render_state(rsi_alpha_blend_enable, rsv_false);
-                    }
-                    f.filter(sprite.m_linear ? ssv_filter_linear : ssv_filter_point);
-                    device.set_texture(textures[side][sprite.m_texture], 0);
-                    std::vector<Vertex> corners = SoftDeviceFixture::quad(-1, -1, 1, 1, 0, 0, 1, 1, sprite.m_color);
-                    const float c = std::cos(sprite.m_angle) * sprite.m_size;
-                    const float s = std::sin(sprite.m_angle) * sprite.m_size;
-                    for (Vertex& v : corners) {
-                        const float x = v.x;
-                        v.x = sprite.m_x + x * c - v.y * s;
-                        v.y = sprite.m_y + x * s + v.y * c;
-                    }
-                    f.draw_quad(corners);
-                }
-            }
+            changes.draw_sprites(textures[0], sprites, cleared, magnified_background);
+            whole.draw_sprites(textures[1], sprites, cleared, magnified_background);
             const Picture expected = whole.end();
             ASSERT_EQ(first_difference(changes.end(), expected), "") << "frame " << frame << ", threads " << threads;
         }
