@@ -1,7 +1,6 @@
 #include "kq/render_system/TrueTypeFontResourceContext.h"
 
 #include <exception>
-#include <functional>
 #include <sstream>
 #include <string>
 
@@ -30,9 +29,8 @@ std::shared_ptr<resource_manager::BaseResource> TrueTypeFontResourceContext::on_
     std::ostringstream read;
     read << stream->rdbuf();
     std::string text = read.str();
-    const size_t digest = std::hash<std::string>()(text);
     const auto parsed = m_parsed.find(id);
-    if (parsed != m_parsed.end() && parsed->second.m_size == text.size() && parsed->second.m_digest == digest) {
+    if (parsed != m_parsed.end() && parsed->second.m_text == text) {
         auto font = std::make_shared<TrueTypeFont>(*parsed->second.m_font);
         font->set_id(id);
         font->set_size(size);
@@ -43,14 +41,14 @@ std::shared_ptr<resource_manager::BaseResource> TrueTypeFontResourceContext::on_
     font->set_id(id);
     font->set_size(size);
     try {
-        std::istringstream in(std::move(text));
+        std::istringstream in(text);
         font->load(in);
     } catch (const std::exception&) {
         // A description the archive reader refuses (cut short by a run that
         // died while writing it) counts as missing: the font is rendered anew.
         return nullptr;
     }
-    m_parsed[id] = {std::make_shared<TrueTypeFont>(*font), size, digest};
+    m_parsed[id] = {std::make_shared<TrueTypeFont>(*font), std::move(text)};
     return font;
 }
 

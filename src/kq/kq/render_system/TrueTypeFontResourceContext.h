@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "kq/resource_manager/BaseResourceContext.h"
 
@@ -24,12 +25,11 @@ public:
     void reload_resources() override;
 
 private:
-    // A description as parsed, with the length and digest of the text it came from.
+    // A description as parsed, with the text it came from: only the same text is not parsed again.
     struct Parsed
     {
         std::shared_ptr<const TrueTypeFont> m_font;
-        size_t m_size = 0;
-        size_t m_digest = 0;
+        std::string m_text;
     };
 
     // Every level asks again for the fonts the last one unloaded: a text
