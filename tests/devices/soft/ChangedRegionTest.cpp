@@ -253,12 +253,7 @@ TEST_F(ChangedRegionDeviceTest, FramesDrawnByRectanglesMatchFramesDrawnWhole)
         changes.use_pixel_projection();
         SoftDeviceFixture whole(width, height);
         whole.device().set_draw_changes_only(false);
-        std::vector<std::shared_ptr<DeviceTexture>> textures[2];
-        for (int kind = 0; kind < 3; ++kind) {
-            const auto texels = SoftDeviceFixture::random_texels(16, 16, kind);
-            textures[0].push_back(changes.texture(16, 16, texels));
-            textures[1].push_back(whole.texture(16, 16, texels));
-        }
+        const auto textures = SoftDeviceFixture::same_textures(changes, whole);
         changes.device().set_threads(threads);
         whole.device().set_threads(threads);
         std::vector<TestSprite> sprites;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -209,6 +210,19 @@ public:
     {
         m_device.set_sampler_state(0, graphics::ssi_address_u, mode);
         m_device.set_sampler_state(0, graphics::ssi_address_v, mode);
+    }
+
+    // The same three random 16x16 textures (opaque, translucent, with holes) on two devices.
+    static std::array<std::vector<std::shared_ptr<graphics::DeviceTexture>>, 2> same_textures(SoftDeviceFixture& a,
+                                                                                             SoftDeviceFixture& b)
+    {
+        std::array<std::vector<std::shared_ptr<graphics::DeviceTexture>>, 2> textures;
+        for (int kind = 0; kind < 3; ++kind) {
+            const auto texels = random_texels(16, 16, kind);
+            textures[0].push_back(a.texture(16, 16, texels));
+            textures[1].push_back(b.texture(16, 16, texels));
+        }
+        return textures;
     }
 
     // One random-frame test frame, left open: cleared or drawn over the last,

@@ -197,12 +197,7 @@ TEST(SoftGraphicsDeviceTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole)
         SoftDeviceFixture changes(160, 120);
         SoftDeviceFixture whole(160, 120);
         whole.device().set_draw_changes_only(false);
-        std::vector<std::shared_ptr<DeviceTexture>> textures[2];
-        for (int kind = 0; kind < 3; ++kind) {
-            const auto texels = SoftDeviceFixture::random_texels(16, 16, kind);
-            textures[0].push_back(changes.texture(16, 16, texels));
-            textures[1].push_back(whole.texture(16, 16, texels));
-        }
+        const auto textures = SoftDeviceFixture::same_textures(changes, whole);
         changes.device().set_threads(threads);
         whole.device().set_threads(threads);
         std::vector<TestSprite> sprites;
