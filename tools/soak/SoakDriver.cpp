@@ -79,14 +79,13 @@ void collect_controls(const std::shared_ptr<BaseControl>& control, std::vector<s
     }
 }
 
-uint64_t median_of_last(const std::vector<SoakDriver::Sample>& samples, size_t count)
+uint64_t lowest_of_last(const std::vector<SoakDriver::Sample>& samples, size_t count)
 {
-    std::vector<uint64_t> bytes;
+    uint64_t lowest = samples.back().resident_bytes;
     for (size_t i = samples.size() - count; i < samples.size(); ++i) {
-        bytes.push_back(samples[i].resident_bytes);
+        lowest = std::min(lowest, samples[i].resident_bytes);
     }
-    std::nth_element(bytes.begin(), bytes.begin() + std::ptrdiff_t(count / 2), bytes.end());
-    return bytes[count / 2];
+    return lowest;
 }
 
 bool leads_out(const BaseControl& control, const std::string& screen)
@@ -223,17 +222,19 @@ bool SoakDriver::check_at_rest(double now)
         }
         return false;
     }
-    // One sample swings with what the last game instance had touched: the
-    // median of the last few is judged, against the first few after the warm-up.
+    // One sample swings by several MiB with what the game instance has touched
+    // (seen up to 9 MiB above its neighbours, gone at the next sample): growth
+    // is the floor rising, so the lowest of the last few is judged against the
+    // lowest of the first few after the warm-up.
     if (m_home_samples.size() < rest_window) {
         return true;
     }
-    m_rest_bytes = median_of_last(m_home_samples, rest_window);
+    m_rest_bytes = lowest_of_last(m_home_samples, rest_window);
     if (m_warm_up_bytes == 0) {
         m_warm_up_bytes = m_rest_bytes;
     } else if (m_rest_bytes > m_warm_up_bytes * (1.0 + m_options.growth_limit)) {
         std::ostringstream text;
-        text << "resident memory at the main menu (the median of the last " << rest_window << " times) grew from "
+        text << "resident memory at the main menu (the lowest of the last " << rest_window << " times) grew from "
              << m_warm_up_bytes / 1024 << " KiB after the warm-up to " << m_rest_bytes / 1024 << " KiB at " << int(now)
              << " s, more than the limit of " << int(m_options.growth_limit * 100.0 + 0.5) << "%";
         m_failure = text.str();

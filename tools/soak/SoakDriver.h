@@ -30,8 +30,8 @@ namespace kq::soak {
 // button) and samples the main menu at rest, freed memory handed back (the
 // program maps large blocks on their own, so a freed level goes back to the
 // system). There only the menu and the game screen may be on the stack. The
-// median of the first three such samples after the warm-up is the base; the
-// run fails when the median of the last three exceeds it by more than the
+// lowest of the first three such samples after the warm-up is the base; the
+// run fails when the lowest of the last three exceeds it by more than the
 // limit, when screens are left on the stack,
 // on an exception, or on a failure the harness reports outside a player's
 // move. Restarts start from the saves in a fresh game, so they bring the
@@ -76,7 +76,7 @@ public:
     std::vector<Sample> m_samples;
     // The main menu at rest, each time the run came home.
     std::vector<Sample> m_home_samples;
-    // The median of the first few of those after the warm-up, and of the last few; 0 before there are enough.
+    // The lowest of the first few of those after the warm-up, and of the last few; 0 before there are enough.
     uint64_t m_warm_up_bytes = 0;
     uint64_t m_rest_bytes = 0;
     // Times the way home was not found within its limit (the run then goes on).

@@ -91,7 +91,7 @@ void report(const kq::soak::SoakDriver& driver, const kq::soak::SoakDriver::Opti
     }
     std::printf(" MiB\n");
     if (driver.m_warm_up_bytes != 0) {
-        std::printf("growth at the main menu after the warm-up (medians of three): %.1f MiB -> %.1f MiB (%+.1f%%)\n",
+        std::printf("growth at the main menu after the warm-up (lowest of three): %.1f MiB -> %.1f MiB (%+.1f%%)\n",
                     mib(driver.m_warm_up_bytes), mib(driver.m_rest_bytes),
                     (double(driver.m_rest_bytes) / double(driver.m_warm_up_bytes) - 1.0) * 100.0);
     }
