@@ -157,6 +157,42 @@ TEST(ThreeScenesResume, TheUnderwaterClosedMidWayIsFinishedInASecondRun)
     ASSERT_TRUE(game.run_until([&] { return level->m_is_done; }, 3.0));
 }
 
+// The Underwater closed in its tickets phase with the walkie-talkie's
+// ticket checked: a second run reopens it with the rope lowered to its first
+// stage and the other tickets visible (the scene hides its tickets after a
+// restore only while a group remains), and it is finished by hand.
+TEST(ThreeScenesResume, TheUnderwaterClosedInItsTicketsPhaseIsFinishedInASecondRun)
+{
+    Files files;
+    {
+        GameHarness game;
+        ASSERT_TRUE(kq::test_support::start_developer_chapter(game));
+        const auto level = kq::test_support::open_level<kq::ho_game::UnderwaterHOLevelScreen>(game, "level_uw");
+        ASSERT_TRUE(level);
+        HOPlayer player(game);
+        ASSERT_TRUE(play_until(game, player, [&] { return checked_tickets(*level).size() == 1u; }));
+        game.run_for(1.5);
+        game.close_window();
+        files = kq::test_support::saved_profiles(game);
+    }
+    GameHarness game;
+    ASSERT_TRUE(kq::test_support::continue_from(game, files));
+    const auto level = kq::test_support::open_level<kq::ho_game::UnderwaterHOLevelScreen>(game, "level_uw");
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(level->m_layer_groups.empty());
+    EXPECT_EQ(checked_tickets(*level), Names{"walkie-talkie -t"});
+    const auto chain = level->find_animation("chain");
+    EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->marker_time("rope_0"));
+    for (const char* host : {"hook -t", "rope -t", "chest -t"}) {
+        EXPECT_TRUE(level->m_tickets.at(host)->m_ticket_layer->m_visible) << host;
+    }
+    HOPlayer player(game);
+    ASSERT_TRUE(player.finish());
+    EXPECT_EQ(player.m_clicked,
+              (Names{"ticket -2 -1 [hook -t]", "ticket -3 -2 [rope -t]", "ticket -4 -3 [chest -t]"}));
+    ASSERT_TRUE(game.run_until([&] { return level->m_is_done; }, 3.0));
+}
+
 // The Yacht from the developer chapter with its level job on a thread:
 // the items, then the numbers, then its two tickets in order, and it ends.
 TEST(ThreeScenesResume, TheYachtLoadedOnAJobThreadIsPlayedToItsEnd)

@@ -11,6 +11,8 @@
 #include "ho_game/GarageHOLevelScreen.h"
 #include "ho_game/HelpScreen.h"
 #include "ho_game/ItemsContainer.h"
+#include "ho_game/SceneRow.h"
+#include "ho_game/SceneRows.h"
 #include "ho_game/ScreensManager.h"
 #include "ho_game/SoundSource.h"
 #include "ho_game/SoundSourcesContainer.h"
@@ -22,6 +24,7 @@
 #include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/LayeredControls.h"
+#include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/OptionsBoolParameter.h"
 #include "kq/base_game/OptionsCache.h"
@@ -30,6 +33,7 @@
 #include "kq/base_game/ScreenAnimationType.h"
 #include "kq/user_interface/CheckboxControl.h"
 #include "support/GameHarness.h"
+#include "support/HOPlayer.h"
 #include "support/Picture.h"
 
 namespace {
@@ -85,6 +89,33 @@ protected:
         return true;
     }
 
+    // Finds every row of every group, the tools holding tickets among them,
+    // until the tickets phase. Rows come into the list as others go: steps
+    // only while some are left.
+    bool find_every_row(BaseHOLevelScreen& level)
+    {
+        for (int round = 0; round < 200; ++round) {
+            auto layers = level.m_layer_groups.front().m_layers;
+            for (const auto& [host, ticket] : level.m_tickets) {
+                const auto tool = level.find_scene_layer(host);
+                if (host.find(" -t") != std::string::npos && tool && tool->m_visible) {
+                    layers.push_back(tool);
+                }
+            }
+            for (const auto& layer : layers) {
+                level.on_item_layer_clicked(layer);
+                if (level.m_layer_groups.empty()) {
+                    return true;
+                }
+            }
+            if (level.m_layer_groups.empty()) {
+                return true;
+            }
+            m_game.run_for(0.2, 0.1);
+        }
+        return false;
+    }
+
     static Names names_of(const std::vector<BaseHOLevelScreen::Layer>& layers)
     {
         Names names;
@@ -107,6 +138,7 @@ struct Source
 struct Scene
 {
     const char* name;
+    const kq::ho_game::SceneRow& row;
     Build build;
     float width;
     float height;
@@ -166,17 +198,18 @@ Names quiet_items_in_view(const BaseHOLevelScreen& level, float plane_x, float p
 // drawn as generated.
 TEST_F(ThreeScenesTest, EachSceneBuildsAndRestsAsItsRowSays)
 {
+    namespace ho = kq::ho_game;
     const Scene scenes[] = {
-        {"Garage", builder<kq::ho_game::GarageHOLevelScreen>(), 1700.0f, 700.0f, 195.0f, 34.0f, false,
+        {"Garage", ho::garage_scene_row(), builder<ho::GarageHOLevelScreen>(), 1700.0f, 700.0f, 195.0f, 34.0f, false,
          {{"radio set", 0.0f}, {"", 700.0f}, {"watch", 0.0f}, {"clock 8", 0.0f}, {"telephone 2", 0.0f},
           {"telephone 1", 0.0f}},
          4, {"default"}, "garage_scene"},
-        {"Underwater", builder<kq::ho_game::UnderwaterHOLevelScreen>(), 1650.0f, 900.0f, 195.0f + 813.0f - 1650.0f,
-         768.0f - 900.0f, true,
+        {"Underwater", ho::underwater_scene_row(), builder<ho::UnderwaterHOLevelScreen>(), 1650.0f, 900.0f,
+         195.0f + 813.0f - 1650.0f, 768.0f - 900.0f, true,
          {{"walkie-talkie -t", 0.0f}, {"", 320.0f}, {"", 810.0f}, {"", 680.0f}, {"clock 1", 0.0f}}, 4,
          {"default"}, "underwater_scene"},
-        {"Yacht", builder<kq::ho_game::YachtHOLevelScreen>(), 1500.0f, 650.0f, 195.0f + 813.0f - 1500.0f, 59.0f,
-         false, {{"cat 5687", 0.0f}, {"", 670.0f}, {"transmitter", 0.0f}, {"clock 2", 0.0f}}, 2,
+        {"Yacht", ho::yacht_scene_row(), builder<ho::YachtHOLevelScreen>(), 1500.0f, 650.0f, 195.0f + 813.0f - 1500.0f,
+         59.0f, false, {{"cat 5687", 0.0f}, {"", 670.0f}, {"transmitter", 0.0f}, {"clock 2", 0.0f}}, 2,
          {"default", "number"}, "yacht_scene"},
     };
     for (const Scene& scene : scenes) {
@@ -190,8 +223,10 @@ TEST_F(ThreeScenesTest, EachSceneBuildsAndRestsAsItsRowSays)
         const auto particles = level->find_animation("particles");
         ASSERT_TRUE(particles);
         EXPECT_TRUE(particles->m_is_playing);
-        const bool cloned = std::any_of(level->m_scene_layers->items().begin(), level->m_scene_layers->items().end(),
-                                        [](const auto& layer) { return layer->m_name.rfind("particle_bubble$", 0) == 0; });
+        const auto& layers = level->m_scene_layers->items();
+        const bool cloned = std::any_of(layers.begin(), layers.end(), [](const auto& layer) {
+            return layer->m_name.rfind("particle_bubble$", 0) == 0;
+        });
         EXPECT_EQ(cloned, scene.clones);
 
         ASSERT_TRUE(level->m_sound_sources);
@@ -201,6 +236,8 @@ TEST_F(ThreeScenesTest, EachSceneBuildsAndRestsAsItsRowSays)
             SCOPED_TRACE(i);
             const Source& expected = scene.sources[i];
             EXPECT_EQ(sources[i]->m_host_name, expected.host);
+            // Every file of the row's list is in the data.
+            EXPECT_EQ(sources[i]->m_sounds.size(), scene.row.m_sounds[i].m_files.size());
             float x = expected.x;
             if (!expected.host.empty()) {
                 const auto host = level->m_scene_layers->find(expected.host);
@@ -220,6 +257,11 @@ TEST_F(ThreeScenesTest, EachSceneBuildsAndRestsAsItsRowSays)
         const Names picked = names_of(level->m_layer_groups.front().m_layers);
         EXPECT_GE(picked.size(), 35u);
         EXPECT_LE(picked.size(), 36u);
+        for (const std::string& name : picked) {
+            for (const std::string& fragment : scene.row.m_exclude) {
+                EXPECT_EQ(name.find(fragment), std::string::npos) << name;
+            }
+        }
         if (groups.size() > 1) {
             // The extra group takes the numbers, not a number's shadow.
             EXPECT_EQ(names_of(level->m_layer_groups[1].m_layers),
@@ -371,6 +413,137 @@ TEST_F(ThreeScenesTest, TheGeneratedChainsMoveLiveAndArePosedWhenRestored)
     ASSERT_TRUE(back_to_menu());
 }
 
+// With "developer.full_levels" every visible item layer is in the first
+// group, the extra group and the tickets following as in the story. A find
+// silences the sources of that very layer: "telephone 1" leaves
+// "telephone 2" ringing, and the Yacht's radio, hosted by no layer, plays on
+// when everything is found.
+TEST_F(ThreeScenesTest, FullLevelsTakeEveryItemAndAFindSilencesOnlyItsOwnSources)
+{
+    const auto full_levels = kq::base_game::options_file(kq::base_game::options_cache(), "developer")
+                                 ->bool_parameter("developer.full_levels", false);
+    full_levels->m_value = true;
+    const struct
+    {
+        const char* name;
+        Build build;
+        Names groups;
+        size_t tickets;
+    } scenes[] = {
+        {"Garage", builder<kq::ho_game::GarageHOLevelScreen>(), {"default"}, 4},
+        {"Underwater", builder<kq::ho_game::UnderwaterHOLevelScreen>(), {"default"}, 4},
+        {"Yacht", builder<kq::ho_game::YachtHOLevelScreen>(), {"default", "number"}, 2},
+    };
+    const auto active = [](const BaseHOLevelScreen& level, const std::string& host) {
+        for (const auto& source : level.m_sound_sources->m_sources) {
+            if (source->m_host_name == host) {
+                return source->m_is_active;
+            }
+        }
+        ADD_FAILURE() << "no source on " << host;
+        return false;
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const auto level = scene.build(nullptr);
+        Names items;
+        for (const auto& layer : level->m_scene_layers->items()) {
+            if (layer->m_visible && level->is_item_layer(layer->m_name)) {
+                items.push_back(layer->m_name);
+            }
+        }
+        Names picked = names_of(level->m_layer_groups.front().m_layers);
+        std::sort(items.begin(), items.end());
+        std::sort(picked.begin(), picked.end());
+        EXPECT_EQ(picked, items);
+        EXPECT_GT(picked.size(), 40u);
+        Names groups;
+        for (const auto& group : level->m_layer_groups) {
+            groups.push_back(group.m_name);
+        }
+        EXPECT_EQ(groups, scene.groups);
+        EXPECT_EQ(level->m_tickets.size(), scene.tickets);
+
+        ASSERT_TRUE(show(level));
+        for (const auto& source : level->m_sound_sources->m_sources) {
+            EXPECT_TRUE(source->m_is_active) << source->m_host_name;
+        }
+        if (std::string(scene.name) == "Garage") {
+            // Other rows found until the telephones' row is listed.
+            const auto listed = [&] { return level->m_items_container->find_visible_item("telephone") != nullptr; };
+            for (int round = 0; round < 100 && !listed(); ++round) {
+                const auto layers = level->m_layer_groups.front().m_layers;
+                for (const auto& layer : layers) {
+                    if (layer->m_name.rfind("telephone", 0) != 0 && !listed()) {
+                        level->on_item_layer_clicked(layer);
+                    }
+                }
+                m_game.run_for(0.2, 0.1);
+            }
+            ASSERT_TRUE(listed());
+            level->on_item_layer_clicked(level->find_scene_layer("telephone 1"));
+            ASSERT_EQ(level->m_found_item_layers.back(), "telephone 1");
+            EXPECT_FALSE(active(*level, "telephone 1"));
+            EXPECT_TRUE(active(*level, "telephone 2"));
+        }
+        ASSERT_TRUE(find_every_row(*level));
+        // Every host found, the tools hosting tickets among them.
+        for (const auto& source : level->m_sound_sources->m_sources) {
+            EXPECT_EQ(source->m_is_active, source->m_host_name.empty()) << source->m_host_name;
+        }
+        ASSERT_TRUE(back_to_menu());
+    }
+    full_levels->m_value = false;
+}
+
+// The Garage's tickets checked one by one, each time saved at rest and the
+// scene built anew from the state: the plug, the chain, the weight, the
+// statue and the last ticket stand as they stood live, and nothing plays
+// (the weight's check restores the statue turned and its ticket shown).
+TEST_F(ThreeScenesTest, EachGarageCheckIsRestoredAsItStoodLive)
+{
+    const Build garage = builder<kq::ho_game::GarageHOLevelScreen>();
+    const auto level = garage(nullptr);
+    // The test's level has no chapter to report its end to.
+    level->completion_delay = 100.0f;
+    ASSERT_TRUE(show(level));
+    ASSERT_TRUE(find_every_row(*level));
+    const std::string statue_ticket = level->ticket_layer_name("particle_statue");
+    const Names posed = {"plug -t -c", "$chain -c", "weight -t", "$knight -c", "particle_statue", statue_ticket};
+    const auto pose_of = [&](const BaseHOLevelScreen& scene) {
+        std::vector<float> pose;
+        for (const std::string& name : posed) {
+            const auto layer = scene.find_scene_layer(name);
+            EXPECT_TRUE(layer) << name;
+            if (!layer) {
+                continue;
+            }
+            const auto& m = layer->local_transform();
+            pose.insert(pose.end(), {layer->m_visible ? 1.0f : 0.0f, m.e11, m.e12, m.e41, m.e42});
+        }
+        return pose;
+    };
+    for (const char* host : {"plug -t -c", "switcher -t", "weight -t", "particle_statue"}) {
+        SCOPED_TRACE(host);
+        ASSERT_TRUE(level->find_scene_layer(level->ticket_layer_name(host))->m_visible);
+        level->check_ticket(*level->m_tickets.at(host));
+        m_game.run_for(5.0, 0.1);
+        const auto restored = garage(level->save_state());
+        const std::vector<float> live = pose_of(*level);
+        const std::vector<float> back = pose_of(*restored);
+        ASSERT_EQ(back.size(), live.size());
+        for (size_t i = 0; i < live.size(); ++i) {
+            EXPECT_NEAR(back[i], live[i], 0.01f) << posed[i / 5] << " value " << i % 5;
+        }
+        for (const std::string& name : Names{"plug", "chain", "statue", statue_ticket}) {
+            const auto instance = restored->find_animation(name);
+            ASSERT_TRUE(instance) << name;
+            EXPECT_FALSE(instance->m_is_playing) << name;
+        }
+    }
+    EXPECT_EQ(level->m_checked_tickets.size(), 4u);
+}
+
 // The generated Garage's help offer as its tickets phase begins in play:
 // the prompt at the level's next update, a yes opens the help once the
 // prompt has gone (a ticked box stops the next prompts); without the prompt
@@ -379,30 +552,6 @@ TEST_F(ThreeScenesTest, TheGeneratedChainsMoveLiveAndArePosedWhenRestored)
 TEST_F(ThreeScenesTest, TheGaragesTicketsPhaseOffersHelpInPlayOnly)
 {
     const Build garage = builder<kq::ho_game::GarageHOLevelScreen>();
-    // Rows (the tools holding tickets among them) come into the list as
-    // others go: steps only while some are left.
-    const auto find_all = [&](const std::shared_ptr<BaseHOLevelScreen>& level) {
-        for (int round = 0; round < 200; ++round) {
-            auto layers = level->m_layer_groups.front().m_layers;
-            for (const auto& [host, ticket] : level->m_tickets) {
-                const auto tool = level->find_scene_layer(host);
-                if (host.find(" -t") != std::string::npos && tool && tool->m_visible) {
-                    layers.push_back(tool);
-                }
-            }
-            for (const auto& layer : layers) {
-                level->on_item_layer_clicked(layer);
-                if (level->m_layer_groups.empty()) {
-                    return true;
-                }
-            }
-            if (level->m_layer_groups.empty()) {
-                return true;
-            }
-            m_game.run_for(0.2, 0.1);
-        }
-        return false;
-    };
     const auto front_is = [&](const std::string& name) { return m_game.screens().front() == name; };
     const auto prompt_shown = [&] {
         const auto& screens = m_game.screens_manager().screens();
@@ -424,7 +573,7 @@ TEST_F(ThreeScenesTest, TheGaragesTicketsPhaseOffersHelpInPlayOnly)
         const auto level = garage(nullptr);
         ASSERT_TRUE(show(level));
         ASSERT_TRUE(front_is("level_x"));
-        ASSERT_TRUE(find_all(level));
+        ASSERT_TRUE(find_every_row(*level));
         EXPECT_FALSE(prompt_shown());
         m_game.run_for(0.05, 0.05);
         if (c.prompt) {
@@ -468,6 +617,52 @@ TEST_F(ThreeScenesTest, TheGaragesTicketsPhaseOffersHelpInPlayOnly)
     EXPECT_TRUE(front_is("level_x"));
     EXPECT_FALSE(prompt_shown());
     ASSERT_TRUE(back_to_menu());
+}
+
+// A yacht whose layout has no "number" layer: its empty group ends as it
+// comes, so the tickets follow the first group's items and the level ends.
+TEST(ThreeScenesLacking, AYachtWithoutNumbersEndsAfterItsItemsAndTickets)
+{
+    GameHarness::Settings settings;
+    settings.seed = 11;
+    settings.options = {{"config", "game.need_splash", "false"}, {"config", "system.custom_cursors", "false"}};
+    settings.player = L"Player";
+    settings.resource_edits.push_back(
+        {"rt_level_desc", [](const kq::resource_manager::ResourceID& id,
+                             std::shared_ptr<kq::resource_manager::BaseResource> loaded) {
+             const auto desc = std::dynamic_pointer_cast<kq::base_game::LevelDesc>(loaded);
+             if (id.m_name != "yacht" || !desc) {
+                 return loaded;
+             }
+             auto edited = std::make_shared<kq::base_game::LevelDesc>(*desc);
+             auto& items = edited->m_items;
+             items.erase(std::remove_if(items.begin(), items.end(),
+                                        [](const kq::base_game::LevelDescItem& item) {
+                                            return item.m_name.find("number") != std::string::npos;
+                                        }),
+                         items.end());
+             return std::shared_ptr<kq::resource_manager::BaseResource>(edited);
+         }});
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(settings, 300.0));
+    game.game_screen().m_need_help_promt = false;
+    game.game_screen().m_need_help_screen = false;
+    const auto level = std::make_shared<kq::ho_game::YachtHOLevelScreen>(game.game_screen().context(), "level_x",
+                                                                         &game.game_screen());
+    level->build_scene(nullptr);
+    ASSERT_FALSE(level->find_scene_layer("number 1"));
+    ASSERT_EQ(level->m_layer_groups.size(), 2u);
+    EXPECT_TRUE(level->m_layer_groups[1].m_layers.empty());
+    // The test's level has no chapter to report its end to.
+    level->completion_delay = 100.0f;
+    game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
+    ASSERT_TRUE(game.settle());
+    kq::test_support::HOPlayer player(game);
+    ASSERT_TRUE(player.finish());
+    EXPECT_TRUE(level->m_layer_groups.empty());
+    EXPECT_EQ(level->m_checked_tickets, (Names{"anchor -t", "binoculars -t"}));
+    EXPECT_EQ(player.m_clicked.back(), level->ticket_layer_name("binoculars -t"));
+    EXPECT_FALSE(level->m_is_hint_enabled);
 }
 
 } // namespace
