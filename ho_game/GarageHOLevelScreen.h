@@ -15,7 +15,8 @@ class GarageHOLevelScreen : public BaseHOLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    GarageHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    GarageHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                        GameScreen* game_screen);
     ~GarageHOLevelScreen() override;
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;

@@ -7,7 +7,8 @@ namespace kq::ho_game {
 
 KQ_TYPE_ID_DEFINE(UnderwaterHOLevelScreen)
 
-UnderwaterHOLevelScreen::UnderwaterHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
+UnderwaterHOLevelScreen::UnderwaterHOLevelScreen(user_interface::UserInterfaceContext* context,
+                                                 const std::string& level_name, GameScreen* game_screen)
     : BaseHOLevelScreen(context, level_name, "ho_level_underwater", game_screen)
 {
 }

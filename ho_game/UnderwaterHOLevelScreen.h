@@ -14,7 +14,8 @@ class UnderwaterHOLevelScreen : public BaseHOLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    UnderwaterHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    UnderwaterHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                            GameScreen* game_screen);
     ~UnderwaterHOLevelScreen() override;
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;

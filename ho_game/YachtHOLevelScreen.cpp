@@ -7,7 +7,8 @@ namespace kq::ho_game {
 
 KQ_TYPE_ID_DEFINE(YachtHOLevelScreen)
 
-YachtHOLevelScreen::YachtHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
+YachtHOLevelScreen::YachtHOLevelScreen(user_interface::UserInterfaceContext* context,
+                                       const std::string& level_name, GameScreen* game_screen)
     : BaseHOLevelScreen(context, level_name, "yacht_ho_level", game_screen)
 {
 }

@@ -14,7 +14,8 @@ class YachtHOLevelScreen : public BaseHOLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    YachtHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    YachtHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                       GameScreen* game_screen);
     ~YachtHOLevelScreen() override;
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;
