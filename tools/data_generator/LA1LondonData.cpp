@@ -112,6 +112,7 @@ SceneContent make_la1()
     s.m_expected_layers = {"typewriter", "clock 1", "telephone", "$Layer 69", "paper_round"};
     s.m_expected_markers = {{"add2", {"default_end"}}};
     s.m_expected_tracks = {{"add2", "paper_round"}};
+    s.m_group_fragments = {"paper_round"};
     return s;
 }
 
@@ -174,6 +175,7 @@ SceneContent make_london()
     };
     s.m_words = {{"paper scroll", "paper scroll", "paper scrolls"}};
     s.m_expected_layers = {"cat", "clock", "crow 1", "crow 2", "motocycle", "paper scroll 1"};
+    s.m_group_fragments = {"paper scroll"};
     return s;
 }
 

@@ -472,11 +472,52 @@ void check_tickets(const SceneContent& scene, const Resolved& resolved, std::vec
     }
 }
 
+// Whether some animation's first pose hides the layer: the level poses its
+// animations at their start, so it would stand hidden until one moves it.
+bool hidden_at_start(const SceneContent& scene, const Resolved& resolved, const std::string& layer)
+{
+    for (const SceneAnimation& animation : scene.m_animations) {
+        for (const SceneTrack& track : animation.m_tracks) {
+            if (!track.m_keys.empty() && !is_clone(track, resolved) && track_layer(track, resolved) == layer &&
+                (!track.m_keys.front().m_visible || track.m_keys.front().m_alpha <= 0.0f)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A group after the items lists every layer holding its fragment (shadows
+// go with their items): an empty one would end at once, a layer without a
+// picture or a mask could never be found and the level never end.
+void check_group_fragments(const SceneContent& scene, const Resolved& resolved, std::vector<std::string>& errors)
+{
+    for (const std::string& fragment : scene.m_group_fragments) {
+        size_t named = 0;
+        for (const Placed& placed : resolved.m_layers) {
+            const std::string& name = placed.m_layer.m_name;
+            if (!contains(name, fragment) || contains(name, "-shadow")) {
+                continue;
+            }
+            ++named;
+            if (placed.m_kind != Kind::picture || !placed.m_mask) {
+                errors.push_back("the layer \"" + name + "\" of the group \"" + fragment + "\" takes no click");
+            } else if (hidden_at_start(scene, resolved, name)) {
+                errors.push_back("the layer \"" + name + "\" of the group \"" + fragment + "\" starts hidden");
+            }
+        }
+        if (named == 0) {
+            errors.push_back("no layer holds the group fragment \"" + fragment + "\"");
+        }
+    }
+}
+
 Resolved resolve(const SceneContent& scene)
 {
     Resolved resolved = Resolver(scene).run();
     check_tickets(scene, resolved, resolved.m_errors);
     check_animations(scene, resolved, resolved.m_errors);
+    check_group_fragments(scene, resolved, resolved.m_errors);
     return resolved;
 }
 

@@ -189,12 +189,16 @@ struct SceneContent
     std::vector<SceneMarkerOrder> m_expected_markers;
     // (animation, track) pairs the scene's code binds.
     std::vector<std::pair<std::string, std::string>> m_expected_tracks;
+    // Fragments of the layer groups the scene asks for after its items: each
+    // names one layer at least, and every layer it names shows and takes clicks.
+    std::vector<std::string> m_group_fragments;
 };
 
 // Everything that would make the scene unplayable: ticket mistakes, a key
 // in two tickets' names or in none, a missing layer, track or marker,
 // markers out of order, a layer posed by a looping and a scripted animation,
-// a layer named twice, more pictures than cells. Empty when it is sound.
+// a group fragment naming no layer or one that cannot be found, a layer
+// named twice, more pictures than cells. Empty when it is sound.
 std::vector<std::string> scene_content_errors(const SceneContent& scene);
 
 // Writes the layout, textures, masks, animations, sounds and segment size;

@@ -130,35 +130,110 @@ TEST(LA1LondonPlay, LA1LeftInItsCollageComesBackWithTheJobOnAThread)
     play_la1_across_two_starts(true);
 }
 
-// The third chapter's first slot: London, then its picture, then the slot
-// is done. The game is continued into that chapter as a returning player's
-// profile would have it.
-TEST(LA1LondonPlay, TheThirdChaptersFirstSlotPlaysLondonThenItsPicture)
+// A returning player's run: the saved player at the main menu.
+bool start_returning(GameHarness& game, const Files& saves)
 {
+    GameHarness::Settings settings = story_settings(false);
+    settings.player.clear();
+    settings.user_files = saves;
+    return game.start_at_main_menu(settings);
+}
+
+// Continued to the map as a person does, the slot clicked.
+std::shared_ptr<kq::ho_game::BaseHOLevelScreen> continue_into_slot(GameHarness& game, ChangeLog& log,
+                                                                    const std::string& map, const std::string& slot)
+{
+    if (!kq::test_support::continue_to_map(game, log) || top_screen(game)->m_name != map ||
+        !game.click(map + "/" + slot) || !play_on(game, log)) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<kq::ho_game::BaseHOLevelScreen>(top_screen(game));
+}
+
+std::vector<std::string> names_left(const kq::ho_game::BaseHOLevelScreen& level)
+{
+    std::vector<std::string> names;
+    for (const auto& layer : level.m_layer_groups.front().m_layers) {
+        names.push_back(layer->m_name);
+    }
+    return names;
+}
+
+// The third chapter's first slot: London left in its scrolls and the game
+// closed; the next run finds the scrolls, and the picture that follows is
+// left half found; the run after that has it as it was, and its end ends the
+// slot. The game is continued into that chapter as a returning player's
+// profile would have it.
+TEST(LA1LondonPlay, TheThirdChaptersFirstSlotPlaysLondonThenItsPictureAcrossThreeRuns)
+{
+    Files saves;
+    {
+        GameHarness game;
+        ASSERT_TRUE(game.start_at_main_menu(story_settings(false)));
+        auto& screen = kq::test_support::counting(game);
+        ChangeLog log(game);
+        screen.new_game(true);
+        ASSERT_TRUE(play_on(game, log));
+        screen.return_to_main_menu();
+        ASSERT_TRUE(play_on(game, log));
+        ASSERT_FALSE(screen.m_chapter_screen);
+        screen.m_current_chapter_name = "chapter_2";
+        screen.continue_game();
+        ASSERT_TRUE(play_on(game, log));
+        ASSERT_EQ(top_screen(game)->m_name, "chapter_2");
+        ASSERT_TRUE(game.click("chapter_2/level1_img -n"));
+        ASSERT_TRUE(play_on(game, log));
+        const auto london = std::dynamic_pointer_cast<kq::ho_game::LondonHOLevelScreen>(top_screen(game));
+        ASSERT_TRUE(london);
+        ASSERT_TRUE(find_through(game, *london, "default"));
+        ASSERT_EQ(london->m_layer_groups.size(), 1u);
+        game.close_window();
+        saves = kq::test_support::saved_profiles(game);
+    }
+    std::vector<std::string> picture_left;
+    {
+        GameHarness game;
+        ASSERT_TRUE(start_returning(game, saves));
+        ChangeLog log(game);
+        const auto london = std::dynamic_pointer_cast<kq::ho_game::LondonHOLevelScreen>(
+            continue_into_slot(game, log, "chapter_2", "level1_img -n"));
+        ASSERT_TRUE(london);
+        ASSERT_EQ(london->m_layer_groups.size(), 1u);
+        EXPECT_EQ(london->m_layer_groups.front().m_name, "paper scroll");
+        HOPlayer scrolls(game);
+        ASSERT_TRUE(scrolls.finish());
+        EXPECT_EQ(scrolls.m_clicked.size(), 4u);
+        ASSERT_TRUE(play_on(game, log));
+        const auto picture = std::dynamic_pointer_cast<kq::ho_game::LondonPictureHOLevelScreen>(top_screen(game));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(game.music().front(), "room_0.ogg");
+        EXPECT_TRUE(is_complete(game.game_screen(), "level_11", "ho_level_london"));
+        HOPlayer half(game);
+        int found = 0;
+        for (double t = 0.0; found < 10 && t < 60.0; t += 0.1) {
+            if (half.find_next()) {
+                ++found;
+            } else {
+                game.run_for(0.1);
+            }
+        }
+        ASSERT_EQ(found, 10);
+        picture_left = names_left(*picture);
+        game.close_window();
+        saves = kq::test_support::saved_profiles(game);
+    }
     GameHarness game;
-    ASSERT_TRUE(game.start_at_main_menu(story_settings(false)));
-    auto& screen = kq::test_support::counting(game);
+    ASSERT_TRUE(start_returning(game, saves));
     ChangeLog log(game);
-    screen.new_game(true);
+    const auto picture = std::dynamic_pointer_cast<kq::ho_game::LondonPictureHOLevelScreen>(
+        continue_into_slot(game, log, "chapter_2", "level1_img -n"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(names_left(*picture), picture_left);
+    HOPlayer player(game);
+    ASSERT_TRUE(player.finish());
+    EXPECT_EQ(player.m_clicked.size(), picture_left.size());
     ASSERT_TRUE(play_on(game, log));
-    screen.return_to_main_menu();
-    ASSERT_TRUE(play_on(game, log));
-    ASSERT_FALSE(screen.m_chapter_screen);
-    screen.m_current_chapter_name = "chapter_2";
-    screen.continue_game();
-    ASSERT_TRUE(play_on(game, log));
-    ASSERT_EQ(top_screen(game)->m_name, "chapter_2");
-    ASSERT_TRUE(game.click("chapter_2/level1_img -n"));
-    ASSERT_TRUE(play_on(game, log));
-    ASSERT_TRUE(std::dynamic_pointer_cast<kq::ho_game::LondonHOLevelScreen>(top_screen(game)));
-    HOPlayer london(game);
-    ASSERT_TRUE(london.finish());
-    ASSERT_TRUE(play_on(game, log));
-    ASSERT_TRUE(std::dynamic_pointer_cast<kq::ho_game::LondonPictureHOLevelScreen>(top_screen(game)));
-    EXPECT_EQ(game.music().front(), "room_0.ogg");
-    HOPlayer picture(game);
-    ASSERT_TRUE(picture.finish());
-    ASSERT_TRUE(play_on(game, log));
+    const auto& screen = game.game_screen();
     EXPECT_EQ(top_screen(game)->m_name, "chapter_2");
     EXPECT_TRUE(is_complete(screen, "level_11", "ho_level_london"));
     EXPECT_TRUE(is_complete(screen, "level_11", "london_picture_ho_level"));

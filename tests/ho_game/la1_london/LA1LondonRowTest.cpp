@@ -418,8 +418,9 @@ TEST_F(LA1LondonRowTest, PicturesLieOverAFixedBackdrop)
 }
 
 // At rest after its opening glide each scene shows its right end, and a
-// picked item there is drawn as generated; around the narrow Colombia
-// picture the leather shows.
+// picked item there is drawn as generated; the leather shows where a
+// picture leaves the screen bare: left of the narrow Colombia picture, above
+// the low LA picture, right of the London picture's end.
 TEST_F(LA1LondonRowTest, AtRestAfterTheGlideEachSceneIsDrawnAsGenerated)
 {
     struct Case
@@ -428,6 +429,9 @@ TEST_F(LA1LondonRowTest, AtRestAfterTheGlideEachSceneIsDrawnAsGenerated)
         const char* prefix;
         std::shared_ptr<BaseHOLevelScreen> level;
         std::shared_ptr<kq::user_interface::BaseControl> plane;
+        // A point of bare leather; none for the streets.
+        int32_t leather_x;
+        int32_t leather_y;
     };
     const auto la1 = build<kq::ho_game::LA1HOLevelScreen>();
     const auto london = build<kq::ho_game::LondonHOLevelScreen>();
@@ -435,11 +439,11 @@ TEST_F(LA1LondonRowTest, AtRestAfterTheGlideEachSceneIsDrawnAsGenerated)
     const auto colombia = build<kq::ho_game::ColombiaPictureHOLevelScreen>();
     const auto london_picture = build<kq::ho_game::LondonPictureHOLevelScreen>();
     const Case cases[] = {
-        {"la_1", "la1", la1, la1->m_background_plane},
-        {"london_x2", "london", london, london->m_background_plane},
-        {"level_add1", "la_pic", la_picture, la_picture->m_background_plane},
-        {"level_add2_done", "col_pic", colombia, colombia->m_background_plane},
-        {"level_add3", "ldn_pic", london_picture, london_picture->m_background_plane},
+        {"la_1", "la1", la1, la1->m_background_plane, -1, -1},
+        {"london_x2", "london", london, london->m_background_plane, -1, -1},
+        {"level_add1", "la_pic", la_picture, la_picture->m_background_plane, 600, 26},
+        {"level_add2_done", "col_pic", colombia, colombia->m_background_plane, 222, 384},
+        {"level_add3", "ldn_pic", london_picture, london_picture->m_background_plane, 1016, 384},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -468,12 +472,13 @@ TEST_F(LA1LondonRowTest, AtRestAfterTheGlideEachSceneIsDrawnAsGenerated)
             }
         }
         EXPECT_FALSE(shown.empty());
-        if (c.level == colombia) {
-            // Left of the picture, right of the level menu: leather, brown.
-            const uint32_t pixel = frame.at(222, 384);
+        if (c.leather_x >= 0) {
+            // Leather: a warm brown.
+            const uint32_t pixel = frame.at(uint32_t(c.leather_x), uint32_t(c.leather_y));
             const uint32_t r = (pixel >> 16) & 0xff;
             const uint32_t g = (pixel >> 8) & 0xff;
             const uint32_t b = pixel & 0xff;
+            EXPECT_GT(r, 60u);
             EXPECT_GT(r, g);
             EXPECT_GT(g, b);
         }

@@ -63,6 +63,7 @@ SceneContent small_scene()
     scene.m_expected_layers = {"$chain -c", "clock 3"};
     scene.m_expected_markers = {{"test_scene_chain", {"default", "pulled", "default_end"}}};
     scene.m_expected_tracks = {{"test_scene_chain", "chain"}};
+    scene.m_group_fragments = {"thing"};
     return scene;
 }
 
@@ -233,6 +234,14 @@ TEST(SceneContent, RefusesADescriptionThatCouldNotBePlayed)
         {"a \"$\" layer posed by the looping and a scripted animation",
          [](SceneContent& s) { s.m_animations[0].m_tracks.push_back({"$chain -c", "", {{0.0f}}}); },
          "\"$chain -c\" is posed by the looping \"test_scene_particles\" and by the scripted"},
+        {"a group fragment naming no layer", [](SceneContent& s) { s.m_group_fragments.push_back("scroll"); },
+         "no layer holds the group fragment \"scroll\""},
+        {"a group layer without a picture",
+         [](SceneContent& s) { s.m_layers.push_back(plain_scene_layer("thing dust", 300, 100, 10, 10, {9, 9, 9})); },
+         "the layer \"thing dust\" of the group \"thing\" takes no click"},
+        {"a group layer hidden by its first pose",
+         [](SceneContent& s) { s.m_animations[1].m_tracks.push_back({"thing b", "", {{0.0f, 0.0f, 0.0f, 0.0f}}}); },
+         "the layer \"thing b\" of the group \"thing\" starts hidden"},
         {"more pictures than cells",
          [](SceneContent& s) { s.m_items.push_back({"crowd", 60, "crowds"}); }, "no free cell is left for"},
     };
