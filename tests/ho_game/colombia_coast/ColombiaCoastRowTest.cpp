@@ -583,8 +583,9 @@ std::shared_ptr<kq::resource_manager::BaseResource> without(std::shared_ptr<kq::
 } // namespace
 
 // Layouts lacking what the scripts name still end: the fire scene without
-// the key's ticket, or without the monkey; the river camp without any
-// manuscript (its empty group ends at once).
+// the key's ticket, without the monkey, or with fewer items than its story
+// asks for (every one is listed); the river camp without any manuscript (its
+// empty group ends at once).
 TEST(ColombiaCoastLackingLayers, ScenesWithoutTheirScriptedLayersStillEnd)
 {
     const struct
@@ -596,6 +597,12 @@ TEST(ColombiaCoastLackingLayers, ScenesWithoutTheirScriptedLayersStillEnd)
     } cases[] = {
         {"no key ticket", "level_4", {"ticket -3"}, "fire"},
         {"no monkey", "level_4", {"monkey -c"}, "fire"},
+        {"fifteen items for twenty",
+         "level_4",
+         {"hat", "boot", "cup", "pan", "spoon", "rope", "lamp", "map", "compass", "machete", "hammock", "bucket",
+          "basket", "candle", "pipe", "bell", "drum", "flute", "shell", "feather", "banana", "pineapple", "coconut",
+          "mango", "axe", "saw", "shovel", "kettle", "pot", "tent"},
+         "fire"},
         {"no manuscript", "ho_colombia", {"manuscript"}, "manuscript"},
     };
     for (const auto& c : cases) {
@@ -621,6 +628,22 @@ TEST(ColombiaCoastLackingLayers, ScenesWithoutTheirScriptedLayersStillEnd)
             for (const auto& layer : level->m_scene_layers->items()) {
                 EXPECT_EQ(layer->m_name.find(part), std::string::npos) << layer->m_name;
             }
+        }
+        if (dropped.size() > 1) {
+            Names items;
+            for (const auto& layer : level->m_scene_layers->items()) {
+                if (layer->m_visible && level->is_item_layer(layer->m_name)) {
+                    items.push_back(layer->m_name);
+                }
+            }
+            Names picked;
+            for (const auto& layer : level->m_layer_groups.at(0).m_layers) {
+                picked.push_back(layer->m_name);
+            }
+            std::sort(items.begin(), items.end());
+            std::sort(picked.begin(), picked.end());
+            ASSERT_LT(items.size(), 20u);
+            EXPECT_EQ(picked, items);
         }
         // The test's level has no chapter to report to.
         level->completion_delay = 100.0f;
