@@ -14,7 +14,8 @@ class CoastHOLevelScreen : public BaseHOLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    CoastHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    CoastHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                       GameScreen* game_screen);
     ~CoastHOLevelScreen() override;
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;

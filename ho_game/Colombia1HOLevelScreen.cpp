@@ -7,7 +7,8 @@ namespace kq::ho_game {
 
 KQ_TYPE_ID_DEFINE(Colombia1HOLevelScreen)
 
-Colombia1HOLevelScreen::Colombia1HOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
+Colombia1HOLevelScreen::Colombia1HOLevelScreen(user_interface::UserInterfaceContext* context,
+                                               const std::string& level_name, GameScreen* game_screen)
     : BaseHOLevelScreen(context, level_name, "ho_level_4", game_screen)
 {
     SceneBuilder::construct(*this, colombia_fire_scene_row());

@@ -16,7 +16,8 @@ class Colombia1HOLevelScreen : public BaseHOLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    Colombia1HOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    Colombia1HOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                           GameScreen* game_screen);
     ~Colombia1HOLevelScreen() override;
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;

@@ -14,7 +14,8 @@ class Colombia2HOLevelScreen : public BaseHOLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    Colombia2HOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    Colombia2HOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                           GameScreen* game_screen);
     ~Colombia2HOLevelScreen() override;
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;

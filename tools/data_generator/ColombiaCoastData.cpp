@@ -159,7 +159,6 @@ SceneContent make_manuscript()
     SceneContent s;
     s.m_layout = "ho_colombia";
     s.m_texture_prefix = "colombia_river";
-    s.m_segment = "ho_level_5";
     s.m_width = plane_width;
     s.m_height = plane_height;
     s.m_title = L"River camp";
@@ -196,6 +195,9 @@ SceneContent make_birds()
     SceneContent s;
     s.m_layout = "colombia_20_20";
     s.m_texture_prefix = "colombia_birds";
+    // The level key the river camp shares: its loading is sized by the
+    // larger scene, this one.
+    s.m_segment = "ho_level_5";
     s.m_width = plane_width;
     s.m_height = plane_height;
     s.m_title = L"Birds and flowers";

@@ -305,11 +305,31 @@ TEST(ColombiaCoastPlay, FreePlayScenesEndWithTheRecordDialog)
 
 namespace {
 
-// Plays each screen of the story level from its map slot back to the map.
+// Opens the story level by a click on its map slot and plays each of its
+// screens back to the map. The scene, the first, ends as a person plays it:
+// its dialog comes a second after the last find or check, not before.
 bool play_story_level(GameHarness& game, ChangeLog& log, const std::string& level, int screens)
 {
-    game.game_screen().start_level(level);
-    for (int n = 0; n < screens; ++n) {
+    if (!kq::test_support::open_slot(game, log, level)) {
+        return false;
+    }
+    const auto scene = std::dynamic_pointer_cast<BaseHOLevelScreen>(top_screen(game));
+    if (!scene) {
+        ADD_FAILURE() << "no scene on top but " << game.screens().front();
+        return false;
+    }
+    HOPlayer player(game);
+    if (!player.finish(120.0)) {
+        return false;
+    }
+    game.run_for(0.8);
+    EXPECT_EQ(game.screens().front(), scene->m_name) << "the dialog came early";
+    if (!kq::test_support::step_until(
+            game, log, [&] { return top_screen(game)->m_name == "Click Dialog"; }, 0.4)) {
+        ADD_FAILURE() << "no dialog a second after the end; top: " << game.screens().front();
+        return false;
+    }
+    for (int n = 1; n < screens; ++n) {
         if (!play_on(game, log) || !kq::test_support::finish_top_level(game)) {
             return false;
         }
@@ -321,8 +341,8 @@ bool play_story_level(GameHarness& game, ChangeLog& log, const std::string& leve
 
 // The story, from the chapter maps of a player whose earlier levels are
 // done: the manuscripts, the birds and the fire in chapter 1 (each with the
-// screen that follows it), the coast in chapter 4, each back on its map with
-// the level done and the profile saved.
+// screen that follows it), the coast in chapter 4, each opened from its slot
+// and back on its map with the level done and the profile saved on disk.
 TEST(ColombiaCoastPlay, EachStorySlotPlaysThroughItsScreens)
 {
     GameHarness game;
@@ -344,9 +364,11 @@ TEST(ColombiaCoastPlay, EachStorySlotPlaysThroughItsScreens)
     for (const auto& visit : chapter_1) {
         SCOPED_TRACE(visit.level);
         const int saves = screen.m_saves;
+        const Files before = saved_profiles(game);
         ASSERT_TRUE(play_story_level(game, log, visit.level, visit.screens));
         EXPECT_TRUE(is_complete(screen, visit.level, visit.key));
         EXPECT_GT(screen.m_saves, saves);
+        EXPECT_NE(saved_profiles(game), before);
     }
 }
 
@@ -362,7 +384,9 @@ TEST(ColombiaCoastPlay, TheCoastStorySlotPlaysThroughItsScreens)
     screen.continue_game();
     ASSERT_TRUE(play_on(game, log));
     ASSERT_EQ(top_screen(game)->m_name, "chapter_4");
+    const Files before = saved_profiles(game);
     ASSERT_TRUE(play_story_level(game, log, "level_22", 2));
     EXPECT_TRUE(is_complete(screen, "level_22", "ho_level_coast"));
+    EXPECT_NE(saved_profiles(game), before);
     EXPECT_EQ(top_screen(game)->m_name, "chapter_4");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,14 @@ protected:
             ->m_value = full;
     }
 
+    // The option's text as the file would give it; a parameter takes it
+    // when first asked for.
+    static void set_full_levels_text(const std::string& value)
+    {
+        std::istringstream text("developer.full_levels=" + value);
+        kq::base_game::options_file(kq::base_game::options_cache(), "developer")->load(text);
+    }
+
     static Names names_of(const std::vector<BaseHOLevelScreen::Layer>& layers)
     {
         Names names;
@@ -274,18 +283,15 @@ TEST_F(ColombiaCoastRowTest, EachSceneBuildsItsFourFormsAsItsTableSays)
     }
 }
 
-// The particular picks: the manuscripts wait in their group, each once and
-// without its shadow; the birds and flowers are every one of them, never a
-// shadow and nothing else, in free play as in the story.
+// The particular picks: the birds and flowers are every one of them, never
+// a shadow and nothing else, in free play as in the story, and building them
+// never asks for "developer.full_levels"; the manuscripts wait in their
+// group, each once and without its shadow.
 TEST_F(ColombiaCoastRowTest, TheManuscriptsWaitAndEveryBirdAndFlowerIsListed)
 {
-    const Level manuscripts = build("manuscript");
-    ASSERT_EQ(manuscripts->m_layer_groups.size(), 2u);
-    EXPECT_EQ(names_of(manuscripts->m_layer_groups[1].m_layers),
-              (Names{"manuscript letter", "manuscript map 1", "manuscript map 2", "manuscript page",
-                     "manuscript scroll"}));
-    ASSERT_TRUE(manuscripts->m_scene_layers->find("manuscript scroll -shadow"));
-
+    // Created while its text says "true", the option would keep that after
+    // the text says "false".
+    set_full_levels_text("true");
     for (const bool free_play : {false, true}) {
         SCOPED_TRACE(free_play ? "free play" : "story");
         screen().m_is_freeplay_mode = free_play;
@@ -302,6 +308,18 @@ TEST_F(ColombiaCoastRowTest, TheManuscriptsWaitAndEveryBirdAndFlowerIsListed)
         }
         EXPECT_GT(shadows, 0u);
     }
+    set_full_levels_text("false");
+    EXPECT_FALSE(kq::base_game::options_file(kq::base_game::options_cache(), "developer")
+                     ->bool_parameter("developer.full_levels", false)
+                     ->m_value)
+        << "the birds created the option";
+
+    const Level manuscripts = build("manuscript");
+    ASSERT_EQ(manuscripts->m_layer_groups.size(), 2u);
+    EXPECT_EQ(names_of(manuscripts->m_layer_groups[1].m_layers),
+              (Names{"manuscript letter", "manuscript map 1", "manuscript map 2", "manuscript page",
+                     "manuscript scroll"}));
+    ASSERT_TRUE(manuscripts->m_scene_layers->find("manuscript scroll -shadow"));
 }
 
 // Where the view starts and where it glides; the sound sources stand at
@@ -531,7 +549,8 @@ TEST_F(ColombiaCoastRowTest, AtRestAfterTheGlideThePicturesAreDrawnAsGenerated)
         std::string texture = std::string(c.prefix) + "_" + shown->m_name + ".png";
         std::replace(texture.begin(), texture.end(), ' ', '_');
         kq::test_support::expect_same_picture(
-            kq::test_support::crop(frame, uint32_t(x), uint32_t(y), uint32_t(shown->m_width), uint32_t(shown->m_height)),
+            kq::test_support::crop(frame, uint32_t(x), uint32_t(y), uint32_t(shown->m_width),
+                                   uint32_t(shown->m_height)),
             kq::test_support::texture_picture(texture), shown->m_name);
         ASSERT_TRUE(back_to_menu());
     }
@@ -564,8 +583,9 @@ std::shared_ptr<kq::resource_manager::BaseResource> without(std::shared_ptr<kq::
 } // namespace
 
 // Layouts lacking what the scripts name still end: the fire scene without
-// the key's ticket, or without the monkey; the river camp without any
-// manuscript (its empty group ends at once).
+// the key's ticket, without the monkey, or with fewer items than its story
+// asks for (every one is listed); the river camp without any manuscript (its
+// empty group ends at once).
 TEST(ColombiaCoastLackingLayers, ScenesWithoutTheirScriptedLayersStillEnd)
 {
     const struct
@@ -577,6 +597,12 @@ TEST(ColombiaCoastLackingLayers, ScenesWithoutTheirScriptedLayersStillEnd)
     } cases[] = {
         {"no key ticket", "level_4", {"ticket -3"}, "fire"},
         {"no monkey", "level_4", {"monkey -c"}, "fire"},
+        {"fifteen items for twenty",
+         "level_4",
+         {"hat", "boot", "cup", "pan", "spoon", "rope", "lamp", "map", "compass", "machete", "hammock", "bucket",
+          "basket", "candle", "pipe", "bell", "drum", "flute", "shell", "feather", "banana", "pineapple", "coconut",
+          "mango", "axe", "saw", "shovel", "kettle", "pot", "tent"},
+         "fire"},
         {"no manuscript", "ho_colombia", {"manuscript"}, "manuscript"},
     };
     for (const auto& c : cases) {
@@ -602,6 +628,22 @@ TEST(ColombiaCoastLackingLayers, ScenesWithoutTheirScriptedLayersStillEnd)
             for (const auto& layer : level->m_scene_layers->items()) {
                 EXPECT_EQ(layer->m_name.find(part), std::string::npos) << layer->m_name;
             }
+        }
+        if (dropped.size() > 1) {
+            Names items;
+            for (const auto& layer : level->m_scene_layers->items()) {
+                if (layer->m_visible && level->is_item_layer(layer->m_name)) {
+                    items.push_back(layer->m_name);
+                }
+            }
+            Names picked;
+            for (const auto& layer : level->m_layer_groups.at(0).m_layers) {
+                picked.push_back(layer->m_name);
+            }
+            std::sort(items.begin(), items.end());
+            std::sort(picked.begin(), picked.end());
+            ASSERT_LT(items.size(), 20u);
+            EXPECT_EQ(picked, items);
         }
         // The test's level has no chapter to report to.
         level->completion_delay = 100.0f;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ColombiaCoastData.h"
+#include "DataSet.h"
+#include "ResourceData.h"
 #include "SceneContent.h"
+#include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace {
 
@@ -72,7 +77,8 @@ TEST(ColombiaCoastData, EveryScenePlaysAndItsClickableNonItemsStandClearOfTheIte
         EXPECT_GE(items.size(), 45u);
         for (const LayoutLayer* blocker : blockers) {
             for (const LayoutLayer* item : items) {
-                const bool overlap = blocker->m_x < item->m_x + item->m_width && item->m_x < blocker->m_x + blocker->m_width &&
+                const bool overlap = blocker->m_x < item->m_x + item->m_width &&
+                                     item->m_x < blocker->m_x + blocker->m_width &&
                                      blocker->m_y < item->m_y + item->m_height &&
                                      item->m_y < blocker->m_y + blocker->m_height;
                 EXPECT_FALSE(overlap) << blocker->m_name << " covers " << item->m_name;
@@ -103,6 +109,29 @@ TEST(ColombiaCoastData, TheChecksRefuseASecondKeyAndALoopOverAScriptedLayer)
     const std::vector<std::string> fire_errors = scene_content_errors(fire);
     ASSERT_EQ(fire_errors.size(), 1u);
     EXPECT_TRUE(contains(fire_errors.front(), "\"key\"")) << fire_errors.front();
+}
+
+// The two forest scenes share the level key "ho_level_5"; only one writes
+// its size, and that is the larger scene.
+TEST(ColombiaCoastData, TheSharedLevelKeyIsSizedByTheLargerScene)
+{
+    SceneContent river = colombia_manuscript_content();
+    SceneContent birds = colombia_birds_content();
+    ASSERT_NE(river.m_segment.empty(), birds.m_segment.empty());
+    const std::string sizing = river.m_segment.empty() ? "birds" : "river";
+    EXPECT_EQ(river.m_segment + birds.m_segment, "ho_level_5");
+    river.m_segment = "river";
+    birds.m_segment = "birds";
+    DataSet data;
+    add_scene_content(data, river);
+    add_scene_content(data, birds);
+    const auto size_of = [&](const std::string& segment) {
+        kq::resource_manager::SegmentSizeResource size(segment);
+        std::istringstream in(data.entry(main_archive, "en_rd/segments/" + segment));
+        size.load(in);
+        return size.m_size;
+    };
+    EXPECT_EQ(size_of(sizing), std::max(size_of("river"), size_of("birds"))) << sizing;
 }
 
 // Every item, and every tool a ticket hangs on, has its three count forms.
