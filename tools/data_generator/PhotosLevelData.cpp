@@ -153,7 +153,13 @@ const std::vector<PhotoSet>& photo_sets()
             {"lamp -2", L"lamp", 200, 60, 40, 44},
             {"lamp -3", L"lamp", 240, 60, 40, 44},
             {"key -5", L"key", 150, 190, 60, 40}}},
-          {L"Market square", {210, 180, 140}, {140, 100, 70}, 2, 2, {{"cup2 -4", L"cup", 230, 170, 70, 44}}},
+          {L"Market square",
+           {210, 180, 140},
+           {140, 100, 70},
+           2,
+           2,
+           {{"cup2 -4", L"cup", 230, 170, 70, 44},
+            {"bottle -1", L"bottle", 30, 30, 70, 44}}},
           {L"Old bridge",
            {170, 200, 220},
            {100, 100, 110},
@@ -169,7 +175,13 @@ const std::vector<PhotoSet>& photo_sets()
            {{"umbrella1 -1", L"umbrella", 10, 20, 100, 44},
             {"coin -2", L"coin", 200, 60, 40, 44},
             {"coin -3", L"coin", 240, 60, 40, 44}}},
-          {L"River bank", {160, 180, 200}, {80, 110, 90}, 2, 2, {{"umbrella2 -3", L"umbrella", 20, 180, 100, 44}}},
+          {L"River bank",
+           {160, 180, 200},
+           {80, 110, 90},
+           2,
+           2,
+           {{"umbrella2 -3", L"umbrella", 20, 180, 100, 44},
+            {"camera -2", L"camera", 230, 30, 80, 44}}},
           {L"Red bus",
            {200, 190, 180},
            {150, 60, 50},
@@ -185,7 +197,13 @@ const std::vector<PhotoSet>& photo_sets()
            {{"shell1 -1", L"shell", 20, 20, 70, 44},
             {"boat -2", L"boat", 200, 80, 40, 44},
             {"boat -3", L"boat", 240, 80, 40, 44}}},
-          {L"Fort walls", {140, 190, 230}, {210, 180, 120}, 2, 2, {{"shell2 -2", L"shell", 240, 30, 70, 44}}},
+          {L"Fort walls",
+           {140, 190, 230},
+           {210, 180, 120},
+           2,
+           2,
+           {{"shell2 -2", L"shell", 240, 30, 70, 44},
+            {"lantern -3", L"lantern", 30, 170, 80, 44}}},
           {L"Blue window",
            {100, 160, 220},
            {190, 160, 100},
@@ -201,7 +219,13 @@ const std::vector<PhotoSet>& photo_sets()
            {{"shield1 -1", L"shield", 20, 20, 80, 44},
             {"sword -2", L"sword", 200, 70, 40, 44},
             {"sword -3", L"sword", 240, 70, 40, 44}}},
-          {L"Great hall", {150, 120, 100}, {90, 70, 60}, 2, 2, {{"shield2 -4", L"shield", 220, 170, 80, 44}}},
+          {L"Great hall",
+           {150, 120, 100},
+           {90, 70, 60},
+           2,
+           2,
+           {{"shield2 -4", L"shield", 220, 170, 80, 44},
+            {"helmet -1", L"helmet", 30, 30, 80, 44}}},
           {L"Tower stairs",
            {160, 160, 180},
            {100, 90, 80},
@@ -212,8 +236,9 @@ const std::vector<PhotoSet>& photo_sets()
     return sets;
 }
 
-// The largest scatter factor of a level.
+// The largest scatter factor of a level, and the table the pieces are scattered on.
 constexpr float largest_scatter = 1.25f;
+constexpr float table_width = 1024.0f;
 
 void check(const std::string& name, const base_game::LevelDesc& layout)
 {
@@ -410,6 +435,11 @@ std::vector<std::string> photo_layout_faults(const std::string& layout_name, con
             }
             continue;
         }
+        // An object named with "piece" reads as a piece; only "piece-<id>" is one.
+        if (parts.front().rfind("piece-", 0) != 0 || parts.front().size() == 6) {
+            faults.push_back(item.m_name + ": an object name holds '-' or 'piece'");
+            continue;
+        }
         std::vector<std::string> next;
         for (size_t n = 1; n < parts.size(); ++n) {
             next.push_back(after_dash(parts[n]));
@@ -417,8 +447,12 @@ std::vector<std::string> photo_layout_faults(const std::string& layout_name, con
         if (!links.emplace(after_dash(parts.front()), next).second) {
             faults.push_back(item.m_name + ": the id is taken");
         }
-        const float width = float(item.m_bounds.max.x) * scale;
-        if (width >= 1024.0f - 170.0f) {
+        // The group's box in its own space: the piece stands at its layout
+        // place less half the layout, and the box's maximum starts at 0.
+        const float left = float(item.m_bounds.min.x) - float(layout.m_original_width) / 2.0f;
+        const float right = float(item.m_bounds.max.x) - float(layout.m_original_width) / 2.0f;
+        const float width = (std::max(0.0f, right) - left) * scale;
+        if (width >= table_width - 170.0f) {
             faults.push_back(item.m_name + ": too wide for the table");
         }
     }
@@ -429,13 +463,23 @@ std::vector<std::string> photo_layout_faults(const std::string& layout_name, con
         }
     }
     if (!links.empty()) {
+        // A link joins its two pieces whichever of them is dropped on the other.
+        std::map<std::string, std::set<std::string>> joins;
+        for (const auto& [id, next] : links) {
+            for (const std::string& other : next) {
+                if (links.count(other) != 0) {
+                    joins[id].insert(other);
+                    joins[other].insert(id);
+                }
+            }
+        }
         std::set<std::string> reached = {links.begin()->first};
         std::vector<std::string> open = {links.begin()->first};
         while (!open.empty()) {
             const std::string id = open.back();
             open.pop_back();
-            for (const std::string& next : links[id]) {
-                if (links.count(next) != 0 && reached.insert(next).second) {
+            for (const std::string& next : joins[id]) {
+                if (reached.insert(next).second) {
                     open.push_back(next);
                 }
             }

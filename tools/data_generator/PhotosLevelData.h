@@ -25,8 +25,8 @@ std::vector<std::string> photo_object_names();
 
 // The faults of a photo or puzzle layout, one text each: a repeated id, an
 // overlay on a missing piece, pieces not joined into one picture by their
-// links, a piece box scaled by the factor not narrower than the table less
-// 170, an object name holding "-" or "piece".
+// links, a piece's group box (its maximum starting at 0) scaled by the factor
+// not narrower than the table less 170, an object name holding "-" or "piece".
 std::vector<std::string> photo_layout_faults(const std::string& layout_name, const base_game::LevelDesc& layout,
                                              float scale);
 
