@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ho_game/PhotoPiecesLayer.h"
 #include "ho_game/PhotoTable.h"
 #include "ho_game/PhotosLevel.h"
+#include "ho_game/PuzzleLevel.h"
 #include "ho_game/ScreensManager.h"
 #include "kq/CRandom.h"
 #include "kq/Exception.h"
@@ -171,18 +173,44 @@ TEST(PhotoLevels, TheCastleFliesItsFirstPhotoAndWaitsThreeSeconds)
     EXPECT_FLOAT_EQ(level->m_flight_target.y, 368.0f);
 }
 
-// A layout the data lacks is named, not read through an empty pointer.
+// A table, photo or paper layout the data lacks is named by the level's
+// build, not read through an empty pointer.
 TEST(PhotoLevels, AMissingLayoutIsNamed)
 {
     PhotosGame game;
     ASSERT_TRUE(game.start());
-    try {
-        kq::ho_game::PhotosLevel::required_layout("no_such_photo");
-        FAIL() << "no exception";
-    } catch (const kq::Exception& e) {
-        EXPECT_EQ(e.message().format(), "The layout no_such_photo is missing");
+    game.m_screen->m_is_freeplay_mode = true;
+    const auto message_of = [](const std::function<void()>& build) {
+        try {
+            build();
+        } catch (const kq::Exception& e) {
+            return e.message().format();
+        }
+        return std::string("no exception");
+    };
+    const std::vector<std::pair<kq::ho_game::PhotosLevel, const char*>> photos = {
+        {{"PhotosLevelScreen", "photos_level_0", "no_such_table", {"pl_photo_0", "pl_photo_1", "pl_photo_2"}, 0.6f,
+          {}},
+         "The layout no_such_table is missing"},
+        {{"PhotosLevelScreen", "photos_level_0", "leather_back", {"pl_photo_0", "no_such_photo", "pl_photo_2"}, 0.6f,
+          {}},
+         "The layout no_such_photo is missing"},
+    };
+    for (const auto& [row, message] : photos) {
+        SCOPED_TRACE(message);
+        auto level = kq::ho_game::LevelRegistry::create("PhotosLevelScreen", game.m_screen->context(), "level_test",
+                                                        game.m_screen);
+        auto& screen = dynamic_cast<kq::ho_game::BasePhotosLevelScreen&>(*level);
+        EXPECT_EQ(message_of([&, &row = row] { row.build(screen, nullptr); }), message);
     }
+    const kq::ho_game::PuzzleLevel paper{"TicketPuzzleLevelScreen", "puzzle_level_0", "terminal_0.ogg",
+                                         "no_such_paper", 1.25f};
+    auto level = kq::ho_game::LevelRegistry::create("TicketPuzzleLevelScreen", game.m_screen->context(), "level_test",
+                                                    game.m_screen);
+    auto& screen = dynamic_cast<kq::ho_game::BasePuzzleLevelScreen&>(*level);
+    EXPECT_EQ(message_of([&] { paper.build(screen, nullptr); }), "The layout no_such_paper is missing");
     EXPECT_THROW(kq::ho_game::PhotosLevel::of("NoSuchPhotosLevelScreen"), kq::Exception);
+    EXPECT_THROW(kq::ho_game::PuzzleLevel::of("NoSuchPuzzleLevelScreen"), kq::Exception);
 }
 
 } // namespace
