@@ -17,7 +17,7 @@ namespace kq::data_generator {
 //   the torn papers "ticket_pieces" (480 x 240 in six pieces), "pelmarin_letter"
 //     and "malta_letter" (480 x 639 in nine), their writing across the cuts;
 //   the segments "photos_level_0", "malta_photos_level", "puzzle_level_0" and
-//     "puzzle_level_1".
+//     "puzzle_level_1", each what the key's first story level loads.
 void add_photos_levels(DataSet& data);
 
 // The names of the pictured objects, for the dictionary.

@@ -22,6 +22,9 @@
 #include "ho_game/ScreensManager.h"
 #include "kq/CRandom.h"
 #include "kq/Exception.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/resource_manager/ResourceSegmentRecorder.h"
+#include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace {
 
@@ -360,6 +363,45 @@ TEST(PhotoLevels, TwoStoryLevelsUnderOneKeyKeepSeparateStates)
         const auto& photos = dynamic_cast<kq::ho_game::BasePhotosLevelScreen&>(*level);
         for (const auto& [picture, groups] : photos.m_table->m_groups) {
             EXPECT_EQ(groups.size() == 1, picture == c.whole) << picture;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A level's build loads what its key's segment size says, so the loading
+// bar ends full: exactly for the first story level of a key, within a few
+// hundred bytes for the others sharing it.
+TEST(PhotoLevels, EachBuildLoadsItsSegmentSize)
+{
+    const struct
+    {
+        const char* class_name;
+        bool first_of_its_key;
+    } cases[] = {{"PhotosLevelScreen", true},       {"LondonPhotosLevelScreen", false},
+                 {"MaltaPhotosLevelScreen", true},  {"CastlePhotosLevelScreen", false},
+                 {"TicketPuzzleLevelScreen", true}, {"PelmarinLetterPuzzleLevelScreen", true},
+                 {"MaltaLetterPuzzleLevelScreen", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.class_name);
+        PhotosGame game;
+        ASSERT_TRUE(game.start());
+        game.m_screen->m_is_freeplay_mode = true;
+        auto level = kq::ho_game::LevelRegistry::create(c.class_name, game.m_screen->context(), "level_test",
+                                                        game.m_screen);
+        uint32_t loaded = 0;
+        {
+            kq::resource_manager::ResourceSegmentRecorder probe("probe", [&](uint32_t total) { loaded = total; });
+            level->build_scene(nullptr);
+        }
+        const auto expected = kq::resource_manager::get_segment_size(level->m_level_key);
+        ASSERT_TRUE(expected);
+        if (c.first_of_its_key) {
+            EXPECT_EQ(loaded, expected->m_size);
+        } else {
+            EXPECT_NEAR(double(loaded), double(expected->m_size), 0.03 * double(expected->m_size));
         }
     }
 }
