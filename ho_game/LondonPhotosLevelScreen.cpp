@@ -6,7 +6,9 @@ namespace kq::ho_game {
 
 KQ_TYPE_ID_DEFINE(LondonPhotosLevelScreen)
 
-LondonPhotosLevelScreen::LondonPhotosLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
+LondonPhotosLevelScreen::LondonPhotosLevelScreen(user_interface::UserInterfaceContext* context,
+                                                 const std::string& level_name,
+                                                 GameScreen* game_screen)
     : BasePhotosLevelScreen(context, level_name, PhotosLevel::of("LondonPhotosLevelScreen").level_key, game_screen)
 {
 }

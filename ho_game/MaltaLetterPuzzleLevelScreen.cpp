@@ -6,7 +6,9 @@ namespace kq::ho_game {
 
 KQ_TYPE_ID_DEFINE(MaltaLetterPuzzleLevelScreen)
 
-MaltaLetterPuzzleLevelScreen::MaltaLetterPuzzleLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
+MaltaLetterPuzzleLevelScreen::MaltaLetterPuzzleLevelScreen(user_interface::UserInterfaceContext* context,
+                                                           const std::string& level_name,
+                                                           GameScreen* game_screen)
     : BasePuzzleLevelScreen(context, level_name, PuzzleLevel::of("MaltaLetterPuzzleLevelScreen").level_key, game_screen)
 {
 }

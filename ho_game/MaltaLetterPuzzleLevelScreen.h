@@ -12,7 +12,8 @@ class MaltaLetterPuzzleLevelScreen : public BasePuzzleLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    MaltaLetterPuzzleLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    MaltaLetterPuzzleLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                                 GameScreen* game_screen);
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;
 };

@@ -12,7 +12,8 @@ class MaltaPhotosLevelScreen : public BasePhotosLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    MaltaPhotosLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    MaltaPhotosLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                           GameScreen* game_screen);
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;
 };

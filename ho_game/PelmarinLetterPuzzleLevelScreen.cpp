@@ -6,8 +6,11 @@ namespace kq::ho_game {
 
 KQ_TYPE_ID_DEFINE(PelmarinLetterPuzzleLevelScreen)
 
-PelmarinLetterPuzzleLevelScreen::PelmarinLetterPuzzleLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
-    : BasePuzzleLevelScreen(context, level_name, PuzzleLevel::of("PelmarinLetterPuzzleLevelScreen").level_key, game_screen)
+PelmarinLetterPuzzleLevelScreen::PelmarinLetterPuzzleLevelScreen(user_interface::UserInterfaceContext* context,
+                                                                 const std::string& level_name,
+                                                                 GameScreen* game_screen)
+    : BasePuzzleLevelScreen(context, level_name,
+                            PuzzleLevel::of("PelmarinLetterPuzzleLevelScreen").level_key, game_screen)
 {
 }
 

@@ -11,7 +11,8 @@ namespace kq::ho_game {
 
 KQ_TYPE_ID_DEFINE(PhotosLevelScreen)
 
-PhotosLevelScreen::PhotosLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
+PhotosLevelScreen::PhotosLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                                     GameScreen* game_screen)
     : BasePhotosLevelScreen(context, level_name, PhotosLevel::of("PhotosLevelScreen").level_key, game_screen)
 {
 }

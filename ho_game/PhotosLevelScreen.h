@@ -12,7 +12,8 @@ class PhotosLevelScreen : public BasePhotosLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    PhotosLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    PhotosLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                      GameScreen* game_screen);
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;
     void show_help() override;

@@ -6,7 +6,9 @@ namespace kq::ho_game {
 
 KQ_TYPE_ID_DEFINE(TicketPuzzleLevelScreen)
 
-TicketPuzzleLevelScreen::TicketPuzzleLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
+TicketPuzzleLevelScreen::TicketPuzzleLevelScreen(user_interface::UserInterfaceContext* context,
+                                                 const std::string& level_name,
+                                                 GameScreen* game_screen)
     : BasePuzzleLevelScreen(context, level_name, PuzzleLevel::of("TicketPuzzleLevelScreen").level_key, game_screen)
 {
 }

@@ -12,7 +12,8 @@ class TicketPuzzleLevelScreen : public BasePuzzleLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    TicketPuzzleLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    TicketPuzzleLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                            GameScreen* game_screen);
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;
 };

@@ -49,7 +49,7 @@ const Topic topics[] = {
     {"puzzles", L"Puzzles", "puzzles_help_screen_0", "puzzles_help_screen_text_0", L"Pieces",
      {L"Drag the pieces to their places", L"until the picture is whole again."}, true, false},
     {"photos", L"Photos", "puzzles_help_screen_1", "puzzles_help_screen_text_1", L"Torn photos",
-     {L"Put the torn photos together", L"and turn a piece with a click."}, false, true},
+     {L"Put the torn photos together,", L"then find the things pictured on them."}, false, true},
     {"diff", L"Differences", "diff_help_screen_0", "diff_help_screen_text_0", L"Two pictures",
      {L"Drag what the right picture lacks", L"from the left one to its spot."}, true, false},
     {"dna", L"DNA", "dna_help_screen_0", "dna_help_screen_text_0", L"A chain",

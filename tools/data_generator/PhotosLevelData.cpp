@@ -5,11 +5,15 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
+#include "DataFolders.h"
 #include "MiniGameData.h"
+#include "ResourceData.h"
 #include "TextureData.h"
 #include "TitlePicture.h"
+#include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace kq::data_generator {
 
@@ -153,7 +157,13 @@ const std::vector<PhotoSet>& photo_sets()
             {"lamp -2", L"lamp", 200, 60, 40, 44},
             {"lamp -3", L"lamp", 240, 60, 40, 44},
             {"key -5", L"key", 150, 190, 60, 40}}},
-          {L"Market square", {210, 180, 140}, {140, 100, 70}, 2, 2, {{"cup2 -4", L"cup", 230, 170, 70, 44}}},
+          {L"Market square",
+           {210, 180, 140},
+           {140, 100, 70},
+           2,
+           2,
+           {{"cup2 -4", L"cup", 230, 170, 70, 44},
+            {"bottle -1", L"bottle", 30, 30, 70, 44}}},
           {L"Old bridge",
            {170, 200, 220},
            {100, 100, 110},
@@ -169,7 +179,13 @@ const std::vector<PhotoSet>& photo_sets()
            {{"umbrella1 -1", L"umbrella", 10, 20, 100, 44},
             {"coin -2", L"coin", 200, 60, 40, 44},
             {"coin -3", L"coin", 240, 60, 40, 44}}},
-          {L"River bank", {160, 180, 200}, {80, 110, 90}, 2, 2, {{"umbrella2 -3", L"umbrella", 20, 180, 100, 44}}},
+          {L"River bank",
+           {160, 180, 200},
+           {80, 110, 90},
+           2,
+           2,
+           {{"umbrella2 -3", L"umbrella", 20, 180, 100, 44},
+            {"camera -2", L"camera", 230, 30, 80, 44}}},
           {L"Red bus",
            {200, 190, 180},
            {150, 60, 50},
@@ -185,7 +201,13 @@ const std::vector<PhotoSet>& photo_sets()
            {{"shell1 -1", L"shell", 20, 20, 70, 44},
             {"boat -2", L"boat", 200, 80, 40, 44},
             {"boat -3", L"boat", 240, 80, 40, 44}}},
-          {L"Fort walls", {140, 190, 230}, {210, 180, 120}, 2, 2, {{"shell2 -2", L"shell", 240, 30, 70, 44}}},
+          {L"Fort walls",
+           {140, 190, 230},
+           {210, 180, 120},
+           2,
+           2,
+           {{"shell2 -2", L"shell", 240, 30, 70, 44},
+            {"lantern -3", L"lantern", 30, 170, 80, 44}}},
           {L"Blue window",
            {100, 160, 220},
            {190, 160, 100},
@@ -201,7 +223,13 @@ const std::vector<PhotoSet>& photo_sets()
            {{"shield1 -1", L"shield", 20, 20, 80, 44},
             {"sword -2", L"sword", 200, 70, 40, 44},
             {"sword -3", L"sword", 240, 70, 40, 44}}},
-          {L"Great hall", {150, 120, 100}, {90, 70, 60}, 2, 2, {{"shield2 -4", L"shield", 220, 170, 80, 44}}},
+          {L"Great hall",
+           {150, 120, 100},
+           {90, 70, 60},
+           2,
+           2,
+           {{"shield2 -4", L"shield", 220, 170, 80, 44},
+            {"helmet -1", L"helmet", 30, 30, 80, 44}}},
           {L"Tower stairs",
            {160, 160, 180},
            {100, 90, 80},
@@ -212,8 +240,9 @@ const std::vector<PhotoSet>& photo_sets()
     return sets;
 }
 
-// The largest scatter factor of a level.
+// The largest scatter factor of a level, and the table the pieces are scattered on.
 constexpr float largest_scatter = 1.25f;
+constexpr float table_width = 1024.0f;
 
 void check(const std::string& name, const base_game::LevelDesc& layout)
 {
@@ -223,8 +252,10 @@ void check(const std::string& name, const base_game::LevelDesc& layout)
     }
 }
 
-void add_photo(MiniGameData& level, const std::string& name, const PhotoContent& content)
+// The objects' masks, which the level's job loads with the layout.
+std::vector<std::string> add_photo(MiniGameData& level, const std::string& name, const PhotoContent& content)
 {
+    std::vector<std::string> masks;
     base_game::LevelDesc layout;
     layout.m_original_width = photo_width;
     layout.m_original_height = photo_height;
@@ -245,11 +276,13 @@ void add_photo(MiniGameData& level, const std::string& name, const PhotoContent&
         std::replace(plate.begin(), plate.end(), '-', '_');
         const std::string mask = level.picture(plate, overlay.width, overlay.height, {246, 236, 200}, dark_ink,
                                                overlay.label, 16, &MiniGameData::rounded);
+        masks.push_back(mask);
         layout.m_items.push_back(MiniGameData::layer(overlay.layer, plate + ".png", overlay.x, overlay.y,
                                                      overlay.width, overlay.height, mask));
     }
     check(name, layout);
     level.layout(name, layout);
+    return masks;
 }
 
 // A torn paper: a ground of paper, its lines of writing, cut into a grid.
@@ -341,27 +374,64 @@ std::string object_row(const std::string& layer)
     return name;
 }
 
+// What a level's first build loads, as its loading job counts it: the
+// table's and the pictures' layouts and the objects' masks. Textures and
+// sounds count nothing.
+uint64_t photos_job_bytes(const DataSet& data, const std::string& table, const std::vector<std::string>& layouts,
+                         const std::vector<std::string>& masks)
+{
+    uint64_t bytes = data.entry_size(main_archive, layout_folder + table);
+    for (const std::string& layout : layouts) {
+        bytes += data.entry_size(main_archive, layout_folder + layout);
+    }
+    for (const std::string& mask : masks) {
+        bytes += data.entry_size(main_archive, texture_folder + mask);
+    }
+    return bytes;
+}
+
+void add_photos_segment_size(DataSet& data, const std::string& segment, uint64_t bytes)
+{
+    resource_manager::SegmentSizeResource size(segment);
+    size.m_size = static_cast<uint32_t>(bytes);
+    std::ostringstream out;
+    size.save(out);
+    data.add_archive_entry(main_archive, "en_rd/segments/" + segment, out.str());
+}
+
 } // namespace
 
 void add_photos_levels(DataSet& data)
 {
-    // Three classes share "photos_level_0"; Malta has its own key.
     MiniGameData shared(data);
     MiniGameData malta(data);
     add_fabric_back(shared);
+    std::map<std::string, std::vector<std::string>> masks;
     for (const PhotoSet& set : photo_sets()) {
         MiniGameData& level = set.prefix == "malta_photo_" ? malta : shared;
         for (size_t n = 0; n < set.photos.size(); ++n) {
-            add_photo(level, set.prefix + std::to_string(n), set.photos[n]);
+            const std::string name = set.prefix + std::to_string(n);
+            masks[name] = add_photo(level, name, set.photos[n]);
         }
     }
-    shared.segment("photos_level_0");
-    malta.segment("malta_photos_level");
+    // Three classes share "photos_level_0": its bar is the first story
+    // level's; the other two load a few hundred bytes less or more.
+    const auto photo_bytes = [&](const std::string& table, const std::string& prefix) {
+        std::vector<std::string> layouts;
+        std::vector<std::string> level_masks;
+        for (const char* n : {"0", "1", "2"}) {
+            layouts.push_back(prefix + n);
+            level_masks.insert(level_masks.end(), masks[prefix + n].begin(), masks[prefix + n].end());
+        }
+        return photos_job_bytes(data, table, layouts, level_masks) + data.file_size("data/animations/photo_piece") +
+               data.file_size("data/animations/item_check");
+    };
+    add_photos_segment_size(data, "photos_level_0", photo_bytes("leather_back", "pl_photo_"));
+    add_photos_segment_size(data, "malta_photos_level", photo_bytes("leather_back", "malta_photo_"));
 
     MiniGameData ticket(data);
     add_paper(ticket, "ticket_pieces", 480, 240, 3, 2, {236, 214, 160},
               {L"RAIL TICKET  -  SECOND CLASS", L"Valletta  to  Pelmarin", L"No. 4471   valid one day"}, 26);
-    ticket.segment("puzzle_level_0");
 
     MiniGameData letters(data);
     add_paper(letters, "pelmarin_letter", 480, 639, 3, 3, {240, 232, 210},
@@ -372,7 +442,9 @@ void add_photos_levels(DataSet& data)
               {L"Valletta, at night", L"Dear friend,", L"the ship leaves at dawn", L"from the grand harbour.",
                L"Bring the photographs", L"and the torn ticket.", L"Trust no one here.", L"Ever yours, M."},
               26);
-    letters.segment("puzzle_level_1");
+    add_photos_segment_size(data, "puzzle_level_0", photos_job_bytes(data, "leather_back", {"ticket_pieces"}, {}));
+    // The two letters share a key: the bar is the first one's.
+    add_photos_segment_size(data, "puzzle_level_1", photos_job_bytes(data, "leather_back", {"pelmarin_letter"}, {}));
 }
 
 std::vector<std::string> photo_object_names()
@@ -410,6 +482,11 @@ std::vector<std::string> photo_layout_faults(const std::string& layout_name, con
             }
             continue;
         }
+        // An object named with "piece" reads as a piece; only "piece-<id>" is one.
+        if (parts.front().rfind("piece-", 0) != 0 || parts.front().size() == 6) {
+            faults.push_back(item.m_name + ": an object name holds '-' or 'piece'");
+            continue;
+        }
         std::vector<std::string> next;
         for (size_t n = 1; n < parts.size(); ++n) {
             next.push_back(after_dash(parts[n]));
@@ -417,8 +494,12 @@ std::vector<std::string> photo_layout_faults(const std::string& layout_name, con
         if (!links.emplace(after_dash(parts.front()), next).second) {
             faults.push_back(item.m_name + ": the id is taken");
         }
-        const float width = float(item.m_bounds.max.x) * scale;
-        if (width >= 1024.0f - 170.0f) {
+        // The group's box in its own space: the piece stands at its layout
+        // place less half the layout, and the box's maximum starts at 0.
+        const float left = float(item.m_bounds.min.x) - float(layout.m_original_width) / 2.0f;
+        const float right = float(item.m_bounds.max.x) - float(layout.m_original_width) / 2.0f;
+        const float width = (std::max(0.0f, right) - left) * scale;
+        if (width >= table_width - 170.0f) {
             faults.push_back(item.m_name + ": too wide for the table");
         }
     }
@@ -429,13 +510,23 @@ std::vector<std::string> photo_layout_faults(const std::string& layout_name, con
         }
     }
     if (!links.empty()) {
+        // A link joins its two pieces whichever of them is dropped on the other.
+        std::map<std::string, std::set<std::string>> joins;
+        for (const auto& [id, next] : links) {
+            for (const std::string& other : next) {
+                if (links.count(other) != 0) {
+                    joins[id].insert(other);
+                    joins[other].insert(id);
+                }
+            }
+        }
         std::set<std::string> reached = {links.begin()->first};
         std::vector<std::string> open = {links.begin()->first};
         while (!open.empty()) {
             const std::string id = open.back();
             open.pop_back();
-            for (const std::string& next : links[id]) {
-                if (links.count(next) != 0 && reached.insert(next).second) {
+            for (const std::string& next : joins[id]) {
+                if (reached.insert(next).second) {
                     open.push_back(next);
                 }
             }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,13 @@
 #include "ho_game/PhotoPiecesLayer.h"
 #include "ho_game/PhotoTable.h"
 #include "ho_game/PhotosLevel.h"
+#include "ho_game/PuzzleLevel.h"
 #include "ho_game/ScreensManager.h"
 #include "kq/CRandom.h"
 #include "kq/Exception.h"
+#include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/resource_manager/ResourceSegmentRecorder.h"
+#include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace {
 
@@ -171,18 +176,44 @@ TEST(PhotoLevels, TheCastleFliesItsFirstPhotoAndWaitsThreeSeconds)
     EXPECT_FLOAT_EQ(level->m_flight_target.y, 368.0f);
 }
 
-// A layout the data lacks is named, not read through an empty pointer.
+// A table, photo or paper layout the data lacks is named by the level's
+// build, not read through an empty pointer.
 TEST(PhotoLevels, AMissingLayoutIsNamed)
 {
     PhotosGame game;
     ASSERT_TRUE(game.start());
-    try {
-        kq::ho_game::PhotosLevel::required_layout("no_such_photo");
-        FAIL() << "no exception";
-    } catch (const kq::Exception& e) {
-        EXPECT_EQ(e.message().format(), "The layout no_such_photo is missing");
+    game.m_screen->m_is_freeplay_mode = true;
+    const auto message_of = [](const std::function<void()>& build) {
+        try {
+            build();
+        } catch (const kq::Exception& e) {
+            return e.message().format();
+        }
+        return std::string("no exception");
+    };
+    const std::vector<std::pair<kq::ho_game::PhotosLevel, const char*>> photos = {
+        {{"PhotosLevelScreen", "photos_level_0", "no_such_table", {"pl_photo_0", "pl_photo_1", "pl_photo_2"}, 0.6f,
+          {}},
+         "The layout no_such_table is missing"},
+        {{"PhotosLevelScreen", "photos_level_0", "leather_back", {"pl_photo_0", "no_such_photo", "pl_photo_2"}, 0.6f,
+          {}},
+         "The layout no_such_photo is missing"},
+    };
+    for (const auto& [row, message] : photos) {
+        SCOPED_TRACE(message);
+        auto level = kq::ho_game::LevelRegistry::create("PhotosLevelScreen", game.m_screen->context(), "level_test",
+                                                        game.m_screen);
+        auto& screen = dynamic_cast<kq::ho_game::BasePhotosLevelScreen&>(*level);
+        EXPECT_EQ(message_of([&, &row = row] { row.build(screen, nullptr); }), message);
     }
+    const kq::ho_game::PuzzleLevel paper{"TicketPuzzleLevelScreen", "puzzle_level_0", "terminal_0.ogg",
+                                         "no_such_paper", 1.25f};
+    auto level = kq::ho_game::LevelRegistry::create("TicketPuzzleLevelScreen", game.m_screen->context(), "level_test",
+                                                    game.m_screen);
+    auto& screen = dynamic_cast<kq::ho_game::BasePuzzleLevelScreen&>(*level);
+    EXPECT_EQ(message_of([&] { paper.build(screen, nullptr); }), "The layout no_such_paper is missing");
     EXPECT_THROW(kq::ho_game::PhotosLevel::of("NoSuchPhotosLevelScreen"), kq::Exception);
+    EXPECT_THROW(kq::ho_game::PuzzleLevel::of("NoSuchPuzzleLevelScreen"), kq::Exception);
 }
 
 } // namespace
@@ -332,6 +363,45 @@ TEST(PhotoLevels, TwoStoryLevelsUnderOneKeyKeepSeparateStates)
         const auto& photos = dynamic_cast<kq::ho_game::BasePhotosLevelScreen&>(*level);
         for (const auto& [picture, groups] : photos.m_table->m_groups) {
             EXPECT_EQ(groups.size() == 1, picture == c.whole) << picture;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A level's build loads what its key's segment size says, so the loading
+// bar ends full: exactly for the first story level of a key, within a few
+// hundred bytes for the others sharing it.
+TEST(PhotoLevels, EachBuildLoadsItsSegmentSize)
+{
+    const struct
+    {
+        const char* class_name;
+        bool first_of_its_key;
+    } cases[] = {{"PhotosLevelScreen", true},       {"LondonPhotosLevelScreen", false},
+                 {"MaltaPhotosLevelScreen", true},  {"CastlePhotosLevelScreen", false},
+                 {"TicketPuzzleLevelScreen", true}, {"PelmarinLetterPuzzleLevelScreen", true},
+                 {"MaltaLetterPuzzleLevelScreen", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.class_name);
+        PhotosGame game;
+        ASSERT_TRUE(game.start());
+        game.m_screen->m_is_freeplay_mode = true;
+        auto level = kq::ho_game::LevelRegistry::create(c.class_name, game.m_screen->context(), "level_test",
+                                                        game.m_screen);
+        uint32_t loaded = 0;
+        {
+            kq::resource_manager::ResourceSegmentRecorder probe("probe", [&](uint32_t total) { loaded = total; });
+            level->build_scene(nullptr);
+        }
+        const auto expected = kq::resource_manager::get_segment_size(level->m_level_key);
+        ASSERT_TRUE(expected);
+        if (c.first_of_its_key) {
+            EXPECT_EQ(loaded, expected->m_size);
+        } else {
+            EXPECT_NEAR(double(loaded), double(expected->m_size), 0.03 * double(expected->m_size));
         }
     }
 }

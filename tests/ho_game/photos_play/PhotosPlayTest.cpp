@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,9 +13,11 @@
 #include <boost/filesystem/operations.hpp>
 
 #include "ho_game/BaseItem.h"
+#include "ho_game/CastlePhotosLevelScreen.h"
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/LevelRecordScreen.h"
 #include "ho_game/PhotoItem.h"
+#include "ho_game/PhotoNames.h"
 #include "ho_game/PhotoPiece.h"
 #include "ho_game/PhotoPiecesLayer.h"
 #include "ho_game/PhotoTable.h"
@@ -24,6 +27,7 @@
 #include "ho_game/play_through/EndToEnd.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
+#include "kq/base_game/Dictionary.h"
 #include "kq/base_game/MaskedControl.h"
 #include "support/PhotosPlayer.h"
 
@@ -152,6 +156,11 @@ void play_across_two_starts(const Runner& runner)
     const size_t listed = level->m_items_in_play.size();
     EXPECT_GE(listed, 6u);
     EXPECT_GT(level->remaining_items_count(), 0);
+    // Each row reads its name from the dictionary.
+    const auto entries = kq::base_game::Dictionary::instance().entries();
+    for (const auto& row : level->m_items_container->m_items) {
+        EXPECT_EQ(entries.count(row->m_name), 1u) << row->m_name;
+    }
     ASSERT_TRUE(game.run_until([&] { return level->m_hint_button->m_enabled; }, 60.0));
     ASSERT_TRUE(game.click("level_7/get_hint -n"));
     ASSERT_GE(level->m_hinted_item, 0);
@@ -242,6 +251,61 @@ TEST(PhotosPlay, AHalfDoneTicketComesBackWithItsGroupsInPlace)
     ASSERT_TRUE(kq::test_support::step_until(
         game, log, [&] { return top_screen(game)->m_name == "Click Dialog"; }, 5.0));
     EXPECT_TRUE(kq::test_support::is_complete(game.game_screen(), "level_puzzle", "puzzle_level_0"));
+}
+
+} // namespace
+
+namespace {
+
+// The castle's photos in the developer chapter, its first photo whole first
+// and its last whole last: after the last object the first photo flies to
+// (610, 368) at 0.003 s per unit, and the dialog opens three seconds after
+// that object was taken.
+TEST(PhotosPlay, TheCastleFliesItsFirstPhotoAndOpensTheDialogThreeSecondsLater)
+{
+    GameHarness game;
+    ASSERT_TRUE(kq::test_support::start_developer_chapter(game));
+    const auto level = kq::test_support::open_level<kq::ho_game::CastlePhotosLevelScreen>(game, "level_add4");
+    ASSERT_TRUE(level);
+    for (const char* photo : {"castle_photo_0", "castle_photo_1", "castle_photo_2"}) {
+        ASSERT_TRUE(PhotosPlayer::assemble(game, level, photo));
+    }
+    ASSERT_TRUE(game.run_until([&] { return !level->m_items_in_play.empty(); }, 3.0));
+    game.run_for(2.0, 0.1);
+    int64_t last_taken_from = 0;
+    for (int guard = 0; guard < 64 && !level->m_items_in_play.empty(); ++guard) {
+        ASSERT_TRUE(game.run_until(
+            [&] {
+                return level->m_items_container->find_visible_item(
+                           kq::ho_game::list_item_name(level->m_items_in_play.front().second->m_name)) != nullptr;
+            },
+            5.0));
+        last_taken_from = game.elapsed_milliseconds();
+        ASSERT_TRUE(PhotosPlayer::find_next(game, level));
+    }
+    const int64_t last_taken_by = game.elapsed_milliseconds();
+    ASSERT_TRUE(level->m_items_in_play.empty());
+    EXPECT_FALSE(level->m_is_done);
+
+    const auto photo = level->m_table->first_group("castle_photo_0");
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(level->m_flying_control, photo);
+    EXPECT_EQ(photo->parent()->children().back(), photo);
+    const float dx = 610.0f - level->m_flight_start.x;
+    const float dy = 368.0f - level->m_flight_start.y;
+    EXPECT_GT(std::hypot(dx, dy), 100.0f);
+    EXPECT_FLOAT_EQ(level->m_flight_target.x, 610.0f);
+    EXPECT_FLOAT_EQ(level->m_flight_target.y, 368.0f);
+    EXPECT_NEAR(level->m_flight_duration, std::hypot(dx, dy) * 0.003f, 1e-4f);
+
+    ASSERT_TRUE(game.run_until([&] { return level->m_is_done; }, 5.0));
+    const int64_t done_at = game.elapsed_milliseconds();
+    EXPECT_GE(done_at - last_taken_from, 2980);
+    EXPECT_LE(done_at - last_taken_by, 3040);
+    if (level->m_flight_duration < 2.9f) {
+        EXPECT_EQ(photo->local_transform().e41, 610.0f);
+        EXPECT_EQ(photo->local_transform().e42, 368.0f);
+    }
 }
 
 } // namespace
