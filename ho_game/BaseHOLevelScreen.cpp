@@ -353,9 +353,12 @@ void BaseHOLevelScreen::on_item_layer_clicked(const Layer& layer)
         m_found_item_layers.push_back(layer->m_name);
         layer->disable();
         restart(layer->m_animation);
+        // Gone for good: a move still playing or posed later must not show it again.
+        unbind_from_animations(layer);
         if (const Layer shadow = find_scene_layer(layer->m_name + " -shadow")) {
             shadow->disable();
             restart(shadow->m_animation);
+            unbind_from_animations(shadow);
         }
     } else {
         reveal_ticket(layer->m_name);
@@ -1140,9 +1143,12 @@ void BaseHOLevelScreen::load_state(const std::shared_ptr<base_game::Parameter>& 
         }
         layer->m_visible = false;
         layer->disable();
+        // The restored moves pose after this; none may show it again.
+        unbind_from_animations(layer);
         if (const Layer shadow = find_scene_layer(name + " -shadow")) {
             shadow->m_visible = false;
             shadow->disable();
+            unbind_from_animations(shadow);
         }
     }
 

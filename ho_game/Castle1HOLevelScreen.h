@@ -14,7 +14,8 @@ class Castle1HOLevelScreen : public BaseHOLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    Castle1HOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    Castle1HOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                         GameScreen* game_screen);
     ~Castle1HOLevelScreen() override;
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;

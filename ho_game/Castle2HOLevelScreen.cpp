@@ -7,7 +7,8 @@ namespace kq::ho_game {
 
 KQ_TYPE_ID_DEFINE(Castle2HOLevelScreen)
 
-Castle2HOLevelScreen::Castle2HOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
+Castle2HOLevelScreen::Castle2HOLevelScreen(user_interface::UserInterfaceContext* context,
+                                           const std::string& level_name, GameScreen* game_screen)
     : BaseHOLevelScreen(context, level_name, "ho_level_14", game_screen)
 {
 }

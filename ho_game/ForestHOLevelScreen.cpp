@@ -7,7 +7,8 @@ namespace kq::ho_game {
 
 KQ_TYPE_ID_DEFINE(ForestHOLevelScreen)
 
-ForestHOLevelScreen::ForestHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
+ForestHOLevelScreen::ForestHOLevelScreen(user_interface::UserInterfaceContext* context,
+                                         const std::string& level_name, GameScreen* game_screen)
     : BaseHOLevelScreen(context, level_name, "forest_ho_level", game_screen)
 {
     completion_delay = forest_scene_row().m_completion_delay;

@@ -14,7 +14,8 @@ class ForestHOLevelScreen : public BaseHOLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    ForestHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    ForestHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                        GameScreen* game_screen);
     ~ForestHOLevelScreen() override;
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;

@@ -14,7 +14,8 @@ class MaltaHOLevelScreen : public BaseHOLevelScreen
     KQ_TYPE_ID_DECLARE()
 
 public:
-    MaltaHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen);
+    MaltaHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                       GameScreen* game_screen);
     ~MaltaHOLevelScreen() override;
 
     void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;

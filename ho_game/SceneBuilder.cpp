@@ -340,7 +340,9 @@ private:
         }
         BaseHOLevelScreen* screen = &m_screen;
         base_game::AnimationInstance* looped = instance.get();
-        instance->m_on_finished = [screen, looped] { screen->restart_animation_after_random_delay(looped, 0.0f, 0.0f); };
+        instance->m_on_finished = [screen, looped] {
+            screen->restart_animation_after_random_delay(looped, 0.0f, 0.0f);
+        };
         instance->apply(-1.0f);
         instance->m_stop_time = -1.0f;
         instance->m_is_playing = true;

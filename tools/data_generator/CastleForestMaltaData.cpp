@@ -70,7 +70,8 @@ const SceneContent& castle_night_content()
             {"spider", 1, "spiders"},                  {"bat", 1, "bats"},            {"owl figure", 1, "owl figures"},
             {"mask", 1, "masks"},                      {"feather", 1, "feathers"},    {"candle", 1, "candles"},
             {"map", 1, "maps"},                        {"hat", 1, "hats"},            {"glasses", 1, "glasses"},
-            {"telephone", 1, "telephones"},            {"ring-bell", 1, "ring-bells"}, {"radio-station", 1, "radio-stations"},
+            {"telephone", 1, "telephones"},            {"ring-bell", 1, "ring-bells"},
+            {"radio-station", 1, "radio-stations"},
         };
         s.m_layers = {
             cell_layer("golden chain -t", L"golden chain"),
@@ -97,7 +98,7 @@ const SceneContent& castle_night_content()
         };
         s.m_layers[10].m_shadow = true;
         SceneAnimation chain = animation("level13_chain1");
-        chain.m_tracks = {slide("golden chain", "golden chain -t", 0.2f, 1.5f, 0.0f, 30.0f)};
+        chain.m_tracks = {slide("golden chain", "golden chain -t", 0.2f, 1.5f, 0.0f, -30.0f)};
         SceneAnimation lighter0 = animation("level13_chain2");
         lighter0.m_tracks = {light("particle_light_first", 0.2f, 1.2f),
                              light("particle_light_off_second", 0.2f, 1.2f, 10.0f)};
@@ -193,8 +194,8 @@ const SceneContent& forest_content()
         };
         SceneAnimation chain = animation("forest_chain");
         chain.m_tracks = {
-            slide("magnet", "magnet -t", 0.1f, 0.9f, 0.0f, 40.0f),
-            slide("rope", "rope -t", 0.1f, 0.9f, 0.0f, 40.0f),
+            slide("magnet", "magnet -t", 0.1f, 0.9f, 0.0f, -40.0f),
+            slide("rope", "rope -t", 0.1f, 0.9f, 0.0f, -40.0f),
             {"magnet_with_rope", "!magnet_rope", {{0.0f, 0, 0, 0, false}, {0.9f, 0, 0, 0, false}, {1.0f}}},
             slide("key", "key -t", 1.1f, 1.9f, 40.0f, 0.0f),
             slide("spear", "spear -t", 1.1f, 1.9f, 40.0f, 0.0f),

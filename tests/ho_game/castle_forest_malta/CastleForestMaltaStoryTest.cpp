@@ -128,7 +128,8 @@ TEST(CastleForestMaltaStory, EachSceneFromItsStorySlotLeadsOnToWhatFollows)
               {"level_17", "painting_level_0"},
               {"level_18", "differences_level_0"}},
              "level4_img -n", "level_19", "ho_level_13", 3, {}, is<kq::ho_game::LetterLevelScreen>},
-            {"chapter_3", {}, "level1_img -n", "level_16", "ho_level_14", 0, {}, is<kq::ho_game::LAPictureHOLevelScreen>},
+            {"chapter_3", {}, "level1_img -n", "level_16", "ho_level_14", 0, {},
+             is<kq::ho_game::LAPictureHOLevelScreen>},
             {"chapter_2",
              {{"level_11", "ho_level_london"},
               {"level_11", "london_picture_ho_level"},
@@ -148,7 +149,8 @@ TEST(CastleForestMaltaStory, MaltaFromItsStorySlotWithAJobThread)
                                           {"level_22", "ho_level_coast"},
                                           {"level_22", "puzzle_level_1"},
                                           {"level_23", "malta_photos_level"}},
-                                         "level4_img -n", "level_24", "ho_level_malta", 4, {"cutscene23 end"}, is_chapter_4_map},
+                                         "level4_img -n", "level_24", "ho_level_malta", 4, {"cutscene23 end"},
+                                         is_chapter_4_map},
                                     });
 }
 
@@ -158,7 +160,8 @@ TEST(CastleForestMaltaStory, MaltaFromItsStorySlotWithAJobThread)
 TEST(CastleForestMaltaStory, TheCollageInFreePlayFormPlaysAtTheLastFind)
 {
     GameHarness game;
-    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings({{"config", "system.custom_cursors", "false"}})));
+    ASSERT_TRUE(
+        game.start_at_main_menu(kq::test_support::play_settings({{"config", "system.custom_cursors", "false"}})));
     auto& screen = kq::test_support::counting(game);
     ChangeLog log(game);
     screen.m_is_freeplay_mode_available = true;

@@ -12,12 +12,16 @@
 #include "ho_game/Castle2HOLevelScreen.h"
 #include "ho_game/ForestHOLevelScreen.h"
 #include "ho_game/GameScreen.h"
+#include "ho_game/ItemName.h"
+#include "ho_game/ItemsContainer.h"
 #include "ho_game/MaltaHOLevelScreen.h"
 #include "ho_game/SceneRows.h"
 #include "ho_game/ScreensManager.h"
 #include "ho_game/SoundSource.h"
 #include "ho_game/SoundSourcesContainer.h"
 #include "ho_game/Ticket.h"
+#include "kq/base_game/Animation.h"
+#include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/OptionsBoolParameter.h"
@@ -26,12 +30,14 @@
 #include "kq/base_game/Parameter.h"
 #include "kq/base_game/ScreenAnimationType.h"
 #include "support/GameHarness.h"
+#include "support/HOPlayer.h"
 
 namespace {
 
 using kq::base_game::Parameter;
 using kq::ho_game::BaseHOLevelScreen;
 using kq::test_support::GameHarness;
+using kq::test_support::HOPlayer;
 using Names = std::vector<std::string>;
 using Level = std::shared_ptr<BaseHOLevelScreen>;
 
@@ -319,4 +325,143 @@ TEST_F(CastleForestMaltaTableTest, EachSceneBuildsItsFourFormsGlidesAndPlacesIts
     }
 }
 
+
+// Finds every row of every group as a person would, the tools among them.
+bool find_every_group(GameHarness& game, BaseHOLevelScreen& level)
+{
+    HOPlayer player(game);
+    for (int guard = 0; guard < 400 && !level.m_layer_groups.empty(); ++guard) {
+        if (!player.find_next()) {
+            game.run_for(0.5, 0.1);
+        }
+    }
+    return level.m_layer_groups.empty();
+}
+
+// Finds listed layers of other items until the host's row shows, then the
+// host alone of its item's layers.
+bool find_host_first_of_its_item(GameHarness& game, BaseHOLevelScreen& level, const std::string& host)
+{
+    const std::string item = kq::ho_game::item_name(host);
+    for (int guard = 0; guard < 200 && !level.m_layer_groups.empty(); ++guard) {
+        if (level.m_items_container->find_visible_item(item)) {
+            level.on_item_layer_clicked(level.find_scene_layer(host));
+            const auto& found = level.m_found_item_layers;
+            return std::find(found.begin(), found.end(), host) != found.end();
+        }
+        const auto layers = level.m_layer_groups.front().m_layers;
+        for (const auto& layer : layers) {
+            const std::string other = kq::ho_game::item_name(layer->m_name);
+            if (other != item && layer->m_enabled && level.m_items_container->find_visible_item(other)) {
+                level.on_item_layer_clicked(layer);
+                break;
+            }
+        }
+        game.run_for(0.2, 0.1);
+    }
+    return false;
+}
+
+// The castle's four lightings, each standing still at "default_end".
+void expect_lit(const BaseHOLevelScreen& level)
+{
+    for (const char* name : {"chain", "lighter0", "lighter1", "shield"}) {
+        const auto instance = level.find_animation(name);
+        ASSERT_TRUE(instance && instance->m_animation) << name;
+        EXPECT_FALSE(instance->m_is_playing) << name;
+        EXPECT_FLOAT_EQ(instance->m_time, instance->m_animation->marker_time("default_end")) << name;
+    }
+}
+
 } // namespace
+
+// The castle's first two tickets in either order: the lamp both lightings
+// pose is left where "lighter1" put it, also by a "lighter0" that plays
+// after it. Built again from either state, all four lightings stand at
+// their end without playing and the lamp shows the same.
+TEST_F(CastleForestMaltaTableTest, TheCastleIsLitInEitherOrderAndComesBackLit)
+{
+    const std::vector<Names> orders = {{"flashlight -t", "golden chain -t", "golden shield -t"},
+                                       {"golden chain -t", "flashlight -t", "golden shield -t"}};
+    std::vector<float> lamp_heights;
+    for (const Names& order : orders) {
+        SCOPED_TRACE(order.front());
+        std::shared_ptr<Parameter> saved;
+        {
+            const Level level = maker<kq::ho_game::Castle1HOLevelScreen>()(screen());
+            level->build_scene(nullptr);
+            ASSERT_TRUE(show(level));
+            ASSERT_TRUE(find_every_group(m_game, *level));
+            const auto lamp = level->find_scene_layer("particle_light_off_second");
+            ASSERT_TRUE(lamp);
+            // No map to go back to here: the completion must not come while the lights play.
+            level->completion_delay = 60.0f;
+            float lit = 0.0f;
+            for (const std::string& host : order) {
+                level->check_ticket(*level->m_tickets.at(host));
+                if (host == "flashlight -t") {
+                    EXPECT_TRUE(level->find_animation("lighter1")->m_is_playing);
+                }
+                m_game.run_for(3.0, 0.1);
+                if (host == "flashlight -t") {
+                    lit = lamp->local_transform().e42;
+                }
+            }
+            EXPECT_FLOAT_EQ(lamp->local_transform().e42, lit);
+            expect_lit(*level);
+            lamp_heights.push_back(lit);
+            saved = level->save_state();
+            ASSERT_TRUE(back_to_menu());
+        }
+        const Level level = maker<kq::ho_game::Castle1HOLevelScreen>()(screen());
+        level->build_scene(saved);
+        EXPECT_EQ(level->m_checked_tickets.size(), 3u);
+        expect_lit(*level);
+        EXPECT_FLOAT_EQ(level->find_scene_layer("particle_light_off_second")->local_transform().e42,
+                        lamp_heights.back());
+    }
+    ASSERT_EQ(lamp_heights.size(), 2u);
+    EXPECT_FLOAT_EQ(lamp_heights[0], lamp_heights[1]);
+}
+
+// A find silences the sources of that very host and no other: the castle's
+// telephone both of its own, Malta's "handbell 1" only its own bell.
+TEST_F(CastleForestMaltaTableTest, AFoundHostSilencesOnlyItsOwnSources)
+{
+    const struct
+    {
+        const char* scene;
+        std::function<Level(kq::ho_game::GameScreen&)> make;
+        const char* host;
+        int sources;
+    } cases[] = {
+        {"castle night", maker<kq::ho_game::Castle1HOLevelScreen>(), "telephone", 2},
+        {"malta", maker<kq::ho_game::MaltaHOLevelScreen>(), "handbell 1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        // Every item in play, so the host is surely one.
+        full_levels()->m_value = true;
+        const Level level = c.make(screen());
+        level->build_scene(nullptr);
+        full_levels()->m_value = false;
+        ASSERT_TRUE(show(level));
+        ASSERT_TRUE(find_host_first_of_its_item(m_game, *level, c.host));
+        const auto& found = level->m_found_item_layers;
+        int silenced = 0;
+        for (const auto& source : level->m_sound_sources->m_sources) {
+            const std::string& name = source->m_host_name;
+            EXPECT_EQ(source->m_is_active, std::find(found.begin(), found.end(), name) == found.end()) << name;
+            silenced += name == c.host && !source->m_is_active ? 1 : 0;
+        }
+        EXPECT_EQ(silenced, c.sources);
+        if (std::string(c.host) == "handbell 1") {
+            for (const auto& source : level->m_sound_sources->m_sources) {
+                if (source->m_host_name.find("handbell") != std::string::npos && source->m_host_name != c.host) {
+                    EXPECT_TRUE(source->m_is_active) << source->m_host_name;
+                }
+            }
+        }
+        ASSERT_TRUE(back_to_menu());
+    }
+}

@@ -103,6 +103,15 @@ void expect_drawn_as_generated(GameHarness& game, const BaseHOLevelScreen& level
     EXPECT_FALSE(shown.empty());
 }
 
+void expect_found_layers_hidden(const BaseHOLevelScreen& level)
+{
+    for (const std::string& name : level.m_found_item_layers) {
+        const auto layer = level.find_scene_layer(name);
+        ASSERT_TRUE(layer) << name;
+        EXPECT_FALSE(layer->m_visible) << name;
+    }
+}
+
 float marker(const kq::base_game::AnimationInstance& instance, const std::string& name)
 {
     return instance.m_animation->marker_time(name);
@@ -242,7 +251,8 @@ TEST(CastleForestMalta, EachSceneIsPlayedToTheMapFromTheDeveloperChapter)
 // The collage scene lists every sword and axe; the last of them brings the
 // layer "collage" to the front and plays the collage, and its pieces are
 // asked for then. Closed with pieces still to find, the next run restores
-// the collage assembled with "collage" in front, and it can be finished.
+// the collage assembled with "collage" in front, the pieces found before
+// still gone, and it can be finished.
 TEST(CastleForestMalta, TheCollageClosedInItsSecondGroupIsFinishedInASecondRun)
 {
     kq::test_support::Files files;
@@ -273,9 +283,17 @@ TEST(CastleForestMalta, TheCollageClosedInItsSecondGroupIsFinishedInASecondRun)
         }
         EXPECT_TRUE(collage->m_is_playing);
         EXPECT_EQ(level->m_background_plane->children().back()->m_name, "collage");
-        game.run_for(2.0, 0.1);
-        ASSERT_TRUE(player.find_next());
+        // A piece found while the collage still moves it stays gone after.
+        game.run_for(0.3, 0.1);
+        ASSERT_TRUE(collage->m_is_playing);
+        const auto piece = level->find_scene_layer("collage 1");
+        ASSERT_TRUE(piece);
+        ASSERT_TRUE(player.click_in_view(*piece, piece->m_name));
+        ASSERT_EQ(level->m_found_item_layers.back(), "collage 1");
         ASSERT_EQ(level->m_layer_groups.size(), 1u);
+        game.run_for(2.0, 0.1);
+        EXPECT_FALSE(collage->m_is_playing);
+        expect_found_layers_hidden(*level);
         game.close_window();
         files = kq::test_support::saved_profiles(game);
     }
@@ -289,6 +307,9 @@ TEST(CastleForestMalta, TheCollageClosedInItsSecondGroupIsFinishedInASecondRun)
     EXPECT_FALSE(collage->m_is_playing);
     EXPECT_FLOAT_EQ(collage->m_time, marker(*collage, "default_end"));
     EXPECT_EQ(level->m_background_plane->children().back()->m_name, "collage");
+    // The collage posed at its end shows no piece found before.
+    ASSERT_FALSE(level->m_found_item_layers.empty());
+    expect_found_layers_hidden(*level);
     HOPlayer player(game);
     ASSERT_TRUE(player.finish(60.0));
     back_on_the_map(game, "level_castle_2", "ho_level_14");

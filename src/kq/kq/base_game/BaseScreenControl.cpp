@@ -93,6 +93,16 @@ std::shared_ptr<AnimationInstance> BaseScreenControl::find_animation(const std::
     return found == m_animations.end() ? nullptr : found->second;
 }
 
+void BaseScreenControl::unbind_from_animations(const std::shared_ptr<user_interface::BaseControl>& control)
+{
+    const AnimationInstance::ControlRef bound = control;
+    for (const auto& entry : m_animations) {
+        if (entry.second) {
+            entry.second->m_bindings.erase(bound);
+        }
+    }
+}
+
 void BaseScreenControl::restart_animation_after_random_delay(AnimationInstance* instance, float min, float max)
 {
     instance->play_with_random_delay(min, max);

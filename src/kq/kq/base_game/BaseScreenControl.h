@@ -53,6 +53,9 @@ public:
     void add_animation(const std::string& name, const std::shared_ptr<AnimationInstance>& instance);
     // Empty when no instance has the name.
     std::shared_ptr<AnimationInstance> find_animation(const std::string& name) const;
+    // Takes the control out of every named animation, so none of them poses,
+    // moves or shows it again.
+    void unbind_from_animations(const std::shared_ptr<user_interface::BaseControl>& control);
 
     // Completion functions for looping decoration. They take the instance by
     // plain pointer so that an instance holding them does not own itself.
