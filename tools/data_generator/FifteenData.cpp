@@ -133,7 +133,7 @@ void add_fifteen_level(DataSet& data)
         help.m_items.push_back(MiniGameData::layer(name, name + ".png", 10, line_y, 200, 24));
         line_y += 26;
     }
-    level.layout("help_fifteens", help);
+    level.help_layout("help_fifteens", help);
 
     level.sound({"statue_piece_0.wav", 22050, 1, 16, 0.15, 523.0});
     level.segment("fifteens_level_0");

@@ -10,6 +10,8 @@
 #include "TextureData.h"
 #include "TitlePicture.h"
 #include "kq/base_game/SelectionMask.h"
+#include "kq/render_system/FontStyle.h"
+#include "kq/render_system/TrueTypeFont.h"
 #include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace kq::data_generator {
@@ -92,10 +94,22 @@ void MiniGameData::texture(const std::string& name, const std::string& bytes)
 
 void MiniGameData::layout(const std::string& name, base_game::LevelDesc& layout)
 {
+    for (const base_game::LevelDescItem& item : layout.m_items) {
+        if (!item.m_mask_resource.m_name.empty()) {
+            m_layout_masks.insert(texture_folder + item.m_mask_resource.m_name);
+        }
+    }
     std::ostringstream out;
     layout.save(out);
     m_data.add_archive_entry(main_archive, layout_folder + name, out.str());
     m_paths.push_back(layout_folder + name);
+}
+
+void MiniGameData::help_layout(const std::string& name, base_game::LevelDesc& layout)
+{
+    std::ostringstream out;
+    layout.save(out);
+    m_data.add_archive_entry(main_archive, layout_folder + name, out.str());
 }
 
 void MiniGameData::sound(const ToneLayout& tone)
@@ -109,19 +123,40 @@ void MiniGameData::sound(const ToneLayout& tone)
 void MiniGameData::animation(const std::string& name, base_game::Animation& animation)
 {
     add_animation_file(m_data, name, animation);
+    m_animations.push_back("data/animations/" + name);
 }
 
-void MiniGameData::segment(const std::string& name) const
+void MiniGameData::segment(const std::string& name, const std::vector<std::string>& shared) const
 {
     uint64_t bytes = 0;
     for (const std::string& path : m_paths) {
+        if (path.rfind(layout_folder, 0) == 0) {
+            bytes += m_data.entry_size(main_archive, path);
+        }
+    }
+    for (const std::string& path : m_layout_masks) {
         bytes += m_data.entry_size(main_archive, path);
+    }
+    for (const std::string& path : m_animations) {
+        bytes += m_data.file_size(path);
+    }
+    for (const std::string& path : shared) {
+        bytes += path.rfind("data/", 0) == 0 ? m_data.file_size(path) : m_data.entry_size(main_archive, path);
     }
     resource_manager::SegmentSizeResource size(name);
     size.m_size = static_cast<uint32_t>(bytes);
     std::ostringstream out;
     size.save(out);
     m_data.add_archive_entry(main_archive, "en_rd/segments/" + name, out.str());
+}
+
+std::vector<std::string> MiniGameData::items_list_rows(const std::vector<int32_t>& font_sizes)
+{
+    std::vector<std::string> paths = {std::string(layout_folder) + "stroke", "data/animations/HOItem"};
+    for (const int32_t size : font_sizes) {
+        paths.push_back("fonts/" + render_system::true_type_font_file_name("courier", size, render_system::fs_bold));
+    }
+    return paths;
 }
 
 base_game::LevelDescItem MiniGameData::layer(const std::string& name, const std::string& texture, int32_t x, int32_t y,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ struct ToneLayout;
 
 // What the stand-alone mini-games' data is made of: pictures with a title
 // (cut to a shape, with a selection mask of the painted pixels), layouts,
-// sounds and animations. It remembers the archive entries of the level, so
-// the level's segment size counts them.
+// sounds and animations. It remembers what it wrote, so the level's segment
+// size counts what the level's loading job loads of it.
 class MiniGameData
 {
 public:
@@ -40,11 +41,19 @@ public:
                         const std::function<void(int32_t x, int32_t y, uint8_t* rgba)>& paint);
     void texture(const std::string& name, const std::string& bytes);
     void layout(const std::string& name, base_game::LevelDesc& layout);
+    // A help page's layout: the help screen loads it, not the level.
+    void help_layout(const std::string& name, base_game::LevelDesc& layout);
     void sound(const ToneLayout& tone);
-    // On disk, beside the other animations; no part of the segment.
+    // On disk, beside the other animations.
     void animation(const std::string& name, base_game::Animation& animation);
-    // The segment of that name: the bytes of every archive entry added so far.
-    void segment(const std::string& name) const;
+    // The segment of that name, sized as the loading job counts the level's
+    // build: the layouts, masks and animations added so far, and the shared
+    // ones the build loads too (archive entries, or files under "data/").
+    // Pictures and sounds count nothing.
+    void segment(const std::string& name, const std::vector<std::string>& shared = {}) const;
+
+    // What every level with an items list loads for its rows.
+    static std::vector<std::string> items_list_rows(const std::vector<int32_t>& font_sizes);
 
     // A layer drawing the whole texture into its rectangle.
     static base_game::LevelDescItem layer(const std::string& name, const std::string& texture, int32_t x, int32_t y,
@@ -57,6 +66,9 @@ public:
 private:
     DataSet& m_data;
     std::vector<std::string> m_paths;
+    std::vector<std::string> m_animations;
+    // The masks its level layouts use: the level loads those, not every mask written.
+    std::set<std::string> m_layout_masks;
 };
 
 } // namespace kq::data_generator

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolders.h"
 #include "MiniGameData.h"
 #include "ResourceData.h"
 #include "SoundData.h"
@@ -32,6 +33,8 @@ struct Painting
     std::vector<uint8_t> ground;
     // The last one is an item in two layers.
     std::vector<const char*> items;
+    // Laid on the leather table, which the level loads with it.
+    bool on_leather;
 };
 
 const std::vector<Painting>& paintings()
@@ -39,10 +42,12 @@ const std::vector<Painting>& paintings()
     static const std::vector<Painting> list = {
         {"painting2", "painting_level_1", 1024, 210, 20, 794, 728, L"The merchant's study", {92, 70, 52},
          {"plum", "bell", "flask", "comb", "crown", "dice", "feather", "fish", "flute", "horn", "thimble", "mask",
-          "mirror", "pear", "ring", "rose", "shell", "skull", "sword", "teapot", "taper"}},
+          "mirror", "pear", "ring", "rose", "shell", "skull", "sword", "teapot", "taper"},
+         true},
         {"painting_level_0", "painting_level_0", 832, 26, 20, 780, 728, L"The crusaders' camp", {70, 84, 96},
          {"axe", "banner", "boot", "bread", "chalice", "dagger", "drum", "flag", "goblet", "gauntlet", "horse",
-          "lance", "pouch", "saddle", "scroll", "shield", "spear", "tent", "wheel", "wineskin", "torch"}},
+          "lance", "pouch", "saddle", "scroll", "shield", "spear", "tent", "wheel", "wineskin", "torch"},
+         false},
     };
     return list;
 }
@@ -140,7 +145,7 @@ void add_painting(DataSet& data, const Painting& painting, bool with_help)
             help.m_items.push_back(MiniGameData::layer(plate, plate + ".png", 10, y, 200, 24));
             y += 26;
         }
-        level.layout("help_painting", help);
+        level.help_layout("help_painting", help);
     }
     for (const ToneLayout& tone : {ToneLayout{"terminal_0.ogg", 22050, 2, 16, 4.0, 196.0, true},
                                    ToneLayout{"paintings_0.ogg", 22050, 2, 16, 4.0, 196.0, true}}) {
@@ -148,7 +153,12 @@ void add_painting(DataSet& data, const Painting& painting, bool with_help)
             level.sound(tone);
         }
     }
-    level.segment(painting.segment);
+    std::vector<std::string> shared = MiniGameData::items_list_rows({18, 15, 16});
+    shared.insert(shared.end(), {"data/animations/HOItemVisibility", "data/animations/item_check"});
+    if (painting.on_leather) {
+        shared.push_back(std::string(layout_folder) + "leather_back");
+    }
+    level.segment(painting.segment, shared);
 }
 
 } // namespace

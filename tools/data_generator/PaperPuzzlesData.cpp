@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolders.h"
 #include "LayoutParts.h"
 #include "MiniGameData.h"
 #include "ResourceData.h"
@@ -61,7 +62,7 @@ void add_help(MiniGameData& level, const std::string& name, const std::vector<st
         help.m_items.push_back(MiniGameData::layer(plate, plate + ".png", 10, y, 200, 24));
         y += 26;
     }
-    level.layout(name, help);
+    level.help_layout(name, help);
 }
 
 // The first mark of a layer's name, in the order the screens test them.
@@ -224,7 +225,7 @@ void add_round_level(DataSet& data)
     add_help(level, "help_paper_circle",
              {L"Click a ring to turn it", L"an eighth of a circle.", L"Line up the picture."});
     sound_unless_there(data, level, {"room_0.ogg", 22050, 2, 16, 4.0, 220.0, true});
-    level.segment("round_level_0");
+    level.segment("round_level_0", {std::string(layout_folder) + "leather_back"});
 }
 
 void add_yacht_minigame(DataSet& data)
@@ -328,7 +329,7 @@ void add_yacht_minigame(DataSet& data)
     add_help(level, "help_map", {L"Drag each torn piece", L"onto its place", L"in the chart."});
     sound_unless_there(data, level, {"rain_0.ogg", 22050, 2, 16, 4.0, 220.0, true});
     sound_unless_there(data, level, {"paper_piece_0.ogg", 22050, 1, 16, 0.2, 330.0});
-    level.segment("yacht_minigame");
+    level.segment("yacht_minigame", {std::string(layout_folder) + "leather_back"});
 }
 
 void add_letter_level(DataSet& data)

@@ -166,7 +166,7 @@ void add_help(MiniGameData& level)
         help.m_items.push_back(MiniGameData::layer(name, name + ".png", 10, y, 200, 24));
         y += 26;
     }
-    level.layout("help_statue", help);
+    level.help_layout("help_statue", help);
 }
 
 } // namespace
@@ -256,7 +256,7 @@ void add_statue_level(DataSet& data)
 
     level.sound({"paintings_0.ogg", 22050, 2, 16, 4.0, 196.0, true});
     level.sound({"statue_piece_4.wav", 22050, 1, 16, 0.2, 392.0});
-    level.segment("statue_level_0");
+    level.segment("statue_level_0", MiniGameData::items_list_rows({18}));
 }
 
 } // namespace kq::data_generator
