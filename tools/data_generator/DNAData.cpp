@@ -21,6 +21,7 @@
 #include "kq/base_game/SelectionMask.h"
 #include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/render_system/FontStyle.h"
+#include "kq/render_system/TrueTypeFont.h"
 #include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace kq::data_generator {
@@ -481,9 +482,21 @@ void add_dna_levels(DataSet& data)
     add_panels(data);
     add_dna_sounds(data);
 
-    // The three DNA keys load the same pictures.
-    const uint64_t bytes = data.archive_bytes(main_archive, std::string(texture_folder) + "dna_") +
-                           data.archive_bytes(main_archive, std::string(layout_folder) + "dna_");
+    // The three DNA keys load the same: the loading job counts the layouts,
+    // their masks and animations, the table, the question and the rows'
+    // font. Pictures and sounds count nothing, nor the help pages, which the
+    // help loads at the start.
+    uint64_t bytes = data.archive_bytes(main_archive, std::string(layout_folder) + "dna_") -
+                     data.archive_bytes(main_archive, std::string(layout_folder) + "dna_help_screen") +
+                     data.archive_bytes(main_archive, std::string(texture_folder) + "dna_", ".mask") +
+                     data.entry_size(main_archive, std::string(layout_folder) + "leather_back") +
+                     data.entry_size(main_archive, std::string(layout_folder) + "try_or_skip") +
+                     data.entry_size(main_archive, "fonts/" + render_system::true_type_font_file_name(
+                                                                  "courier", 18, render_system::fs_bold));
+    for (const char* animation :
+         {"dna_cell", "DNAItem", "DNACell", "dna_effect_1", "dna_effect_2", "dna_effect_3", "dna_effect_4"}) {
+        bytes += data.file_size(std::string("data/animations/") + animation);
+    }
     for (const char* key : {"dna_level_1", "dna_level_2", "dna_level_3"}) {
         resource_manager::SegmentSizeResource size(key);
         size.m_size = static_cast<uint32_t>(bytes);

@@ -68,13 +68,14 @@ void DataSet::add_folder(const std::string& path)
     m_folders.insert(path);
 }
 
-uint64_t DataSet::archive_bytes(const std::string& archive, const std::string& prefix) const
+uint64_t DataSet::archive_bytes(const std::string& archive, const std::string& prefix, const std::string& suffix) const
 {
     uint64_t total = 0;
     const auto found = m_archives.find(archive);
     if (found != m_archives.end()) {
         for (const auto& [path, bytes] : found->second) {
-            if (path.compare(0, prefix.size(), prefix) == 0) {
+            if (path.compare(0, prefix.size(), prefix) == 0 && path.size() >= prefix.size() + suffix.size() &&
+                path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
                 total += bytes.size();
             }
         }

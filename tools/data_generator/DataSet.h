@@ -21,8 +21,9 @@ public:
     void add_file(const std::string& path, const std::string& bytes);
     void add_folder(const std::string& path);
 
-    // The byte total of an archive's entries whose paths start with prefix.
-    uint64_t archive_bytes(const std::string& archive, const std::string& prefix) const;
+    // The byte total of an archive's entries whose paths start with prefix (and end with suffix).
+    uint64_t archive_bytes(const std::string& archive, const std::string& prefix,
+                           const std::string& suffix = "") const;
     // The size of one archive entry or file added before; throws when there is none.
     uint64_t entry_size(const std::string& archive, const std::string& path) const;
     const std::string& entry(const std::string& archive, const std::string& path) const;
