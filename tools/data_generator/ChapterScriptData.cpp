@@ -9,7 +9,6 @@
 #include "ResourceData.h"
 #include "TitlePicture.h"
 #include "kq/base_game/LevelDesc.h"
-#include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace kq::data_generator {
 
@@ -52,15 +51,6 @@ void add_script_layout(DataSet& data, const std::string& name, const std::vector
     std::ostringstream out;
     layout.save(out);
     data.add_archive_entry(main_archive, layout_folder + name, out.str());
-}
-
-void add_segment_size(DataSet& data, const std::string& segment, uint64_t bytes)
-{
-    resource_manager::SegmentSizeResource size(segment);
-    size.m_size = static_cast<uint32_t>(bytes);
-    std::ostringstream out;
-    size.save(out);
-    data.add_archive_entry(main_archive, "en_rd/segments/" + segment, out.str());
 }
 
 } // namespace

@@ -22,7 +22,6 @@
 #include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/render_system/FontStyle.h"
 #include "kq/render_system/TrueTypeFont.h"
-#include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace kq::data_generator {
 
@@ -498,11 +497,7 @@ void add_dna_levels(DataSet& data)
         bytes += data.file_size(std::string("data/animations/") + animation);
     }
     for (const char* key : {"dna_level_1", "dna_level_2", "dna_level_3"}) {
-        resource_manager::SegmentSizeResource size(key);
-        size.m_size = static_cast<uint32_t>(bytes);
-        std::ostringstream out;
-        size.save(out);
-        data.add_archive_entry(main_archive, std::string("en_rd/segments/") + key, out.str());
+        add_segment_size(data, key, bytes);
     }
 }
 

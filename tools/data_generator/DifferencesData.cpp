@@ -14,7 +14,6 @@
 #include "kq/base_game/LevelDesc.h"
 #include "kq/render_system/FontStyle.h"
 #include "kq/render_system/TrueTypeFont.h"
-#include "kq/resource_manager/SegmentSizeResource.h"
 #include "kq/system_tools/Utf8.h"
 
 namespace kq::data_generator {
@@ -212,15 +211,6 @@ bool has_entry(const DataSet& data, const std::string& path)
     } catch (const std::exception&) {
         return false;
     }
-}
-
-void add_segment_size(DataSet& data, const std::string& segment, uint64_t bytes)
-{
-    resource_manager::SegmentSizeResource size(segment);
-    size.m_size = static_cast<uint32_t>(bytes);
-    std::ostringstream out;
-    size.save(out);
-    data.add_archive_entry(main_archive, "en_rd/segments/" + segment, out.str());
 }
 
 // What a level's first build loads: its layout and the hint animation, and

@@ -12,7 +12,6 @@
 #include "kq/base_game/SelectionMask.h"
 #include "kq/render_system/FontStyle.h"
 #include "kq/render_system/TrueTypeFont.h"
-#include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace kq::data_generator {
 
@@ -143,11 +142,7 @@ void MiniGameData::segment(const std::string& name, const std::vector<std::strin
     for (const std::string& path : shared) {
         bytes += path.rfind("data/", 0) == 0 ? m_data.file_size(path) : m_data.entry_size(main_archive, path);
     }
-    resource_manager::SegmentSizeResource size(name);
-    size.m_size = static_cast<uint32_t>(bytes);
-    std::ostringstream out;
-    size.save(out);
-    m_data.add_archive_entry(main_archive, "en_rd/segments/" + name, out.str());
+    add_segment_size(m_data, name, bytes);
 }
 
 std::vector<std::string> MiniGameData::items_list_rows(const std::vector<int32_t>& font_sizes)

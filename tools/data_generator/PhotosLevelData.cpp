@@ -13,7 +13,6 @@
 #include "ResourceData.h"
 #include "TextureData.h"
 #include "TitlePicture.h"
-#include "kq/resource_manager/SegmentSizeResource.h"
 
 namespace kq::data_generator {
 
@@ -390,15 +389,6 @@ uint64_t photos_job_bytes(const DataSet& data, const std::string& table, const s
     return bytes;
 }
 
-void add_photos_segment_size(DataSet& data, const std::string& segment, uint64_t bytes)
-{
-    resource_manager::SegmentSizeResource size(segment);
-    size.m_size = static_cast<uint32_t>(bytes);
-    std::ostringstream out;
-    size.save(out);
-    data.add_archive_entry(main_archive, "en_rd/segments/" + segment, out.str());
-}
-
 } // namespace
 
 void add_photos_levels(DataSet& data)
@@ -426,8 +416,8 @@ void add_photos_levels(DataSet& data)
         return photos_job_bytes(data, table, layouts, level_masks) + data.file_size("data/animations/photo_piece") +
                data.file_size("data/animations/item_check");
     };
-    add_photos_segment_size(data, "photos_level_0", photo_bytes("leather_back", "pl_photo_"));
-    add_photos_segment_size(data, "malta_photos_level", photo_bytes("leather_back", "malta_photo_"));
+    add_segment_size(data, "photos_level_0", photo_bytes("leather_back", "pl_photo_"));
+    add_segment_size(data, "malta_photos_level", photo_bytes("leather_back", "malta_photo_"));
 
     MiniGameData ticket(data);
     add_paper(ticket, "ticket_pieces", 480, 240, 3, 2, {236, 214, 160},
@@ -442,9 +432,9 @@ void add_photos_levels(DataSet& data)
               {L"Valletta, at night", L"Dear friend,", L"the ship leaves at dawn", L"from the grand harbour.",
                L"Bring the photographs", L"and the torn ticket.", L"Trust no one here.", L"Ever yours, M."},
               26);
-    add_photos_segment_size(data, "puzzle_level_0", photos_job_bytes(data, "leather_back", {"ticket_pieces"}, {}));
+    add_segment_size(data, "puzzle_level_0", photos_job_bytes(data, "leather_back", {"ticket_pieces"}, {}));
     // The two letters share a key: the bar is the first one's.
-    add_photos_segment_size(data, "puzzle_level_1", photos_job_bytes(data, "leather_back", {"pelmarin_letter"}, {}));
+    add_segment_size(data, "puzzle_level_1", photos_job_bytes(data, "leather_back", {"pelmarin_letter"}, {}));
 }
 
 std::vector<std::string> photo_object_names()

@@ -39,12 +39,16 @@ void add_default_options(DataSet& data)
 
 void add_segment_sizes(DataSet& data)
 {
-    const uint64_t total = menus_job_bytes(data);
-    resource_manager::SegmentSizeResource size("default");
-    size.m_size = static_cast<uint32_t>(total);
+    add_segment_size(data, "default", menus_job_bytes(data));
+}
+
+void add_segment_size(DataSet& data, const std::string& segment, uint64_t bytes)
+{
+    resource_manager::SegmentSizeResource size(segment);
+    size.m_size = static_cast<uint32_t>(bytes);
     std::ostringstream out;
     size.save(out);
-    data.add_archive_entry(main_archive, "en_rd/segments/default", out.str());
+    data.add_archive_entry(main_archive, "en_rd/segments/" + segment, out.str());
 }
 
 } // namespace kq::data_generator

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "DataSet.h"
 
 namespace kq::data_generator {
@@ -13,5 +16,7 @@ void add_resource_folders(DataSet& data);
 void add_default_options(DataSet& data);
 // Segment-size files: run last, they count what the other parts added.
 void add_segment_sizes(DataSet& data);
+// The segment-size file of one loading segment: what its job counts, in bytes.
+void add_segment_size(DataSet& data, const std::string& segment, uint64_t bytes);
 
 } // namespace kq::data_generator

@@ -20,7 +20,6 @@
 #include "kq/base_game/SelectionMask.h"
 #include "kq/render_system/FontStyle.h"
 #include "kq/render_system/TrueTypeFont.h"
-#include "kq/resource_manager/SegmentSizeResource.h"
 #include "kq/system_tools/Utf8.h"
 
 namespace kq::data_generator {
@@ -534,7 +533,7 @@ bool has_entry(const DataSet& data, const std::string& path)
 // What a level's loading job counts: the layout with its masks and
 // animations, the finds' fades, and what its first rows load: their fonts,
 // their layout and animations. Sounds and pictures count nothing.
-void add_segment_size(DataSet& data, const SceneContent& scene, const std::set<std::string>& masks)
+void add_scene_segment_size(DataSet& data, const SceneContent& scene, const std::set<std::string>& masks)
 {
     uint64_t bytes = data.entry_size(main_archive, layout_folder + scene.m_layout);
     for (const std::string& mask : masks) {
@@ -561,11 +560,7 @@ void add_segment_size(DataSet& data, const SceneContent& scene, const std::set<s
     for (const int32_t size : {15, 16, 18}) {
         add_entry("fonts/" + render_system::true_type_font_file_name("courier", size, render_system::fs_bold));
     }
-    resource_manager::SegmentSizeResource size(scene.m_segment);
-    size.m_size = static_cast<uint32_t>(bytes);
-    std::ostringstream out;
-    size.save(out);
-    data.add_archive_entry(main_archive, "en_rd/segments/" + scene.m_segment, out.str());
+    add_segment_size(data, scene.m_segment, bytes);
 }
 
 void add_sound(DataSet& data, const SceneSound& sound)
@@ -720,7 +715,7 @@ void add_scene_content(DataSet& data, const SceneContent& scene)
         add_sound(data, sound);
     }
     if (!scene.m_segment.empty()) {
-        add_segment_size(data, scene, masks);
+        add_scene_segment_size(data, scene, masks);
     }
 }
 
