@@ -7,6 +7,7 @@
 
 #include "ColombiaCoastData.h"
 #include "DataSet.h"
+#include "DictionaryEntries.h"
 #include "ResourceData.h"
 #include "SceneContent.h"
 #include "kq/resource_manager/SegmentSizeResource.h"
@@ -145,17 +146,7 @@ TEST(ColombiaCoastData, EveryItemAndToolIsInTheDictionary)
             keys.push_back(item.m_name);
         }
     }
-    for (const std::string& key : keys) {
-        const std::wstring entry = L"-" + std::wstring(key.begin(), key.end()) + L"-\r\n";
-        const size_t at = text.find(entry);
-        ASSERT_NE(at, std::wstring::npos) << key;
-        // The key's line and three forms.
-        size_t lines = 0;
-        for (size_t i = at; i < text.size() && lines < 4; ++i) {
-            lines += text[i] == L'\n' ? 1 : 0;
-        }
-        EXPECT_EQ(lines, 4u) << key;
-    }
+    kq::test_support::expect_dictionary_entries(text, keys);
     // Each key once, though both forest scenes name the cat.
     EXPECT_EQ(text.find(L"-cat-\r\n"), text.rfind(L"-cat-\r\n"));
 }

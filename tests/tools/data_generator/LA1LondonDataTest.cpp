@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DictionaryEntries.h"
 #include "LA1LondonData.h"
 #include "SceneContent.h"
 
@@ -116,16 +117,7 @@ TEST(LA1LondonData, EveryItemAndGroupIsInTheDictionary)
             keys.push_back(item.m_name);
         }
     }
-    for (const std::string& key : keys) {
-        const std::wstring entry = L"-" + std::wstring(key.begin(), key.end()) + L"-\r\n";
-        const size_t at = text.find(entry);
-        ASSERT_NE(at, std::wstring::npos) << key;
-        size_t lines = 0;
-        for (size_t i = at; i < text.size() && lines < 4; ++i) {
-            lines += text[i] == L'\n' ? 1 : 0;
-        }
-        EXPECT_EQ(lines, 4u) << key;
-    }
+    kq::test_support::expect_dictionary_entries(text, keys);
 }
 
 } // namespace
