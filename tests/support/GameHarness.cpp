@@ -22,6 +22,7 @@
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/base_game/BaseMusicTheme.h"
 #include "kq/base_game/EffectSounds.h"
+#include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/MusicThemeManager.h"
 #include "kq/base_game/OptionsCache.h"
 #include "kq/base_game/ProfilesManager.h"
@@ -310,6 +311,27 @@ GameHarness::ResourceEdit GameHarness::resources_without(const std::string& type
     return {type, [names = std::move(names)](const resource_manager::ResourceID& id,
                                              std::shared_ptr<resource_manager::BaseResource> loaded) {
                 return std::find(names.begin(), names.end(), id.m_name) == names.end() ? std::move(loaded) : nullptr;
+            }};
+}
+
+GameHarness::ResourceEdit GameHarness::layers_without(std::string layout, std::vector<std::string> parts)
+{
+    return {"rt_level_desc", [layout = std::move(layout), parts = std::move(parts)](
+                                 const resource_manager::ResourceID& id,
+                                 std::shared_ptr<resource_manager::BaseResource> loaded) {
+                const auto desc = std::dynamic_pointer_cast<base_game::LevelDesc>(loaded);
+                if (id.m_name != layout || !desc) {
+                    return loaded;
+                }
+                auto edited = std::make_shared<base_game::LevelDesc>(*desc);
+                auto& items = edited->m_items;
+                const auto dropped = [&](const base_game::LevelDescItem& item) {
+                    return std::any_of(parts.begin(), parts.end(), [&](const std::string& part) {
+                        return item.m_name.find(part) != std::string::npos;
+                    });
+                };
+                items.erase(std::remove_if(items.begin(), items.end(), dropped), items.end());
+                return std::shared_ptr<resource_manager::BaseResource>(edited);
             }};
 }
 

@@ -114,6 +114,8 @@ public:
 
     // Without the named resources of the type ("rt_logo", "rt_level_desc" ...).
     static ResourceEdit resources_without(const std::string& type, std::vector<std::string> names);
+    // The named layout without the layers whose names hold any of the parts.
+    static ResourceEdit layers_without(std::string layout, std::vector<std::string> parts);
 
     GameHarness();
     // Shuts the game down when it runs.

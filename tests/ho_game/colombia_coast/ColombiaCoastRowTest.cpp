@@ -558,30 +558,6 @@ TEST_F(ColombiaCoastRowTest, AtRestAfterTheGlideThePicturesAreDrawnAsGenerated)
 
 } // namespace
 
-namespace {
-
-// The generated layout without the layers the name holds.
-std::shared_ptr<kq::resource_manager::BaseResource> without(std::shared_ptr<kq::resource_manager::BaseResource> loaded,
-                                                            const std::vector<std::string>& parts)
-{
-    const auto desc = std::dynamic_pointer_cast<kq::base_game::LevelDesc>(loaded);
-    if (!desc) {
-        return loaded;
-    }
-    auto edited = std::make_shared<kq::base_game::LevelDesc>(*desc);
-    auto& items = edited->m_items;
-    items.erase(std::remove_if(items.begin(), items.end(),
-                               [&](const kq::base_game::LevelDescItem& item) {
-                                   return std::any_of(parts.begin(), parts.end(), [&](const std::string& part) {
-                                       return item.m_name.find(part) != std::string::npos;
-                                   });
-                               }),
-                items.end());
-    return edited;
-}
-
-} // namespace
-
 // Layouts lacking what the scripts name still end: the fire scene without
 // the key's ticket, without the monkey, or with fewer items than its story
 // asks for (every one is listed); the river camp without any manuscript (its
@@ -614,11 +590,7 @@ TEST(ColombiaCoastLackingLayers, ScenesWithoutTheirScriptedLayersStillEnd)
         settings.player = L"Player";
         const std::string layout = c.layout;
         const std::vector<std::string> dropped = c.dropped;
-        settings.resource_edits.push_back(
-            {"rt_level_desc", [layout, dropped](const kq::resource_manager::ResourceID& id,
-                                                std::shared_ptr<kq::resource_manager::BaseResource> loaded) {
-                 return id.m_name == layout ? without(loaded, dropped) : loaded;
-             }});
+        settings.resource_edits.push_back(GameHarness::layers_without(layout, dropped));
         ASSERT_TRUE(game.start_at_main_menu(settings, 300.0));
         game.game_screen().m_need_help_promt = false;
         game.game_screen().m_need_help_screen = false;

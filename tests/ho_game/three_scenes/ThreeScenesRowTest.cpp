@@ -627,22 +627,7 @@ TEST(ThreeScenesLacking, AYachtWithoutNumbersEndsAfterItsItemsAndTickets)
     settings.seed = 11;
     settings.options = {{"config", "game.need_splash", "false"}, {"config", "system.custom_cursors", "false"}};
     settings.player = L"Player";
-    settings.resource_edits.push_back(
-        {"rt_level_desc", [](const kq::resource_manager::ResourceID& id,
-                             std::shared_ptr<kq::resource_manager::BaseResource> loaded) {
-             const auto desc = std::dynamic_pointer_cast<kq::base_game::LevelDesc>(loaded);
-             if (id.m_name != "yacht" || !desc) {
-                 return loaded;
-             }
-             auto edited = std::make_shared<kq::base_game::LevelDesc>(*desc);
-             auto& items = edited->m_items;
-             items.erase(std::remove_if(items.begin(), items.end(),
-                                        [](const kq::base_game::LevelDescItem& item) {
-                                            return item.m_name.find("number") != std::string::npos;
-                                        }),
-                         items.end());
-             return std::shared_ptr<kq::resource_manager::BaseResource>(edited);
-         }});
+    settings.resource_edits.push_back(GameHarness::layers_without("yacht", {"number"}));
     GameHarness game;
     ASSERT_TRUE(game.start_at_main_menu(settings, 300.0));
     game.game_screen().m_need_help_promt = false;
