@@ -209,15 +209,8 @@ TEST(LA1LondonPlay, TheThirdChaptersFirstSlotPlaysLondonThenItsPictureAcrossThre
         EXPECT_EQ(game.music().front(), "room_0.ogg");
         EXPECT_TRUE(is_complete(game.game_screen(), "level_11", "ho_level_london"));
         HOPlayer half(game);
-        int found = 0;
-        for (double t = 0.0; found < 10 && t < 60.0; t += 0.1) {
-            if (half.find_next()) {
-                ++found;
-            } else {
-                game.run_for(0.1);
-            }
-        }
-        ASSERT_EQ(found, 10);
+        ASSERT_TRUE(half.play(10));
+        ASSERT_EQ(half.m_clicked.size(), 10u);
         picture_left = names_left(*picture);
         game.close_window();
         saves = kq::test_support::saved_profiles(game);
@@ -312,15 +305,8 @@ TEST(LA1LondonPlay, LondonInItsScrollsAndAHalfFoundPictureComeBackAsTheyWere)
         const auto picture = open_level<kq::ho_game::LondonPictureHOLevelScreen>(game, "level_add3");
         ASSERT_TRUE(picture);
         HOPlayer half(game);
-        int found = 0;
-        for (double t = 0.0; found < 10 && t < 60.0; t += 0.1) {
-            if (half.find_next()) {
-                ++found;
-            } else {
-                game.run_for(0.1);
-            }
-        }
-        ASSERT_EQ(found, 10);
+        ASSERT_TRUE(half.play(10));
+        ASSERT_EQ(half.m_clicked.size(), 10u);
         for (const auto& layer : picture->m_layer_groups.front().m_layers) {
             picture_left.push_back(layer->m_name);
         }
