@@ -251,10 +251,8 @@ void check(const std::string& name, const base_game::LevelDesc& layout)
     }
 }
 
-// The objects' masks, which the level's job loads with the layout.
-std::vector<std::string> add_photo(MiniGameData& level, const std::string& name, const PhotoContent& content)
+void add_photo(MiniGameData& level, const std::string& name, const PhotoContent& content)
 {
-    std::vector<std::string> masks;
     base_game::LevelDesc layout;
     layout.m_original_width = photo_width;
     layout.m_original_height = photo_height;
@@ -275,13 +273,11 @@ std::vector<std::string> add_photo(MiniGameData& level, const std::string& name,
         std::replace(plate.begin(), plate.end(), '-', '_');
         const std::string mask = level.picture(plate, overlay.width, overlay.height, {246, 236, 200}, dark_ink,
                                                overlay.label, 16, &MiniGameData::rounded);
-        masks.push_back(mask);
         layout.m_items.push_back(MiniGameData::layer(overlay.layer, plate + ".png", overlay.x, overlay.y,
                                                      overlay.width, overlay.height, mask));
     }
     check(name, layout);
     level.layout(name, layout);
-    return masks;
 }
 
 // A torn paper: a ground of paper, its lines of writing, cut into a grid.
@@ -373,68 +369,47 @@ std::string object_row(const std::string& layer)
     return name;
 }
 
-// What a level's first build loads, as its loading job counts it: the
-// table's and the pictures' layouts and the objects' masks. Textures and
-// sounds count nothing.
-uint64_t photos_job_bytes(const DataSet& data, const std::string& table, const std::vector<std::string>& layouts,
-                         const std::vector<std::string>& masks)
-{
-    uint64_t bytes = data.entry_size(main_archive, layout_folder + table);
-    for (const std::string& layout : layouts) {
-        bytes += data.entry_size(main_archive, layout_folder + layout);
-    }
-    for (const std::string& mask : masks) {
-        bytes += data.entry_size(main_archive, texture_folder + mask);
-    }
-    return bytes;
-}
-
 } // namespace
 
 void add_photos_levels(DataSet& data)
 {
-    MiniGameData shared(data);
-    MiniGameData malta(data);
-    add_fabric_back(shared);
-    std::map<std::string, std::vector<std::string>> masks;
+    // What a level's job counts besides its own layouts and masks.
+    const std::string table = std::string(layout_folder) + "leather_back";
+    const std::vector<std::string> photos_shared = {table, "data/animations/photo_piece",
+                                                    "data/animations/item_check"};
+    MiniGameData fabric(data);
+    add_fabric_back(fabric);
     for (const PhotoSet& set : photo_sets()) {
-        MiniGameData& level = set.prefix == "malta_photo_" ? malta : shared;
+        MiniGameData level(data);
         for (size_t n = 0; n < set.photos.size(); ++n) {
-            const std::string name = set.prefix + std::to_string(n);
-            masks[name] = add_photo(level, name, set.photos[n]);
+            add_photo(level, set.prefix + std::to_string(n), set.photos[n]);
+        }
+        // Three classes share "photos_level_0": its bar is the first story
+        // level's; the other two load a few hundred bytes less or more.
+        if (set.prefix == "pl_photo_") {
+            level.segment("photos_level_0", photos_shared);
+        } else if (set.prefix == "malta_photo_") {
+            level.segment("malta_photos_level", photos_shared);
         }
     }
-    // Three classes share "photos_level_0": its bar is the first story
-    // level's; the other two load a few hundred bytes less or more.
-    const auto photo_bytes = [&](const std::string& table, const std::string& prefix) {
-        std::vector<std::string> layouts;
-        std::vector<std::string> level_masks;
-        for (const char* n : {"0", "1", "2"}) {
-            layouts.push_back(prefix + n);
-            level_masks.insert(level_masks.end(), masks[prefix + n].begin(), masks[prefix + n].end());
-        }
-        return photos_job_bytes(data, table, layouts, level_masks) + data.file_size("data/animations/photo_piece") +
-               data.file_size("data/animations/item_check");
-    };
-    add_segment_size(data, "photos_level_0", photo_bytes("leather_back", "pl_photo_"));
-    add_segment_size(data, "malta_photos_level", photo_bytes("leather_back", "malta_photo_"));
 
     MiniGameData ticket(data);
     add_paper(ticket, "ticket_pieces", 480, 240, 3, 2, {236, 214, 160},
               {L"RAIL TICKET  -  SECOND CLASS", L"Valletta  to  Pelmarin", L"No. 4471   valid one day"}, 26);
+    ticket.segment("puzzle_level_0", {table});
 
-    MiniGameData letters(data);
-    add_paper(letters, "pelmarin_letter", 480, 639, 3, 3, {240, 232, 210},
+    // The two letters share a key: the bar is the first one's.
+    MiniGameData pelmarin(data);
+    add_paper(pelmarin, "pelmarin_letter", 480, 639, 3, 3, {240, 232, 210},
               {L"Pelmarin, the ninth of May", L"My dear Tova,", L"the old keeper gave me", L"the key to the chapel",
                L"and said the map lies", L"under the third stone.", L"Come before the rains.", L"Yours, Aldo"},
               26);
-    add_paper(letters, "malta_letter", 480, 639, 3, 3, {230, 224, 200},
+    pelmarin.segment("puzzle_level_1", {table});
+    MiniGameData malta_letter(data);
+    add_paper(malta_letter, "malta_letter", 480, 639, 3, 3, {230, 224, 200},
               {L"Valletta, at night", L"Dear friend,", L"the ship leaves at dawn", L"from the grand harbour.",
                L"Bring the photographs", L"and the torn ticket.", L"Trust no one here.", L"Ever yours, M."},
               26);
-    add_segment_size(data, "puzzle_level_0", photos_job_bytes(data, "leather_back", {"ticket_pieces"}, {}));
-    // The two letters share a key: the bar is the first one's.
-    add_segment_size(data, "puzzle_level_1", photos_job_bytes(data, "leather_back", {"pelmarin_letter"}, {}));
 }
 
 std::vector<std::string> photo_object_names()
