@@ -9,7 +9,12 @@
 // compared with the slide animation's own length, so a frame stepped beyond
 // it (waiting for nothing) shows as idle.
 //
-// Arguments: runs per level (3), then optionally the level names to load.
+// Also the thread CPU time of the job against that of decoding alone, which a
+// busy machine moves little, and the resident memory with the level at rest
+// and at its peak over the load. The last line is the worst job/decode ratio
+// by CPU time.
+//
+// Arguments: runs per level (5), then optionally the level names to load.
 // With KQ_INLINE_JOBS set the loading job runs inside one frame, so the
 // longest frame is the job's own time. On its thread, the frames drawn while
 // it runs keep the frame limiter's pace, as in the game: drawn without its
@@ -19,6 +24,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +33,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "ho_game/BaseJobRunner.h"
 #include "ho_game/SimpleGameLevelScreen.h"
@@ -47,6 +55,33 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of the calling thread: what others on the machine take does not count.
+double thread_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
+// Resident memory now and its peak since the last reset, in bytes.
+uint64_t status_bytes(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(in, line)) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            return std::strtoull(line.c_str() + prefix.size(), nullptr, 10) * 1024;
+        }
+    }
+    return 0;
+}
+
+void reset_peak_memory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 using kq::resource_manager::ResourceID;
 using kq::test_support::GameHarness;
 
@@ -76,7 +111,9 @@ public:
     {
         m_runner->start([this, job = std::move(job)] {
             m_started.store(Clock::now().time_since_epoch().count());
+            const double cpu = thread_cpu_ms();
             job();
+            m_cpu_ms.store(thread_cpu_ms() - cpu);
             m_ended.store(Clock::now().time_since_epoch().count());
         });
     }
@@ -87,7 +124,10 @@ public:
     {
         m_started.store(0);
         m_ended.store(0);
+        m_cpu_ms.store(0.0);
     }
+    // The job's own thread's CPU time.
+    double cpu_ms() const { return m_cpu_ms.load(); }
     bool ended() const { return m_ended.load() != 0; }
     Clock::time_point started_at() const { return Clock::time_point(Clock::duration(m_started.load())); }
     Clock::time_point ended_at() const { return Clock::time_point(Clock::duration(m_ended.load())); }
@@ -96,6 +136,7 @@ private:
     std::shared_ptr<kq::ho_game::BaseJobRunner> m_runner;
     std::atomic<Clock::rep> m_started{0};
     std::atomic<Clock::rep> m_ended{0};
+    std::atomic<double> m_cpu_ms{0.0};
 };
 
 // The images and sounds the game loads, as it asks for them (any thread).
@@ -222,13 +263,18 @@ struct Figures
     std::vector<double> longest_frame_ms;
     // The loading work: the job alone, and from the click to its end.
     std::vector<double> job_ms;
+    std::vector<double> job_cpu_ms;
+    std::vector<double> decode_cpu_ms;
+    // Resident memory with the level at rest (what the allocator kept trimmed) and its peak over the load.
+    std::vector<double> resting_mib;
+    std::vector<double> peak_mib;
     std::vector<double> click_to_job_done_ms;
     // Wall time of the frames stepped while a slide played, and the rest.
     std::vector<double> slide_frames_ms;
     std::vector<double> other_frames_ms;
     size_t frames = 0;
     size_t slide_frames = 0;
-    // Game time stepped while neither a slide nor the job was under way.
+    // Game time stepped after the job, while no slide was under way.
     double idle_game_ms = 0.0;
     double slide_game_ms = 0.0;
     // The two slides (map to loading screen, loading screen to level) as the game's animation sets them.
@@ -277,6 +323,8 @@ bool measure(const Level& level, Figures& figures)
     game.game_screen().m_need_help_promt = false;
     files.take();
     runner->reset();
+    malloc_trim(0);
+    reset_peak_memory();
     const std::string slot = std::string("universal_chapter/") + level.name + " -b";
     const auto start = Clock::now();
     if (!game.click(slot)) {
@@ -311,7 +359,7 @@ bool measure(const Level& level, Figures& figures)
             return false;
         }
         const bool sliding = game.screens_manager().is_changing();
-        const bool job_running = runner->started_at() != Clock::time_point() && !runner->ended();
+        const bool job_done = runner->ended();
         const auto step_start = Clock::now();
         game.step(step_seconds);
         const double step_ms = std::chrono::duration<double, std::milli>(Clock::now() - step_start).count();
@@ -325,15 +373,24 @@ bool measure(const Level& level, Figures& figures)
             slide_ms += step_ms;
         } else {
             other_ms += step_ms;
-            if (!job_running) {
+            if (job_done) {
                 ++idle_frames;
             }
         }
     }
     const double load_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    figures.peak_mib.push_back(double(status_bytes("VmHWM")) / (1024.0 * 1024.0));
+    // At rest: a few frames on, what the allocator keeps of freed memory handed back.
+    for (int i = 0; i < 10; ++i) {
+        game.step(step_seconds);
+    }
+    malloc_trim(0);
+    figures.resting_mib.push_back(double(status_bytes("VmRSS")) / (1024.0 * 1024.0));
     const std::vector<ResourceID> ids = files.take();
     const auto decode_start = Clock::now();
+    const double decode_cpu = thread_cpu_ms();
     figures.decoded = decode_alone(ids);
+    figures.decode_cpu_ms.push_back(thread_cpu_ms() - decode_cpu);
     figures.decode_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - decode_start).count());
     figures.load_ms.push_back(load_ms);
     figures.loading_screen_ms.push_back(std::chrono::duration<double, std::milli>(loading_end - loading_start).count());
@@ -345,6 +402,7 @@ bool measure(const Level& level, Figures& figures)
     }
     const auto ms = [](Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); };
     figures.job_ms.push_back(ms(runner->ended_at() - runner->started_at()));
+    figures.job_cpu_ms.push_back(runner->cpu_ms());
     figures.click_to_job_done_ms.push_back(ms(runner->ended_at() - start));
     figures.slide_frames_ms.push_back(slide_ms);
     figures.other_frames_ms.push_back(other_ms);
@@ -365,7 +423,7 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("KQ_NO_LINK", "1", 1);
     kq::system_tools::set_up_locale();
-    int runs = 3;
+    int runs = 5;
     std::vector<std::string> wanted;
     for (int i = 1; i < argc; ++i) {
         if (std::atoi(argv[i]) > 0) {
@@ -379,6 +437,7 @@ int main(int argc, char** argv)
                 runs);
     double worst_ratio = 0.0;
     double worst_job_ratio = 0.0;
+    double worst_job_cpu_ratio = 0.0;
     for (const Level& level : levels) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), level.kind) == wanted.end()
             && std::find(wanted.begin(), wanted.end(), level.name) == wanted.end()) {
@@ -412,8 +471,16 @@ int main(int argc, char** argv)
                     median(figures.click_to_job_done_ms), best(figures.click_to_job_done_ms), figures.slide_frames,
                     figures.slide_game_ms, figures.designed_slides_ms, median(figures.slide_frames_ms),
                     median(figures.other_frames_ms), figures.idle_game_ms, job_ratio);
+        const double job_cpu_ratio = median(figures.job_cpu_ms) / median(figures.decode_cpu_ms);
+        worst_job_cpu_ratio = std::max(worst_job_cpu_ratio, job_cpu_ratio);
+        std::printf("%-12s %-24s   thread CPU: job %8.1f (%8.1f), decode alone %8.1f (%8.1f); job/decode %5.2f; "
+                    "resident memory at rest %6.1f MiB, peak over the load %6.1f MiB\n",
+                    level.kind, level.name, median(figures.job_cpu_ms), best(figures.job_cpu_ms),
+                    median(figures.decode_cpu_ms), best(figures.decode_cpu_ms), job_cpu_ratio,
+                    median(figures.resting_mib), median(figures.peak_mib));
     }
     std::printf("worst_load_to_decode %.2f\n", worst_ratio);
     std::printf("worst_job_to_decode %.2f\n", worst_job_ratio);
+    std::printf("worst_job_cpu_to_decode %.2f\n", worst_job_cpu_ratio);
     return 0;
 }

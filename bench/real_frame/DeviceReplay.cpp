@@ -95,13 +95,18 @@ void DeviceReplay::frame()
         const FrameDraw& draw = m_frame.m_draws[i];
         const bool whole = draw.m_clip_left <= 0 && draw.m_clip_top <= 0 && draw.m_clip_right >= RealFrame::width
                            && draw.m_clip_bottom >= RealFrame::height;
-        m_device.set_render_state(rsi_scissor_test_enable, whole ? rsv_false : rsv_true);
-        if (!whole) {
+        // Scaled, the frame covers only part of the target: the game clips to
+        // its picture, so nothing is drawn into the margins.
+        const bool clip = !whole || scaled;
+        m_device.set_render_state(rsi_scissor_test_enable, clip ? rsv_true : rsv_false);
+        if (clip) {
             const auto edge = [this](int32_t v, float offset) {
                 return int32_t(std::lround(float(v) * m_scale + offset + 0.5f - 0.5f * m_scale));
             };
-            m_device.set_scissor_rect(edge(draw.m_clip_left, m_offset_x), edge(draw.m_clip_top, m_offset_y),
-                                      edge(draw.m_clip_right, m_offset_x), edge(draw.m_clip_bottom, m_offset_y));
+            m_device.set_scissor_rect(edge(std::max(draw.m_clip_left, 0), m_offset_x),
+                                      edge(std::max(draw.m_clip_top, 0), m_offset_y),
+                                      edge(std::min(draw.m_clip_right, RealFrame::width), m_offset_x),
+                                      edge(std::min(draw.m_clip_bottom, RealFrame::height), m_offset_y));
         }
         if (draw.m_clear) {
             const uint32_t c = draw.m_clear_color;

@@ -10,6 +10,7 @@
 // frame as the game presented it and as both replays drew it.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,22 @@ size_t differing_pixels(const std::vector<uint32_t>& a, const std::vector<uint32
         count += (a[i] | 0xFF000000u) != (b[i] | 0xFF000000u) ? 1 : 0;
     }
     return count + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+}
+
+// Pixels not black outside the frame's picture, centred and scaled to fit.
+size_t margin_pixels(const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
+{
+    const double scale = std::min(double(width) / RealFrame::width, double(height) / RealFrame::height);
+    const int32_t left = int32_t(std::lround((width - RealFrame::width * scale) / 2.0));
+    const int32_t top = int32_t(std::lround((height - RealFrame::height * scale) / 2.0));
+    size_t count = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const bool inside = x >= left && x < width - left && y >= top && y < height - top;
+            count += !inside && (pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFFu) != 0 ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 void save(const std::string& folder, const std::string& name, int32_t width, int32_t height,
@@ -134,10 +151,13 @@ int main(int argc, char** argv)
             Timing device;
             Timing reference;
             std::tie(device, reference) = time_paired([&] { one.frame(); }, [&] { pixman.frame(); }, frames);
+            // The device leaves out what a later opaque draw over the whole target hides (the
+            // clear among it); pixman draws all of it: the difference stands beside the ratio.
             std::printf("  %-19s soft_device %7.3f (best %7.3f)  on %u threads %7.3f (best %7.3f)  "
-                        "pixman %7.3f (best %7.3f)  soft/pixman %5.3f\n",
+                        "pixman %7.3f (best %7.3f)  soft/pixman %5.3f (hidden draws the device left out: %.0f)\n",
                         form, device.median, device.best, banded.device().threads(), device_banded.median,
-                        device_banded.best, reference.median, reference.best, device.median / reference.median);
+                        device_banded.best, reference.median, reference.best, device.median / reference.median,
+                        double(one.device().hidden_command_count()) / double(one.frames()));
             if (!scaled) {
                 std::printf("  %-19s fast-path rectangles %.0f, hidden draws skipped %.0f; pixman composites %zu, triangles left out %zu; "
                             "replay differs from the game's frame in %zu pixels\n",
@@ -148,6 +168,10 @@ int main(int argc, char** argv)
                 if (frame.m_name == "terminal") {
                     terminal_ratio = device.median / reference.median;
                 }
+            } else {
+                std::printf("  %-19s pixels drawn into the margins: soft_device %zu, pixman %zu\n", "",
+                            margin_pixels(device_pixels(one), width, height),
+                            margin_pixels(pixman.target(), width, height));
             }
             if (!pictures.empty()) {
                 const std::string base = frame.m_name + (scaled ? "_1920" : "_1024");

@@ -46,8 +46,6 @@ constexpr int32_t window_width = 1024;
 constexpr int32_t window_height = 768;
 // The way home may pass dialogs and cutscenes the random input ends.
 constexpr double home_limit_seconds = 60.0;
-// The samples at rest judged together.
-constexpr size_t rest_window = 3;
 // Tries at a control a click would reach before clicking anywhere instead.
 constexpr int candidate_tries = 24;
 
@@ -79,11 +77,14 @@ void collect_controls(const std::shared_ptr<BaseControl>& control, std::vector<s
     }
 }
 
-uint64_t lowest_of_last(const std::vector<SoakDriver::Sample>& samples, size_t count)
+// The lowest sample taken within [from, to); 0 when there is none.
+uint64_t lowest_within(const std::vector<SoakDriver::Sample>& samples, double from, double to)
 {
-    uint64_t lowest = samples.back().resident_bytes;
-    for (size_t i = samples.size() - count; i < samples.size(); ++i) {
-        lowest = std::min(lowest, samples[i].resident_bytes);
+    uint64_t lowest = 0;
+    for (const SoakDriver::Sample& sample : samples) {
+        if (sample.seconds >= from && sample.seconds < to && (lowest == 0 || sample.resident_bytes < lowest)) {
+            lowest = sample.resident_bytes;
+        }
     }
     return lowest;
 }
@@ -169,6 +170,10 @@ bool SoakDriver::run()
             }
             if (!m_game->application().is_running()) {
                 note("game quit");
+                if (m_options.single_game) {
+                    m_failure = "the game quit in a single-game run";
+                    return false;
+                }
                 if (!restart_game()) {
                     m_failure = "the game did not start again: " + failures_text(failures, reported);
                     return false;
@@ -198,6 +203,9 @@ bool SoakDriver::run()
         }
         m_game_seconds += m_game->elapsed_milliseconds() / 1000.0;
         m_game->shutdown();
+        if (!judge_growth()) {
+            return false;
+        }
     } catch (const Throwable& error) {
         m_failure = "exception on \"" + top() + "\": " + error.message().format();
         return false;
@@ -222,21 +230,31 @@ bool SoakDriver::check_at_rest(double now)
         }
         return false;
     }
-    // One sample swings by several MiB with what the game instance has touched
-    // (seen up to 9 MiB above its neighbours, gone at the next sample): growth
-    // is the floor rising, so the lowest of the last few is judged against the
-    // lowest of the first few after the warm-up.
-    if (m_home_samples.size() < rest_window) {
+    return true;
+}
+
+// One sample swings by several MiB with what the game instance has touched
+// (seen up to 9 MiB above its neighbours, gone at the next sample): growth is
+// the floor rising, so the lowest of the last quarter is judged against the
+// lowest of the first.
+bool SoakDriver::judge_growth()
+{
+    const double quarter = (m_options.seconds - m_options.warm_up_seconds) / 4.0;
+    m_warm_up_bytes = lowest_within(m_home_samples, m_options.warm_up_seconds, m_options.warm_up_seconds + quarter);
+    m_rest_bytes = lowest_within(m_home_samples, m_options.seconds - quarter, m_options.seconds + 1.0);
+    if (m_warm_up_bytes == 0 || m_rest_bytes == 0) {
+        m_warm_up_bytes = m_rest_bytes = 0;
+        if (m_options.single_game) {
+            m_failure = "no rest sample in the first or the last quarter after the warm-up";
+            return false;
+        }
         return true;
     }
-    m_rest_bytes = lowest_of_last(m_home_samples, rest_window);
-    if (m_warm_up_bytes == 0) {
-        m_warm_up_bytes = m_rest_bytes;
-    } else if (m_rest_bytes > m_warm_up_bytes * (1.0 + m_options.growth_limit)) {
+    if (m_rest_bytes > m_warm_up_bytes * (1.0 + m_options.growth_limit)) {
         std::ostringstream text;
-        text << "resident memory at the main menu (the lowest of the last " << rest_window << " times) grew from "
-             << m_warm_up_bytes / 1024 << " KiB after the warm-up to " << m_rest_bytes / 1024 << " KiB at " << int(now)
-             << " s, more than the limit of " << int(m_options.growth_limit * 100.0 + 0.5) << "%";
+        text << "resident memory at the main menu (the lowest of the last quarter) grew from " << m_warm_up_bytes / 1024
+             << " KiB in the first quarter after the warm-up to " << m_rest_bytes / 1024
+             << " KiB, more than the limit of " << m_options.growth_limit * 100.0 << "%";
         m_failure = text.str();
         return false;
     }
@@ -308,7 +326,7 @@ void SoakDriver::act()
         m_game->deactivate();
         wait(uniform(1, 40) / 10.0);
         m_game->activate();
-    } else if (roll < 831) {
+    } else if (roll < 831 && !m_options.single_game) {
         note("close button");
         m_game->close_window();
     } else {
@@ -370,7 +388,7 @@ bool SoakDriver::click_control()
         const size_t index = size_t(uniform(0, int32_t(controls.size()) - 1));
         const std::shared_ptr<BaseControl> control = controls[index];
         // Mostly past the ways out, so the run gets into the chapters instead of starting over.
-        if (leads_out(*control, screens.front().screen->m_name) && chance(0.95)) {
+        if (leads_out(*control, screens.front().screen->m_name) && (m_options.single_game || chance(0.95))) {
             controls.erase(controls.begin() + std::ptrdiff_t(index));
             continue;
         }

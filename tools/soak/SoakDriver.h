@@ -30,12 +30,15 @@ namespace kq::soak {
 // button) and samples the main menu at rest, freed memory handed back (the
 // program maps large blocks on their own, so a freed level goes back to the
 // system). There only the menu and the game screen may be on the stack. The
-// lowest of the first three such samples after the warm-up is the base; the
-// run fails when the lowest of the last three exceeds it by more than the
-// limit, when screens are left on the stack,
-// on an exception, or on a failure the harness reports outside a player's
-// move. Restarts start from the saves in a fresh game, so they bring the
-// rest sample down, never up.
+// time after the warm-up is cut in quarters: the lowest rest sample of the
+// first quarter is the base, the lowest of the last one is judged against
+// it (one sample can stand several MiB high with what the game has just
+// touched; growth is the floor rising). The run fails when that grows by
+// more than the limit, when screens are left on the stack, on an exception,
+// or on a failure the harness reports outside a player's move. Restarts
+// start from the saves in a fresh game, so they bring the rest sample down,
+// never up: a single game (no restarts; the close button and the ways out
+// never taken) judges growth inside one game.
 class SoakDriver
 {
 public:
@@ -51,6 +54,8 @@ public:
         double growth_limit = 0.10;
         // Jobs on a real thread, as the program runs them.
         bool threaded_jobs = true;
+        // One game from start to end: a game that quits fails the run.
+        bool single_game = false;
     };
 
     struct Sample
@@ -76,7 +81,7 @@ public:
     std::vector<Sample> m_samples;
     // The main menu at rest, each time the run came home.
     std::vector<Sample> m_home_samples;
-    // The lowest of the first few of those after the warm-up, and of the last few; 0 before there are enough.
+    // The lowest of those in the first quarter after the warm-up, and in the last; 0 when a quarter has none.
     uint64_t m_warm_up_bytes = 0;
     uint64_t m_rest_bytes = 0;
     // Times the way home was not found within its limit (the run then goes on).
@@ -96,6 +101,8 @@ public:
 
 private:
     bool check_at_rest(double now);
+    // Growth from the first quarter after the warm-up to the last; false when it exceeds the limit.
+    bool judge_growth();
     bool start_game();
     bool restart_game();
     void act();

@@ -3,6 +3,9 @@
 // grows past the limit after the warm-up.
 //
 //     soak [--seconds 600] [--warm-up 60] [--seed 1] [--sample 10] [--home 60] [--growth 0.10] [--inline-jobs]
+//          [--single-game]
+//
+// The last line is the growth of resident memory at rest in percent.
 
 #include <algorithm>
 #include <csignal>
@@ -36,6 +39,10 @@ bool parse(int argc, char** argv, kq::soak::SoakDriver::Options& options)
         const std::string name = argv[i];
         if (name == "--inline-jobs") {
             options.threaded_jobs = false;
+            continue;
+        }
+        if (name == "--single-game") {
+            options.single_game = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -91,7 +98,8 @@ void report(const kq::soak::SoakDriver& driver, const kq::soak::SoakDriver::Opti
     }
     std::printf(" MiB\n");
     if (driver.m_warm_up_bytes != 0) {
-        std::printf("growth at the main menu after the warm-up (lowest of three): %.1f MiB -> %.1f MiB (%+.1f%%)\n",
+        std::printf("growth at the main menu after the warm-up (lowest of the first and of the last quarter): "
+                    "%.1f MiB -> %.1f MiB (%+.1f%%)\n",
                     mib(driver.m_warm_up_bytes), mib(driver.m_rest_bytes),
                     (double(driver.m_rest_bytes) / double(driver.m_warm_up_bytes) - 1.0) * 100.0);
     }
@@ -115,7 +123,7 @@ int main(int argc, char** argv)
     kq::soak::SoakDriver::Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: soak [--seconds N] [--warm-up N (less than the seconds)] [--seed N] "
-                             "[--sample N] [--home N] [--growth FRACTION] [--inline-jobs]\n");
+                             "[--sample N] [--home N] [--growth FRACTION] [--inline-jobs] [--single-game]\n");
         return 2;
     }
     // Headless, and never the link file of a real install.
@@ -141,8 +149,14 @@ int main(int argc, char** argv)
     report(driver, options);
     if (!passed) {
         std::printf("soak: FAILED: %s\n", driver.m_failure.c_str());
-        return 1;
+    } else {
+        std::printf("soak: passed\n");
     }
-    std::printf("soak: passed\n");
-    return 0;
+    if (driver.m_warm_up_bytes != 0) {
+        std::printf("resting_growth_percent %.2f\n",
+                    (double(driver.m_rest_bytes) / double(driver.m_warm_up_bytes) - 1.0) * 100.0);
+    } else {
+        std::printf("resting_growth_percent unjudged\n");
+    }
+    return passed ? 0 : 1;
 }

@@ -102,8 +102,10 @@ bool read_jpeg_header(JpegReadState& s, const uint8_t* data, size_t size)
     }
     // Grey stays grey; everything else is converted to RGB (libjpeg refuses
     // the conversions it cannot make, CMYK for example).
+    // Colour comes out as the four bytes an image holds (alpha 255): no second,
+    // widened copy of the picture.
     s.m_info.out_color_space =
-        s.m_mode == dm_grey || s.m_info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+        s.m_mode == dm_grey || s.m_info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_RGBA;
     jpeg_start_decompress(&s.m_info);
     return true;
 }
@@ -130,6 +132,24 @@ struct JpegReadGuard
     ~JpegReadGuard() { jpeg_destroy_decompress(&m_state.m_info); }
 };
 
+// In one block where the stream tells its length, byte by byte where it does not.
+std::vector<uint8_t> read_all(std::istream& stream)
+{
+    const std::istream::pos_type start = stream.tellg();
+    if (start != std::istream::pos_type(-1) && stream.seekg(0, std::ios::end)) {
+        const std::istream::pos_type end = stream.tellg();
+        stream.seekg(start);
+        if (end != std::istream::pos_type(-1) && end >= start && stream) {
+            std::vector<uint8_t> data(size_t(end - start));
+            stream.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()));
+            data.resize(size_t(stream.gcount()));
+            return data;
+        }
+    }
+    stream.clear();
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
 [[noreturn]] void jpeg_fail(const std::string& name, const char* reason)
 {
     KQ_THROW_UNREACHABLE("JPEG " + (name.empty() ? std::string() : name + " ") + "not decoded: " + reason);
@@ -139,7 +159,7 @@ struct JpegReadGuard
 
 RawPixels read_jpeg(std::istream& stream, DecodeMode mode, const std::string& name)
 {
-    const std::vector<uint8_t> data{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> data = read_all(stream);
 
     JpegReadState state;
     std::memset(&state, 0, sizeof state);
@@ -152,7 +172,7 @@ RawPixels read_jpeg(std::istream& stream, DecodeMode mode, const std::string& na
     const uint32_t expected_channels = mode == dm_grey ? 1 : 0;
     if (info.output_width == 0 || info.output_height == 0
         || !Image::fits_decoder_limits(info.output_width, info.output_height)
-        || (info.output_components != 1 && info.output_components != 3)
+        || (info.output_components != 1 && info.output_components != 4)
         || (expected_channels != 0 && uint32_t(info.output_components) != expected_channels)) {
         jpeg_fail(name, "unsupported layout");
     }

@@ -52,7 +52,9 @@ long ogg_tell_callback(void* stream)
     return static_cast<long>(in.tellg());
 }
 
-int ogg_open_stream(OggVorbis_File* file, std::istream& stream)
+namespace {
+
+ov_callbacks stream_callbacks()
 {
     ov_callbacks callbacks{};
     callbacks.read_func = &ogg_read_callback;
@@ -61,7 +63,19 @@ int ogg_open_stream(OggVorbis_File* file, std::istream& stream)
     };
     callbacks.close_func = nullptr;
     callbacks.tell_func = &ogg_tell_callback;
-    return ov_open_callbacks(&stream, file, nullptr, 0, callbacks);
+    return callbacks;
+}
+
+} // namespace
+
+int ogg_open_stream(OggVorbis_File* file, std::istream& stream)
+{
+    return ov_open_callbacks(&stream, file, nullptr, 0, stream_callbacks());
+}
+
+int ogg_test_stream(OggVorbis_File* file, std::istream& stream)
+{
+    return ov_test_callbacks(&stream, file, nullptr, 0, stream_callbacks());
 }
 
 } // namespace kq::sound_system_dx8_pc

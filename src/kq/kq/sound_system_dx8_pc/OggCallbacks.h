@@ -24,5 +24,8 @@ long ogg_tell_callback(void* stream);
 // ov_open_callbacks over the stream with the callbacks above and no initial
 // bytes; vorbisfile's result (0 on success).
 int ogg_open_stream(OggVorbis_File* file, std::istream& stream);
+// The same with ov_test_callbacks: the headers read and checked, without the
+// decoder's set-up or the walk to the stream's end that an open does.
+int ogg_test_stream(OggVorbis_File* file, std::istream& stream);
 
 } // namespace kq::sound_system_dx8_pc

@@ -31,10 +31,11 @@ bool read_matches(std::istream& stream, const char* expected, size_t length)
 SoundStreamFormat sniff_sound_format(std::istream& stream)
 {
     rewind(stream);
-    // The probe runs without the decoder lock: its state is its own.
+    // The probe runs without the decoder lock: its state is its own. Only the
+    // headers: the loader's open sets the decoder up once, after it.
     auto file = std::make_unique<OggVorbis_File>();
     std::memset(file.get(), 0, sizeof(OggVorbis_File));
-    const bool is_ogg = ogg_open_stream(file.get(), stream) == 0;
+    const bool is_ogg = ogg_test_stream(file.get(), stream) == 0;
     ov_clear(file.get());
     rewind(stream);
     if (is_ogg) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/system_tools/Utf8.h"
@@ -26,7 +27,11 @@ std::vector<std::string> GraphicsDeviceLoader::device_libraries(const std::strin
 std::vector<std::string> GraphicsDeviceLoader::default_device_libraries()
 {
     // An unknown executable folder gives relative paths, which DLLLoader refuses.
-    return device_libraries(system_tools::to_utf8(file_system_pc::executable_folder()), gl_available());
+    const std::string folder = system_tools::to_utf8(file_system_pc::executable_folder());
+    // The system's OpenGL library and what it pulls in cost a noticeable part
+    // of the start: loaded only when there is a device to use it.
+    const bool gl_device_present = access((folder + gl_device_library).c_str(), R_OK) == 0;
+    return device_libraries(folder, gl_device_present && gl_available());
 }
 
 bool GraphicsDeviceLoader::gl_available()

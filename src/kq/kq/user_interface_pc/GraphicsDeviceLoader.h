@@ -19,7 +19,7 @@ public:
     // OpenGL device when the system's OpenGL library loads, then the software
     // one, which always works.
     static std::vector<std::string> device_libraries(const std::string& folder, bool gl_available);
-    // The libraries beside the executable.
+    // The libraries beside the executable; the OpenGL one only when it is there.
     static std::vector<std::string> default_device_libraries();
     // Whether the system's OpenGL library loads (it is unloaded again at once).
     static bool gl_available();

@@ -33,12 +33,25 @@ std::optional<std::string> read_file(const std::wstring& path)
     if (!stream) {
         return std::nullopt;
     }
-    std::string bytes(CursorFileReader::max_file_size + 1, '\0');
-    stream.read(&bytes[0], std::streamsize(bytes.size()));
-    if (stream.bad()) {
-        return std::nullopt;
+    // Sized by the file (one byte over the limit at most, so the reader still
+    // sees a file too large); a file that grows meanwhile is read in steps.
+    const uintmax_t size = boost::filesystem::file_size(name, error);
+    std::string bytes;
+    size_t wanted = error ? 64 * 1024 : size_t(std::min<uintmax_t>(size, CursorFileReader::max_file_size)) + 1;
+    size_t have = 0;
+    while (have <= CursorFileReader::max_file_size) {
+        bytes.resize(std::min(have + wanted, CursorFileReader::max_file_size + 1));
+        stream.read(&bytes[have], std::streamsize(bytes.size() - have));
+        if (stream.bad()) {
+            return std::nullopt;
+        }
+        have += size_t(stream.gcount());
+        if (have < bytes.size()) {
+            break;
+        }
+        wanted = std::max<size_t>(have, 64 * 1024);
     }
-    bytes.resize(size_t(stream.gcount()));
+    bytes.resize(have);
     return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/xml_iarchive.hpp>
 
+#include "kq/file_system_pc/PCFileSystem.h"
 #include "kq/file_system_pc/storages/ZipIndexList.h"
 #include "kq/file_system_pc/zip/ZipBuffer.h"
 #include "kq/file_system_pc/zip/ZipException.h"
@@ -395,12 +396,28 @@ std::shared_ptr<std::istream> ZipStorage::open_input(const BaseStorageFileData& 
     if (file == nullptr) {
         KQ_THROW_UNREACHABLE("ZipStorage::open_input");
     }
-    // Every entry stream has an archive stream, and a file position, of its own.
+    // On disk, one descriptor read at positions serves every entry stream.
+    if (const std::shared_ptr<zip::ArchiveFile> shared = shared_file()) {
+        return std::make_shared<zip::ZipInputStream>(std::make_shared<zip::ZipBuffer>(shared, file->offset, file->size));
+    }
+    // Elsewhere every entry stream has an archive stream, and a file position, of its own.
     auto archive = m_parent->open_input(m_archive_path);
     if (!archive) {
         return nullptr;
     }
     return std::make_shared<zip::ZipInputStream>(std::make_shared<zip::ZipBuffer>(archive, file->offset, file->size));
+}
+
+std::shared_ptr<zip::ArchiveFile> ZipStorage::shared_file()
+{
+    if (dynamic_cast<PCFileSystem*>(m_parent.get()) == nullptr) {
+        return nullptr;
+    }
+    const std::lock_guard<std::mutex> lock(m_file_mutex);
+    if (!m_file) {
+        m_file = zip::ArchiveFile::open(system_tools::to_utf8(m_archive_path));
+    }
+    return m_file;
 }
 
 std::shared_ptr<std::ostream> ZipStorage::open_output(const BaseStorageFileData&)

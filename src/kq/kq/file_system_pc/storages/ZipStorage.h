@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "kq/file_system/BaseFileSystem.h"
 #include "kq/file_system_pc/storages/BaseStorage.h"
 #include "kq/file_system_pc/storages/ZipStorageFileData.h"
+#include "kq/file_system_pc/zip/ArchiveFile.h"
 
 namespace kq::file_system_pc::storages {
 
@@ -34,9 +36,15 @@ public:
     const std::vector<ZipStorageFileData>& files() const { return m_files; }
 
 private:
+    // The archive open once, when it lies on the disk; null elsewhere.
+    std::shared_ptr<zip::ArchiveFile> shared_file();
+
     std::shared_ptr<file_system::BaseFileSystem> m_parent;
     std::wstring m_archive_path;
     std::vector<ZipStorageFileData> m_files;
+    // Entries open from the loading thread and the main thread alike.
+    std::mutex m_file_mutex;
+    std::shared_ptr<zip::ArchiveFile> m_file;
 };
 
 } // namespace kq::file_system_pc::storages

@@ -15,6 +15,14 @@ ZipBuffer::ZipBuffer(const std::shared_ptr<std::istream>& archive, uint64_t entr
     fill(m_entry_start);
 }
 
+ZipBuffer::ZipBuffer(const std::shared_ptr<ArchiveFile>& archive, uint64_t entry_start, uint32_t entry_size)
+    : m_file(archive)
+    , m_entry_start(entry_start)
+    , m_entry_end(entry_start + entry_size)
+{
+    fill(m_entry_start);
+}
+
 ZipBuffer::~ZipBuffer() = default;
 
 void ZipBuffer::fill(uint64_t position)
@@ -23,21 +31,39 @@ void ZipBuffer::fill(uint64_t position)
         KQ_THROW_UNREACHABLE("over the line");
     }
     const uint64_t wanted = std::min(window_bytes, m_entry_end - position);
-    m_window.resize(wanted + 1);
-    uint64_t got = 0;
-    if (wanted != 0) {
-        m_archive->clear();
-        m_archive->seekg(static_cast<std::streamoff>(position));
-        if (*m_archive) {
-            m_archive->read(m_window.data(), static_cast<std::streamsize>(wanted));
-            got = static_cast<uint64_t>(m_archive->gcount());
-        }
+    if (!m_window) {
+        // No larger than the entry: most are far smaller than a window.
+        m_window_capacity = std::max<uint64_t>(std::min(window_bytes, m_entry_end - m_entry_start), 1);
+        m_window.reset(new char[m_window_capacity]);
     }
+    const uint64_t got = wanted != 0 ? read_archive(position, m_window.get(), wanted) : 0;
     m_window_start = position;
     m_window_length = got;
     m_archive_ended = got < wanted;
     m_position = position;
-    setg(m_window.data(), m_window.data(), m_window.data() + got);
+    setg(m_window.get(), m_window.get(), m_window.get() + got);
+}
+
+void ZipBuffer::empty_window_at(uint64_t position)
+{
+    m_window_start = position;
+    m_window_length = 0;
+    m_position = position;
+    setg(m_window.get(), m_window.get(), m_window.get());
+}
+
+uint64_t ZipBuffer::read_archive(uint64_t position, char* buffer, uint64_t count)
+{
+    if (m_file) {
+        return m_file->read_at(position, buffer, count);
+    }
+    m_archive->clear();
+    m_archive->seekg(static_cast<std::streamoff>(position));
+    if (!*m_archive) {
+        return 0;
+    }
+    m_archive->read(buffer, static_cast<std::streamsize>(count));
+    return static_cast<uint64_t>(m_archive->gcount());
 }
 
 std::streambuf* ZipBuffer::setbuf(char_type*, std::streamsize)
@@ -105,6 +131,19 @@ std::streamsize ZipBuffer::xsgetn(char_type* buffer, std::streamsize count)
             // Hand over what lies before the archive's end first; the next read fails.
             if (m_archive_ended && copied > 0) {
                 break;
+            }
+            const uint64_t position = window_end();
+            const uint64_t wanted = std::min<uint64_t>(uint64_t(count - copied), m_entry_end - position);
+            if (!m_archive_ended && wanted >= window_bytes) {
+                // Straight into the caller's buffer, not through the window.
+                const uint64_t got = read_archive(position, buffer + copied, wanted);
+                copied += static_cast<std::streamsize>(got);
+                empty_window_at(position + got);
+                m_archive_ended = got < wanted;
+                if (m_archive_ended && copied == 0) {
+                    KQ_THROW_UNREACHABLE("the archive ends inside the entry");
+                }
+                continue;
             }
             if (traits_type::eq_int_type(underflow(), traits_type::eof())) {
                 break;

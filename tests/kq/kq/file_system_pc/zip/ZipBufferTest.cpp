@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "kq/kq/file_system_pc/ZipTestData.h"
 #include "kq/file_system_pc/zip/ZipBuffer.h"
 #include "kq/file_system_pc/zip/ZipInputStream.h"
 
+using kq::file_system_pc::zip::ArchiveFile;
 using kq::file_system_pc::zip::ZipBuffer;
 using kq::file_system_pc::zip::ZipInputStream;
 
@@ -15,8 +20,9 @@ constexpr std::size_t window = 0x40000;
 constexpr std::size_t entry_start = 1000;
 constexpr std::size_t entry_size = 600 * 1024;
 
-// An archive stream with the entry at 1000 and bytes around it.
-class ZipBufferTest : public ::testing::Test
+// An archive with the entry at 1000 and bytes around it, read through a
+// stream of the entry's own or (the parameter) through a file on disk.
+class ZipBufferTest : public ::testing::TestWithParam<bool>
 {
 protected:
     ZipBufferTest()
@@ -25,12 +31,36 @@ protected:
     {
     }
 
+    ~ZipBufferTest() override
+    {
+        if (!m_path.empty()) {
+            std::remove(m_path.c_str());
+        }
+    }
+
     std::shared_ptr<ZipInputStream> open(std::size_t archive_length = std::string::npos)
     {
-        auto archive = std::make_shared<std::istringstream>(m_archive.substr(0, archive_length));
-        m_buffer = std::make_shared<ZipBuffer>(archive, entry_start, static_cast<uint32_t>(entry_size));
+        if (!GetParam()) {
+            auto archive = std::make_shared<std::istringstream>(m_archive.substr(0, archive_length));
+            m_buffer = std::make_shared<ZipBuffer>(archive, entry_start, static_cast<uint32_t>(entry_size));
+            return std::make_shared<ZipInputStream>(m_buffer);
+        }
+        if (m_path.empty()) {
+            char name[] = "/tmp/kq_zip_buffer_XXXXXX";
+            const int descriptor = mkstemp(name);
+            if (descriptor >= 0) {
+                close(descriptor);
+                m_path = name;
+            }
+        }
+        std::ofstream(m_path, std::ios::binary | std::ios::trunc) << m_archive.substr(0, archive_length);
+        const auto file = ArchiveFile::open(m_path);
+        EXPECT_TRUE(file);
+        m_buffer = std::make_shared<ZipBuffer>(file, entry_start, static_cast<uint32_t>(entry_size));
         return std::make_shared<ZipInputStream>(m_buffer);
     }
+
+    std::string m_path;
 
     std::string m_archive;
     std::string m_entry;
@@ -39,7 +69,12 @@ protected:
 
 } // namespace
 
-TEST_F(ZipBufferTest, BlockReadsGiveExactlyTheEntryThenEndOfFile)
+INSTANTIATE_TEST_SUITE_P(Sources, ZipBufferTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SharedFile" : "OwnStream";
+                         });
+
+TEST_P(ZipBufferTest, BlockReadsGiveExactlyTheEntryThenEndOfFile)
 {
     for (std::size_t chunk : {std::size_t(1), std::size_t(4096), std::size_t(100003), window, entry_size + 10}) {
         auto in = open();
@@ -54,7 +89,7 @@ TEST_F(ZipBufferTest, BlockReadsGiveExactlyTheEntryThenEndOfFile)
     }
 }
 
-TEST_F(ZipBufferTest, CharacterReadsCrossWindowsAsUnsignedValues)
+TEST_P(ZipBufferTest, CharacterReadsCrossWindowsAsUnsignedValues)
 {
     m_archive[entry_start + window] = static_cast<char>(0xFF);
     m_entry[window] = static_cast<char>(0xFF);
@@ -72,7 +107,7 @@ TEST_F(ZipBufferTest, CharacterReadsCrossWindowsAsUnsignedValues)
     EXPECT_EQ(count, entry_size);
 }
 
-TEST_F(ZipBufferTest, SeekAndTellAreEntryRelative)
+TEST_P(ZipBufferTest, SeekAndTellAreEntryRelative)
 {
     auto in = open();
     char ten[10];
@@ -106,7 +141,7 @@ TEST_F(ZipBufferTest, SeekAndTellAreEntryRelative)
     }
 }
 
-TEST_F(ZipBufferTest, SeeksOutsideTheEntryRaiseOverTheLine)
+TEST_P(ZipBufferTest, SeeksOutsideTheEntryRaiseOverTheLine)
 {
     auto in = open();
     EXPECT_EQ(kq::test::thrown_text([&] { m_buffer->pubseekpos(entry_size + 1); }), "over the line");
@@ -123,7 +158,7 @@ TEST_F(ZipBufferTest, SeeksOutsideTheEntryRaiseOverTheLine)
     EXPECT_EQ(in->tellg(), 5);
 }
 
-TEST_F(ZipBufferTest, AvailableBytesAndPutBack)
+TEST_P(ZipBufferTest, AvailableBytesAndPutBack)
 {
     auto in = open();
     EXPECT_EQ(in->rdbuf()->in_avail(), static_cast<std::streamsize>(window));
@@ -148,7 +183,7 @@ TEST_F(ZipBufferTest, AvailableBytesAndPutBack)
     EXPECT_EQ(in->peek(), static_cast<unsigned char>(m_entry[window]));
 }
 
-TEST_F(ZipBufferTest, TruncatedArchiveFailsAtTheShortPointInsteadOfGivingZeros)
+TEST_P(ZipBufferTest, TruncatedArchiveFailsAtTheShortPointInsteadOfGivingZeros)
 {
     const std::size_t cut = entry_start + window + 1234; // inside the second window
     const std::size_t available = cut - entry_start;
@@ -178,7 +213,7 @@ TEST_F(ZipBufferTest, TruncatedArchiveFailsAtTheShortPointInsteadOfGivingZeros)
     EXPECT_TRUE(in->bad());
 }
 
-TEST_F(ZipBufferTest, WritingAndRebufferingAreRefused)
+TEST_P(ZipBufferTest, WritingAndRebufferingAreRefused)
 {
     open();
     EXPECT_EQ(kq::test::thrown_pattern([&] { m_buffer->sputc('x'); }), "NOT_IMPLEMENTED_POINT_REACHED AT {0}({1}) ");
@@ -187,7 +222,7 @@ TEST_F(ZipBufferTest, WritingAndRebufferingAreRefused)
               "NOT_IMPLEMENTED_POINT_REACHED AT {0}({1}) ");
 }
 
-TEST_F(ZipBufferTest, EmptyEntryIsAtItsEndAtOnce)
+TEST_P(ZipBufferTest, EmptyEntryIsAtItsEndAtOnce)
 {
     auto archive = std::make_shared<std::istringstream>(m_archive);
     auto buffer = std::make_shared<ZipBuffer>(archive, 10, 0);
