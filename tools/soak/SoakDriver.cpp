@@ -471,7 +471,8 @@ bool SoakDriver::chance(double probability)
 
 SoakDriver::Sample SoakDriver::sample(double seconds, const std::string& note)
 {
-    const Sample taken{seconds, ResidentMemory::bytes(), top() + note};
+    const struct mallinfo2 heap = mallinfo2();
+    const Sample taken{seconds, ResidentMemory::bytes(), uint64_t(heap.uordblks + heap.hblkhd), top() + note};
     if (m_on_sample) {
         m_on_sample(taken);
     }

@@ -62,6 +62,9 @@ public:
     {
         double seconds = 0.0;
         uint64_t resident_bytes = 0;
+        // What the program holds allocated on the heap: growth here and not
+        // in the resident memory is the allocator's, not the game's.
+        uint64_t heap_bytes = 0;
         std::string top;
     };
 

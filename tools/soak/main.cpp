@@ -142,7 +142,8 @@ int main(int argc, char** argv)
 
     kq::soak::SoakDriver driver(options);
     driver.m_on_sample = [](const kq::soak::SoakDriver::Sample& sample) {
-        std::printf("%6.0f s  %8.1f MiB  %s\n", sample.seconds, mib(sample.resident_bytes), sample.top.c_str());
+        std::printf("%6.0f s  %8.1f MiB (heap in use %6.1f MiB)  %s\n", sample.seconds, mib(sample.resident_bytes),
+                    mib(sample.heap_bytes), sample.top.c_str());
         std::fflush(stdout);
     };
     const bool passed = driver.run();

@@ -106,6 +106,10 @@ bool read_header(ReadState& s)
         }
     } else {
         png_set_expand(s.m_png);
+        // Four bytes a pixel as an image holds them (grey fills red, green and
+        // blue; alpha 255 where there is none): no second, widened copy.
+        png_set_gray_to_rgb(s.m_png);
+        png_set_add_alpha(s.m_png, 0xFF, PNG_FILLER_AFTER);
     }
     png_set_scale_16(s.m_png);
     png_set_interlace_handling(s.m_png);
