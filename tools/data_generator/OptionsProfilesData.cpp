@@ -113,6 +113,15 @@ void add_notices(DataSet& data)
                               options_parchment, options_ink, 20));
     add_text_button(data, same, "same_profile_dialog", "ok", L"OK", 437, 420, 150, 48);
     add_layout(data, "same_profile_dialog", same);
+
+    // Bare grounds: the game writes the dictionary's words over them.
+    LayoutLayers unsaved;
+    unsaved.push_back(plain_layer(data, "unsaved_progress_dialog", "frame", 262, 214, 500, 300, options_parchment));
+    unsaved.push_back(plain_layer(data, "unsaved_progress_dialog", "title", 282, 236, 460, 56, options_parchment));
+    unsaved.push_back(plain_layer(data, "unsaved_progress_dialog", "reason", 282, 310, 460, 36, options_parchment));
+    unsaved.push_back(plain_layer(data, "unsaved_progress_dialog", "goes_on", 282, 350, 460, 36, options_parchment));
+    add_text_button(data, unsaved, "unsaved_progress_dialog", "ok", L"OK", 437, 420, 150, 48);
+    add_layout(data, "unsaved_progress_dialog", unsaved);
 }
 
 } // namespace
