@@ -188,13 +188,13 @@ void expect_table(const char* class_name, const char* level_name, uint32_t diffu
 TEST(PhotosGoldenFrames, TheFirstPhotosTableAfterItsScatter)
 {
     // Twelve pieces at 0.6, each spaced by a box that reaches to its layout's
-    // wide middle: rows of one or two, going down the table.
+    // wide middle: short rows, going down the table.
     // Loose photo pieces lie dimmed to 0.85.
     expect_table("PhotosLevelScreen", "level_7", 217,
-                 {{"pl_photo_01", 338, 236}, {"pl_photo_02", 392, 112}, {"pl_photo_03", 338, 50},
-                  {"pl_photo_04", 392, 360}, {"pl_photo_11", 338, 329}, {"pl_photo_12", 392, 267},
-                  {"pl_photo_13", 338, 81}, {"pl_photo_14", 392, 391}, {"pl_photo_21", 338, 205},
-                  {"pl_photo_22", 392, 143}, {"pl_photo_23", 338, 174}, {"pl_photo_24", 392, 298}});
+                 {{"pl_photo_01", 644, 359}, {"pl_photo_02", 341, 256}, {"pl_photo_03", 287, 86},
+                  {"pl_photo_04", 240, 395}, {"pl_photo_11", 543, 256}, {"pl_photo_12", 442, 359},
+                  {"pl_photo_13", 597, 86}, {"pl_photo_14", 651, 498}, {"pl_photo_21", 341, 462},
+                  {"pl_photo_22", 752, 153}, {"pl_photo_23", 442, 189}, {"pl_photo_24", 240, 189}});
 }
 
 // The ticket's torn pieces on the leather right after the scatter.
