@@ -89,7 +89,7 @@ void add_outcome_screens(DataSet& data)
                 }));
     add_texture(data, "outcome_go_on.png",
                 title_png(460, 32, outcome_clear_ground, outcome_ink, L"Click anywhere to go on.", 18));
-    add_dialog(data, "level_complete_dialog", L"Level complete", L"Everything here is found.", 350);
+    add_dialog(data, "level_complete_dialog", L"Level complete", L"You finished this level.", 350);
     add_dialog(data, "chapter_complete_dialog", L"Chapter complete", L"All its levels are done.", 350);
     add_dialog(data, "time_is_up", L"Time is up", L"The chapter starts over.", 350);
 
