@@ -155,7 +155,9 @@ void add_small_layouts(DataSet& data)
                }));
     stroke.save();
 
-    Layout gears(data, "gears", 16, 16);
+    // Wider than the picture: the row's text stands 10 pixels left of where
+    // the tool is measured from, and the empty strip keeps the gears off its first letter.
+    Layout gears(data, "gears", 26, 16);
     gears.add("gears", {0, 0, 16, 16}, png_file(16, 16, 4, [](int32_t x, int32_t y, uint8_t* p) {
                   const int32_t dx = 2 * x - 15;
                   const int32_t dy = 2 * y - 15;
@@ -168,9 +170,12 @@ void add_small_layouts(DataSet& data)
     gears.save();
 
     Layout dialog(data, "skip_promt_dialog");
-    dialog.add_text("frame", {262, 254, 500, 220}, L"Skip this level?", {232, 220, 190, 255}, 28);
-    dialog.add_button("yes", {282, 404, 140, 48}, L"Yes");
-    dialog.add_button("no", {442, 404, 140, 48}, L"No");
+    // The answers say what they do: yes skips, no and cancel both play on.
+    dialog.add_text("frame", {262, 254, 500, 220}, L"", {232, 220, 190, 255}, 28);
+    dialog.add_text("title", {282, 270, 460, 50}, L"Skip this level?", clear_ground, 28);
+    dialog.add_text("subtitle", {282, 330, 460, 40}, L"Skipping counts it as done.", clear_ground, 18);
+    dialog.add_button("yes", {282, 404, 140, 48}, L"Skip it");
+    dialog.add_button("no", {442, 404, 140, 48}, L"Play on");
     dialog.add_button("cancel", {602, 404, 140, 48}, L"Cancel");
     dialog.save();
 }

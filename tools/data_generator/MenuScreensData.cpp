@@ -215,9 +215,10 @@ void add_main_menu_screens(DataSet& data)
 {
     add_main_menu_layout(data);
     add_decorations(data);
-    add_question(data, "start_game", L"Continue the story?", L"No starts a new one", L"Continue", L"New game");
-    add_question(data, "start_game_modes", L"Play against the clock?", L"No: a relaxed game without it", L"Timed",
-                 L"Relaxed");
+    add_question(data, "start_game", L"Continue the story?", L"New game starts over.",
+                 L"Continue", L"New game");
+    add_question(data, "start_game_modes", L"Play against the clock?", L"Relaxed has no countdown.",
+                 L"Timed", L"Relaxed");
 }
 
 uint64_t menus_job_bytes(const DataSet& data)

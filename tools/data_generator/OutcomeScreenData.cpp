@@ -60,13 +60,20 @@ void add_outcome_layout(DataSet& data, const std::string& name, const std::vecto
 
 const Picture frame = {"frame", "outcome_frame.png", 262, 214, 500, 300};
 
-// A dialog of the frame and its title, then its own layers.
-void add_dialog(DataSet& data, const std::string& name, const std::wstring& title,
-                std::vector<Picture> own = {})
+// A dialog of the frame, its title, a line saying what happened and one
+// saying that a click goes on (the dialogs close on a click anywhere), then
+// its own layers.
+void add_dialog(DataSet& data, const std::string& name, const std::wstring& title, const std::wstring& message,
+                int32_t message_y, std::vector<Picture> own = {})
 {
     const std::string title_texture = name + "_title.png";
+    const std::string message_texture = name + "_message.png";
     add_texture(data, title_texture, title_png(460, 60, outcome_clear_ground, outcome_ink, title, 30));
-    std::vector<Picture> pictures = {frame, {"title", title_texture.c_str(), 282, 234, 460, 60}};
+    add_texture(data, message_texture, title_png(460, 32, outcome_clear_ground, outcome_ink, message, 20));
+    std::vector<Picture> pictures = {frame,
+                                     {"title", title_texture.c_str(), 282, 234, 460, 60},
+                                     {"message", message_texture.c_str(), 282, message_y, 460, 32},
+                                     {"go_on", "outcome_go_on.png", 282, 466, 460, 32}};
     pictures.insert(pictures.end(), own.begin(), own.end());
     add_outcome_layout(data, name, pictures);
 }
@@ -80,16 +87,18 @@ void add_outcome_screens(DataSet& data)
                     p[1] = 220;
                     p[2] = 190;
                 }));
-    add_dialog(data, "level_complete_dialog", L"Level complete");
-    add_dialog(data, "chapter_complete_dialog", L"Chapter complete");
-    add_dialog(data, "time_is_up", L"Time is up");
+    add_texture(data, "outcome_go_on.png",
+                title_png(460, 32, outcome_clear_ground, outcome_ink, L"Click anywhere to go on.", 18));
+    add_dialog(data, "level_complete_dialog", L"Level complete", L"You finished this level.", 350);
+    add_dialog(data, "chapter_complete_dialog", L"Chapter complete", L"All its levels are done.", 350);
+    add_dialog(data, "time_is_up", L"Time is up", L"The chapter starts over.", 350);
 
     add_texture(data, "freeplay_time_text.png",
                 title_png(280, 45, outcome_clear_ground, outcome_ink, L"Your time:", 20));
     add_texture(data, "freeplay_record_text.png",
                 title_png(280, 45, outcome_clear_ground, outcome_ink, L"New record:", 20));
     add_texture(data, "freeplay_record1.png", title_png(160, 40, {214, 170, 60}, outcome_ink, L"Record!", 20));
-    add_dialog(data, "freeplay_info", L"Free play",
+    add_dialog(data, "freeplay_info", L"Free play", L"The level is done.", 296,
                {{"time_text", "freeplay_time_text.png", 300, 330, 280, 45},
                 {"record_text", "freeplay_record_text.png", 300, 342, 280, 45},
                 {"record1", "freeplay_record1.png", 432, 420, 160, 40}});

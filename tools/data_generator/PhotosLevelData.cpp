@@ -80,9 +80,10 @@ int32_t grain(int32_t x, int32_t y)
     return int32_t((h ^ (h >> 13)) % 13u) - 6;
 }
 
-// The pieces of a cols x rows grid, each linking every neighbour, on the layout.
+// The pieces of a cols x rows grid, each linking every neighbour, on the
+// layout with the picture's left edge at left.
 void cut(MiniGameData& level, base_game::LevelDesc& layout, Canvas& canvas, const std::string& name, int32_t width,
-         int32_t height, int32_t cols, int32_t rows)
+         int32_t height, int32_t cols, int32_t rows, int32_t left = 0)
 {
     const int32_t piece_width = width / cols;
     const int32_t piece_height = height / rows;
@@ -106,7 +107,7 @@ void cut(MiniGameData& level, base_game::LevelDesc& layout, Canvas& canvas, cons
             const int32_t x = c * piece_width;
             const int32_t y = r * piece_height;
             level.texture(texture, canvas.crop_png(x, y, piece_width, piece_height));
-            layout.m_items.push_back(MiniGameData::layer(layer, texture, x, y, piece_width, piece_height));
+            layout.m_items.push_back(MiniGameData::layer(layer, texture, left + x, y, piece_width, piece_height));
         }
     }
 }
@@ -127,22 +128,29 @@ struct PhotoContent
     std::wstring title;
     Rgb sky;
     Rgb ground;
-    int32_t cols;
-    int32_t rows;
     std::vector<Overlay> overlays;
-};
-
-struct PhotoSet
-{
-    std::string prefix;
-    std::vector<PhotoContent> photos;
 };
 
 constexpr int32_t photo_width = 360;
 constexpr int32_t photo_height = 270;
 
-// Three photos a level; on each set an object stands on the first two
-// photos (1 and 2) and one lies over the first photo's pieces 2 and 3.
+// The photo stands in the upper left corner of a larger layout. The scatter
+// spaces a piece by its box, which reaches from the piece to the layout's
+// middle, and the loose pieces are larger than the boxes they are spaced by
+// below a factor of 1: the layout's size sets the rows so that the pieces
+// start spread over the table and inside it.
+struct PhotoSet
+{
+    std::string prefix;
+    std::vector<PhotoContent> photos;
+    int32_t layout_width;
+    int32_t layout_height;
+    // The factor its level scatters the pieces by.
+    float scatter;
+};
+
+// Three photos a level, each cut in four; on each set an object stands on
+// the first two photos and one lies over the first photo's pieces 1 and 2.
 const std::vector<PhotoSet>& photo_sets()
 {
     static const std::vector<PhotoSet> sets = {
@@ -150,112 +158,96 @@ const std::vector<PhotoSet>& photo_sets()
          {{L"Harbour at dawn",
            {150, 190, 230},
            {90, 120, 80},
-           3,
-           2,
            {{"cup1 -1", L"cup", 30, 20, 70, 44},
-            {"lamp -2", L"lamp", 200, 60, 40, 44},
-            {"lamp -3", L"lamp", 240, 60, 40, 44},
-            {"key -5", L"key", 150, 190, 60, 40}}},
+            {"lamp -1", L"lamp", 140, 60, 40, 44},
+            {"lamp -2", L"lamp", 180, 60, 40, 44},
+            {"key -4", L"key", 230, 190, 60, 40}}},
           {L"Market square",
            {210, 180, 140},
            {140, 100, 70},
-           2,
-           2,
-           {{"cup2 -4", L"cup", 230, 170, 70, 44},
-            {"bottle -1", L"bottle", 30, 30, 70, 44}}},
+           {{"cup2 -4", L"cup", 230, 170, 70, 44}, {"bottle -1", L"bottle", 30, 30, 70, 44}}},
           {L"Old bridge",
            {170, 200, 220},
            {100, 100, 110},
-           3,
-           2,
-           {{"hat -2", L"hat", 140, 30, 70, 44}, {"book -6", L"book", 260, 180, 70, 44}}}}},
+           {{"hat -2", L"hat", 200, 30, 70, 44}, {"book -4", L"book", 260, 180, 70, 44}}}},
+         1200,
+         510,
+         0.6f},
         {"london_photo_",
          {{L"Clock tower",
            {180, 180, 190},
            {90, 90, 100},
-           3,
-           2,
            {{"umbrella1 -1", L"umbrella", 10, 20, 100, 44},
-            {"coin -2", L"coin", 200, 60, 40, 44},
-            {"coin -3", L"coin", 240, 60, 40, 44}}},
+            {"coin -1", L"coin", 140, 60, 40, 44},
+            {"coin -2", L"coin", 180, 60, 40, 44}}},
           {L"River bank",
            {160, 180, 200},
            {80, 110, 90},
-           2,
-           2,
-           {{"umbrella2 -3", L"umbrella", 20, 180, 100, 44},
-            {"camera -2", L"camera", 230, 30, 80, 44}}},
+           {{"umbrella2 -3", L"umbrella", 20, 180, 100, 44}, {"camera -2", L"camera", 230, 30, 80, 44}}},
           {L"Red bus",
            {200, 190, 180},
            {150, 60, 50},
-           3,
-           2,
-           {{"glove -4", L"glove", 20, 170, 80, 44}, {"pipe -3", L"pipe", 270, 40, 70, 44}}}}},
+           {{"glove -3", L"glove", 20, 170, 80, 44}, {"pipe -2", L"pipe", 270, 40, 70, 44}}}},
+         1200,
+         510,
+         0.6f},
         {"malta_photo_",
          {{L"Grand harbour",
            {120, 180, 230},
            {200, 170, 110},
-           3,
-           2,
            {{"shell1 -1", L"shell", 20, 20, 70, 44},
-            {"boat -2", L"boat", 200, 80, 40, 44},
-            {"boat -3", L"boat", 240, 80, 40, 44}}},
+            {"boat -1", L"boat", 140, 80, 40, 44},
+            {"boat -2", L"boat", 180, 80, 40, 44}}},
           {L"Fort walls",
            {140, 190, 230},
            {210, 180, 120},
-           2,
-           2,
-           {{"shell2 -2", L"shell", 240, 30, 70, 44},
-            {"lantern -3", L"lantern", 30, 170, 80, 44}}},
+           {{"shell2 -2", L"shell", 240, 30, 70, 44}, {"lantern -3", L"lantern", 30, 170, 80, 44}}},
           {L"Blue window",
            {100, 160, 220},
            {190, 160, 100},
-           3,
-           2,
-           {{"anchor -5", L"anchor", 140, 180, 80, 44}, {"flag -1", L"flag", 20, 30, 70, 44}}}}},
+           {{"anchor -4", L"anchor", 200, 180, 80, 44}, {"flag -1", L"flag", 20, 30, 70, 44}}}},
+         1280,
+         710,
+         0.5f},
+        // Less margin: the first photo flies to the table's middle at the end.
         {"castle_photo_",
          {{L"Castle gate",
            {170, 170, 190},
            {110, 100, 90},
-           3,
-           2,
            {{"shield1 -1", L"shield", 20, 20, 80, 44},
-            {"sword -2", L"sword", 200, 70, 40, 44},
-            {"sword -3", L"sword", 240, 70, 40, 44}}},
+            {"sword -1", L"sword", 140, 70, 40, 44},
+            {"sword -2", L"sword", 180, 70, 40, 44}}},
           {L"Great hall",
            {150, 120, 100},
            {90, 70, 60},
-           2,
-           2,
-           {{"shield2 -4", L"shield", 220, 170, 80, 44},
-            {"helmet -1", L"helmet", 30, 30, 80, 44}}},
+           {{"shield2 -4", L"shield", 220, 170, 80, 44}, {"helmet -1", L"helmet", 30, 30, 80, 44}}},
           {L"Tower stairs",
            {160, 160, 180},
            {100, 90, 80},
-           3,
-           2,
-           {{"candle -6", L"candle", 250, 180, 80, 44}, {"crown -2", L"crown", 140, 40, 80, 44}}}}},
+           {{"candle -4", L"candle", 250, 180, 80, 44}, {"crown -2", L"crown", 200, 40, 80, 44}}}},
+         1020,
+         390,
+         0.65f},
     };
     return sets;
 }
 
-// The largest scatter factor of a level, and the table the pieces are scattered on.
-constexpr float largest_scatter = 1.25f;
+// The table the pieces are scattered on.
 constexpr float table_width = 1024.0f;
 
-void check(const std::string& name, const base_game::LevelDesc& layout)
+void check(const std::string& name, const base_game::LevelDesc& layout, float scatter)
 {
-    const std::vector<std::string> faults = photo_layout_faults(name, layout, largest_scatter);
+    const std::vector<std::string> faults = photo_layout_faults(name, layout, scatter);
     if (!faults.empty()) {
         throw std::runtime_error("layout " + name + ": " + faults.front());
     }
 }
 
-void add_photo(MiniGameData& level, const std::string& name, const PhotoContent& content)
+void add_photo(MiniGameData& level, const std::string& name, const PhotoSet& set, const PhotoContent& content)
 {
     base_game::LevelDesc layout;
-    layout.m_original_width = photo_width;
-    layout.m_original_height = photo_height;
+    layout.m_original_width = set.layout_width;
+    layout.m_original_height = set.layout_height;
     Canvas canvas(photo_width, photo_height, [&](int32_t x, int32_t y, uint8_t* p) {
         const bool frame = x < 8 || y < 8 || x >= photo_width - 8 || y >= photo_height - 8;
         const bool sky = y < photo_height * 3 / 5 + (x / 40) % 2 * 6;
@@ -266,7 +258,7 @@ void add_photo(MiniGameData& level, const std::string& name, const PhotoContent&
         }
     });
     canvas.write(content.title, photo_height / 2 - 24, 48, 30, {30, 30, 40});
-    cut(level, layout, canvas, name, photo_width, photo_height, content.cols, content.rows);
+    cut(level, layout, canvas, name, photo_width, photo_height, 2, 2);
     for (const Overlay& overlay : content.overlays) {
         std::string plate = name + "_" + overlay.layer;
         std::replace(plate.begin(), plate.end(), ' ', '_');
@@ -276,16 +268,26 @@ void add_photo(MiniGameData& level, const std::string& name, const PhotoContent&
         layout.m_items.push_back(MiniGameData::layer(overlay.layer, plate + ".png", overlay.x, overlay.y,
                                                      overlay.width, overlay.height, mask));
     }
-    check(name, layout);
+    check(name, layout, set.scatter);
     level.layout(name, layout);
 }
 
+// Where a paper stands in its layout, which sets the boxes its pieces are
+// scattered by (see PhotoSet), and that factor.
+struct PaperPlace
+{
+    int32_t layout_width;
+    int32_t left;
+    float scatter;
+};
+
 // A torn paper: a ground of paper, its lines of writing, cut into a grid.
 void add_paper(MiniGameData& level, const std::string& name, int32_t width, int32_t height, int32_t cols,
-               int32_t rows, const Rgb& paper, const std::vector<std::wstring>& lines, int32_t size)
+               int32_t rows, const PaperPlace& place, const Rgb& paper, const std::vector<std::wstring>& lines,
+               int32_t size)
 {
     base_game::LevelDesc layout;
-    layout.m_original_width = width;
+    layout.m_original_width = place.layout_width;
     layout.m_original_height = height;
     Canvas canvas(width, height, [&](int32_t x, int32_t y, uint8_t* p) {
         const bool rule = y % 40 == 39 && x > 20 && x < width - 20;
@@ -300,8 +302,8 @@ void add_paper(MiniGameData& level, const std::string& name, int32_t width, int3
         canvas.write(line, top, band, size, dark_ink);
         top += band;
     }
-    cut(level, layout, canvas, name, width, height, cols, rows);
-    check(name, layout);
+    cut(level, layout, canvas, name, width, height, cols, rows, place.left);
+    check(name, layout, place.scatter);
     level.layout(name, layout);
 }
 
@@ -317,9 +319,10 @@ void add_fabric_back(MiniGameData& level)
                       p[2] = uint8_t(std::clamp(80 + shade, 0, 255));
                   }));
     base_game::LevelDesc layout;
-    layout.m_original_width = 1024;
+    // Narrower than the screen: the table then stands right of the panel.
+    layout.m_original_width = 800;
     layout.m_original_height = 768;
-    base_game::LevelDescItem cloth = MiniGameData::layer("fabric", "fabric_back.png", 0, 0, 1024, 768);
+    base_game::LevelDescItem cloth = MiniGameData::layer("fabric", "fabric_back.png", 0, 0, 800, 768);
     cloth.m_texture_bounds = {{0, 0}, {width, height}};
     layout.m_items.push_back(cloth);
     level.layout("fabric_back", layout);
@@ -382,7 +385,7 @@ void add_photos_levels(DataSet& data)
     for (const PhotoSet& set : photo_sets()) {
         MiniGameData level(data);
         for (size_t n = 0; n < set.photos.size(); ++n) {
-            add_photo(level, set.prefix + std::to_string(n), set.photos[n]);
+            add_photo(level, set.prefix + std::to_string(n), set, set.photos[n]);
         }
         // Three classes share "photos_level_0": its bar is the first story
         // level's; the other two load a few hundred bytes less or more.
@@ -394,19 +397,20 @@ void add_photos_levels(DataSet& data)
     }
 
     MiniGameData ticket(data);
-    add_paper(ticket, "ticket_pieces", 480, 240, 3, 2, {236, 214, 160},
+    // Right of its layout's middle: every piece's box is the piece itself.
+    add_paper(ticket, "ticket_pieces", 540, 420, 2, 3, {1080, 540, 1.25f}, {236, 214, 160},
               {L"RAIL TICKET  -  SECOND CLASS", L"Valletta  to  Pelmarin", L"No. 4471   valid one day"}, 26);
     ticket.segment("puzzle_level_0", {table});
 
     // The two letters share a key: the bar is the first one's.
     MiniGameData pelmarin(data);
-    add_paper(pelmarin, "pelmarin_letter", 480, 639, 3, 3, {240, 232, 210},
+    add_paper(pelmarin, "pelmarin_letter", 420, 600, 2, 3, {990, 0, 0.75f}, {240, 232, 210},
               {L"Pelmarin, the ninth of May", L"My dear Tova,", L"the old keeper gave me", L"the key to the chapel",
                L"and said the map lies", L"under the third stone.", L"Come before the rains.", L"Yours, Aldo"},
               26);
     pelmarin.segment("puzzle_level_1", {table});
     MiniGameData malta_letter(data);
-    add_paper(malta_letter, "malta_letter", 480, 639, 3, 3, {230, 224, 200},
+    add_paper(malta_letter, "malta_letter", 420, 600, 2, 3, {990, 0, 0.75f}, {230, 224, 200},
               {L"Valletta, at night", L"Dear friend,", L"the ship leaves at dawn", L"from the grand harbour.",
                L"Bring the photographs", L"and the torn ticket.", L"Trust no one here.", L"Ever yours, M."},
               26);

@@ -13,6 +13,8 @@
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/ClickDialogScreen.h"
 #include "kq/base_game/EffectSounds.h"
+#include "kq/base_game/LayeredControls.h"
+#include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/MusicThemeManager.h"
 #include "kq/base_game/SimpleMusicTheme.h"
 #include "kq/kq/resource_manager/FakeResourceStreamManager.h"
@@ -203,5 +205,79 @@ TEST(OutcomeDialogs, TimeUpAndRecordDialogsLeaveTheMusicAlone)
         EXPECT_EQ(game.music(), before);
         EXPECT_FLOAT_EQ(level_music->m_level, 1.0f);
         EXPECT_TRUE(MusicThemeManager::instance().fading_themes().empty());
+    }
+}
+
+// Every outcome dialog closes on a click anywhere: each says what happened
+// and that a click goes on, in lines that stand inside its frame, cover no
+// other layer and are drawn in ink on the screen.
+TEST(OutcomeDialogs, EachDialogSaysWhatHappenedAndThatAClickGoesOn)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(no_splash()));
+    const struct {
+        const char* name;
+        DialogMaker make;
+    } dialogs[] = {
+        {"level complete",
+         [](auto* context) { return std::make_shared<kq::ho_game::CompleteLevelScreen>(context, 1024, 768); }},
+        {"chapter complete",
+         [](auto* context) { return std::make_shared<kq::ho_game::CompleteChapterScreen>(context, 1024, 768); }},
+        {"time up", [](auto* context) { return std::make_shared<kq::ho_game::TimeIsUpScreen>(context, 1024, 768); }},
+        {"record",
+         [](auto* context) {
+             return std::make_shared<kq::ho_game::LevelRecordScreen>(context, 1024, 768, 75.9f, true);
+         }},
+        {"no record",
+         [](auto* context) {
+             return std::make_shared<kq::ho_game::LevelRecordScreen>(context, 1024, 768, 75.9f, false);
+         }},
+    };
+    struct Box
+    {
+        float left, top, right, bottom;
+    };
+    const auto box_of = [](const kq::user_interface::BaseControl& layer) {
+        const float x = layer.local_transform().e41;
+        const float y = layer.local_transform().e42;
+        return Box{x, y, x + layer.m_width, y + layer.m_height};
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        OpenDialog open(game, d.make(context_of(game)));
+        game.settle();
+        ASSERT_TRUE(open.on_top(game));
+        const auto& layers = *open.dialog->layered_controls();
+        ASSERT_TRUE(layers.find("frame"));
+        const Box frame = box_of(*layers.find("frame"));
+        const kq::test_support::Picture shot = game.capture_frame();
+        for (const char* line : {"message", "go_on"}) {
+            SCOPED_TRACE(line);
+            const auto layer = layers.find(line);
+            ASSERT_TRUE(layer);
+            EXPECT_TRUE(layer->m_visible);
+            const Box at = box_of(*layer);
+            EXPECT_TRUE(at.left >= frame.left && at.top >= frame.top && at.right <= frame.right &&
+                        at.bottom <= frame.bottom);
+            for (const auto& other : layers.items()) {
+                if (other == layer || !other->m_visible || other->m_name == "frame") {
+                    continue;
+                }
+                const Box b = box_of(*other);
+                EXPECT_TRUE(at.right <= b.left || b.right <= at.left || at.bottom <= b.top || b.bottom <= at.top)
+                    << other->m_name;
+            }
+            int ink = 0;
+            for (uint32_t y = uint32_t(at.top); y < uint32_t(at.bottom); ++y) {
+                for (uint32_t x = uint32_t(at.left); x < uint32_t(at.right); ++x) {
+                    const uint32_t pixel = shot.at(x, y);
+                    ink += ((pixel >> 16) & 0xFFu) + ((pixel >> 8) & 0xFFu) + (pixel & 0xFFu) < 300u ? 1 : 0;
+                }
+            }
+            EXPECT_GT(ink, 100);
+        }
+        game.click_at(512, 384);
+        game.settle();
+        EXPECT_FALSE(open.on_top(game));
     }
 }

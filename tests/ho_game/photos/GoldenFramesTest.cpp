@@ -187,22 +187,21 @@ void expect_table(const char* class_name, const char* level_name, uint32_t diffu
 // every piece with the objects on it where the rows put them.
 TEST(PhotosGoldenFrames, TheFirstPhotosTableAfterItsScatter)
 {
-    // One row: the sixteen pieces' boxes at 0.6, less the overlap, fill less than the table.
+    // Twelve pieces at 0.6, each spaced by a box that reaches to its layout's
+    // wide middle: short rows, going down the table.
     // Loose photo pieces lie dimmed to 0.85.
     expect_table("PhotosLevelScreen", "level_7", 217,
-                 {{"pl_photo_01", 699, 50}, {"pl_photo_02", 655, 50}, {"pl_photo_03", 815, 50},
-                  {"pl_photo_04", 335, 50}, {"pl_photo_05", 495, 50}, {"pl_photo_06", 677, 50},
-                  {"pl_photo_11", 517, 50}, {"pl_photo_12", 575, 50}, {"pl_photo_13", 859, 50},
-                  {"pl_photo_14", 757, 50}, {"pl_photo_21", 277, 50}, {"pl_photo_22", 633, 50},
-                  {"pl_photo_23", 393, 50}, {"pl_photo_24", 415, 50}, {"pl_photo_25", 837, 50},
-                  {"pl_photo_26", 473, 50}});
+                 {{"pl_photo_01", 644, 359}, {"pl_photo_02", 341, 256}, {"pl_photo_03", 287, 86},
+                  {"pl_photo_04", 240, 395}, {"pl_photo_11", 543, 256}, {"pl_photo_12", 442, 359},
+                  {"pl_photo_13", 597, 86}, {"pl_photo_14", 651, 498}, {"pl_photo_21", 341, 462},
+                  {"pl_photo_22", 752, 153}, {"pl_photo_23", 442, 189}, {"pl_photo_24", 240, 189}});
 }
 
 // The ticket's torn pieces on the leather right after the scatter.
 TEST(PhotosGoldenFrames, TheTicketAfterItsScatter)
 {
-    // Two rows at 1.25: four pieces, then two, each row centred.
+    // Rows of two at 1.25, each centred, going down the table.
     expect_table("TicketPuzzleLevelScreen", "level_puzzle", 255,
-                 {{"ticket_pieces1", 547, 50}, {"ticket_pieces2", 797, 50}, {"ticket_pieces3", 247, 50},
-                  {"ticket_pieces4", 547, 150}, {"ticket_pieces5", 397, 50}, {"ticket_pieces6", 397, 150}});
+                 {{"ticket_pieces1", 309, 475}, {"ticket_pieces2", 309, 262}, {"ticket_pieces3", 309, 93},
+                  {"ticket_pieces4", 597, 518}, {"ticket_pieces5", 597, 93}, {"ticket_pieces6", 597, 306}});
 }

@@ -117,22 +117,36 @@ TEST(PhotoLevels, EachClassBuildsItsPicturesInSinglePieceGroups)
     }
 }
 
-// The table stands at (0, 0) under the level's left panel, which ends at
-// x 220; the rows start at 120 and are centred on the table. Whatever the
-// seed, every piece of every class lies within the screen's height and
-// shows a strip a person can take hold of between the panel and the
-// screen's right edge.
-TEST(PhotoLevels, EveryScatteredPieceCanBeTakenBesideThePanel)
+// A control's box on the screen.
+struct Box
+{
+    float left;
+    float top;
+    float right;
+    float bottom;
+};
+
+Box box_of(kq::user_interface::BaseControl& control)
+{
+    const auto corner = control.anchor_offset();
+    const auto at = control.world_transform().transform({corner.x, corner.y, 0.0f, 1.0f});
+    return {at[0], at[1], at[0] + control.m_width, at[1] + control.m_height};
+}
+
+// Whatever the seed, every class lays every piece wholly on the table, in
+// the view and right of the level's panel (which ends at x 220), and the
+// pieces reach over at least half the table's height instead of lying in
+// a heap at its top.
+TEST(PhotoLevels, EveryScatterSpreadsThePiecesOnTheTableBesideThePanel)
 {
     constexpr float panel_right = 220.0f;
-    constexpr float least_strip = 60.0f;
     PhotosGame game;
     ASSERT_TRUE(game.start());
     game.m_screen->m_is_freeplay_mode = true;
     for (const char* class_name :
          {"PhotosLevelScreen", "LondonPhotosLevelScreen", "MaltaPhotosLevelScreen", "CastlePhotosLevelScreen",
           "TicketPuzzleLevelScreen", "PelmarinLetterPuzzleLevelScreen", "MaltaLetterPuzzleLevelScreen"}) {
-        for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 77u, 1234u, 65535u}) {
             SCOPED_TRACE(std::string(class_name) + " seed " + std::to_string(seed));
             auto level = kq::ho_game::LevelRegistry::create(class_name, game.m_screen->context(), "level_test",
                                                             game.m_screen);
@@ -146,18 +160,25 @@ TEST(PhotoLevels, EveryScatteredPieceCanBeTakenBesideThePanel)
                 table = puzzle->m_table.get();
             }
             ASSERT_NE(table, nullptr);
+            ASSERT_TRUE(table->m_panning_control);
+            const Box on_table = box_of(*table->m_plane);
+            const Box view = box_of(*table->m_panning_control);
+            float top = on_table.bottom;
+            float bottom = on_table.top;
             for (const auto& picture : table->m_groups) {
                 for (const auto& group : picture.second) {
-                    kq::user_interface::BaseControl& piece = *group->m_pieces.front()->m_control;
-                    const auto corner = piece.anchor_offset();
-                    const auto at = piece.world_transform().transform({corner.x, corner.y, 0.0f, 1.0f});
-                    const float left = std::max(at[0], panel_right);
-                    const float right = std::min(at[0] + piece.m_width, 1024.0f);
-                    EXPECT_GE(right - left, least_strip) << group->m_name << " at x " << at[0];
-                    EXPECT_GE(at[1], 0.0f) << group->m_name;
-                    EXPECT_LE(at[1] + piece.m_height, 768.0f) << group->m_name;
+                    for (const auto& piece : group->m_pieces) {
+                        const Box at = box_of(*piece->m_control);
+                        EXPECT_GE(at.left, std::max({panel_right, view.left, on_table.left})) << piece->m_id;
+                        EXPECT_LE(at.right, std::min(view.right, on_table.right)) << piece->m_id;
+                        EXPECT_GE(at.top, std::max(view.top, on_table.top)) << piece->m_id;
+                        EXPECT_LE(at.bottom, std::min(view.bottom, on_table.bottom)) << piece->m_id;
+                        top = std::min(top, at.top);
+                        bottom = std::max(bottom, at.bottom);
+                    }
                 }
             }
+            EXPECT_GE(bottom - top, (on_table.bottom - on_table.top) / 2.0f);
         }
     }
 }

@@ -496,6 +496,40 @@ TEST_F(ThreeScenesTest, FullLevelsTakeEveryItemAndAFindSilencesOnlyItsOwnSources
     full_levels->m_value = false;
 }
 
+// The switcher's handler must run before the weight's, or the chain that
+// shows the last ticket breaks: the Garage's generated prerequisites make the
+// weight's ticket wait for the switcher's, so no play can check them the
+// other way round.
+TEST_F(ThreeScenesTest, TheGaragesWeightTicketAlwaysWaitsForTheSwitchersTicket)
+{
+    const Build garage = builder<kq::ho_game::GarageHOLevelScreen>();
+    const auto level = garage(nullptr);
+    level->completion_delay = 100.0f;
+    const auto& tickets = level->m_tickets;
+    ASSERT_EQ(tickets.count("switcher -t"), 1u);
+    ASSERT_EQ(tickets.count("weight -t"), 1u);
+    const kq::ho_game::Ticket* switcher = tickets.at("switcher -t").get();
+    // Everything the weight's ticket waits for, however deep.
+    std::vector<const kq::ho_game::Ticket*> waits = {tickets.at("weight -t").get()};
+    for (size_t i = 0; i < waits.size(); ++i) {
+        for (const kq::ho_game::Ticket* before : waits[i]->m_dependencies) {
+            if (std::find(waits.begin(), waits.end(), before) == waits.end()) {
+                waits.push_back(before);
+            }
+        }
+    }
+    EXPECT_NE(std::find(waits.begin() + 1, waits.end(), switcher), waits.end());
+
+    ASSERT_TRUE(show(level));
+    ASSERT_TRUE(find_every_row(*level));
+    level->check_ticket(*tickets.at("weight -t"));
+    EXPECT_FALSE(tickets.at("weight -t")->m_checked);
+    level->check_ticket(*tickets.at("switcher -t"));
+    level->check_ticket(*tickets.at("weight -t"));
+    EXPECT_TRUE(tickets.at("weight -t")->m_checked);
+    ASSERT_TRUE(back_to_menu());
+}
+
 // The Garage's tickets checked one by one, each time saved at rest and the
 // scene built anew from the state: the plug, the chain, the weight, the
 // statue and the last ticket stand as they stood live, and nothing plays
