@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -148,7 +149,10 @@ public:
 
     // The jobs, on the runner's thread.
     void load_menus();
-    void load_level(const std::shared_ptr<BaseGameLevelScreen>& level);
+    void load_level(const std::shared_ptr<BaseGameLevelScreen>& level, uint32_t seed);
+    // The level's job, seeded from the clock as it is made: the main thread
+    // moves the clock, so the worker must not read it.
+    std::function<void()> level_job(const std::shared_ptr<BaseGameLevelScreen>& level);
 
     // Hand-backs, run by the game screen's update.
     void on_menus_loaded();

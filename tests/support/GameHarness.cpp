@@ -14,6 +14,7 @@
 
 #include "ho_game/GameScreen.h"
 #include "ho_game/ScreensManager.h"
+#include "ho_game/ThreadJobRunner.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/CRandom.h"
 #include "kq/Exception.h"
@@ -423,6 +424,9 @@ bool GameHarness::run_until(const std::function<bool()>& predicate, double limit
     // A job on a real thread runs on the machine's time, not the game's: on a
     // busy machine the game's limit passes in far less real time. The limit
     // holds on both clocks, and past the game's one the steps give the thread room.
+    // While waiting here, a job on a thread takes no game time, as an inline one:
+    // the time of what follows (the tick count a level's picks are seeded with)
+    // must not hang on the machine's speed.
     const auto started = std::chrono::steady_clock::now();
     const auto real_limit = started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                           std::chrono::duration<double>(limit_seconds));
@@ -438,6 +442,11 @@ bool GameHarness::run_until(const std::function<bool()>& predicate, double limit
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (const auto game = m_application->game_screen()) {
+            if (const auto thread = std::dynamic_pointer_cast<ho_game::ThreadJobRunner>(game->job_runner())) {
+                thread->wait();
+            }
         }
         step();
     }

@@ -149,7 +149,9 @@ public:
     bool create_player(const std::wstring& name, double limit_seconds = 30.0);
     // Steps until the predicate holds; fails the test (false) once `limit`
     // seconds have passed without it, on the game's clock and on the
-    // machine's (jobs on real threads). True at once when it holds already.
+    // machine's (jobs on real threads). A job on a thread is waited for
+    // before each step: it takes no game time, as an inline one. True at
+    // once when it holds already.
     bool run_until(const std::function<bool()>& predicate, double limit_seconds);
     // Steps until no screen change is under way, then once more.
     bool settle(double limit_seconds = 10.0);
