@@ -44,7 +44,6 @@
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
 #include "kq/user_interface_pc/GraphicsDeviceLoader.h"
-#include "kq/user_interface_pc/TypedTextFilter.h"
 #include "kq/user_interface_pc/Window.h"
 #include "support/ControlLookup.h"
 #include "support/HarnessClock.h"
@@ -584,9 +583,15 @@ void GameHarness::key(int32_t message_type)
 
 void GameHarness::type(const std::wstring& text)
 {
-    for (const uint16_t unit :
-         user_interface_pc::TypedTextFilter::units(system_tools::to_utf8(text), m_keys->modifiers())) {
-        window().character_keyboard_device()->push(unit);
+    // A text event a character, as the system reports typing.
+    for (const wchar_t c : text) {
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        typed.text.windowID = SDL_GetWindowID(window().native_window());
+        SDL_strlcpy(typed.text.text, system_tools::to_utf8(std::wstring(1, c)).c_str(), sizeof(typed.text.text));
+        if (SDL_PushEvent(&typed) != 1) {
+            ADD_FAILURE() << "The typed text could not be queued: " << SDL_GetError();
+        }
     }
     step();
 }

@@ -177,7 +177,8 @@ public:
     // Presses and releases the key of a command message (uim_escape,
     // uim_return, uim_shift_tab ...) through the key-state source.
     void key(int32_t message_type);
-    // Types the text through the character keyboard: one frame.
+    // Types the text as the system reports typing (a text event a
+    // character, through the window): one frame.
     void type(const std::wstring& text);
     // Focus lost, respectively back, as the system reports it: one frame.
     void deactivate();
