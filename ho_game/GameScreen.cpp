@@ -292,6 +292,13 @@ void GameScreen::on_system_quit_request()
     save_current_level();
 }
 
+void GameScreen::on_display_lost()
+{
+    wait_for_job();
+    store_current_level();
+    save_profiles();
+}
+
 void GameScreen::save_current_level()
 {
     store_current_level();

@@ -83,6 +83,9 @@ public:
     // A quit request of the system (a signal, the session ending): always
     // stores, saves and quits, even over the quit question.
     void on_system_quit_request();
+    // The display is gone: the running level is stored and the profiles
+    // saved as on a close, without a call that would reach the window.
+    void on_display_lost();
     // Stores the running level, saves the profiles, then quits.
     void save_current_level();
 

@@ -35,6 +35,7 @@
 #include "kq/graphics/ShaderResourceContext.h"
 #include "kq/graphics/TextureResourceContext.h"
 #include "kq/low_level_logic/NamedId.h"
+#include "kq/user_interface_pc/DisplayLossHandler.h"
 #include "kq/render_system/EffectResourceContext.h"
 #include "kq/render_system/FontResourceContext.h"
 #include "kq/render_system/MaterialResourceContext.h"
@@ -116,6 +117,7 @@ WindowApplication::~WindowApplication()
     if (m_game_screen) {
         m_game_screen->wait_for_job();
     }
+    user_interface_pc::DisplayLossHandler::install(nullptr);
     // The profiles list must not keep a pointer to a game screen that goes.
     const auto profiles = base_game::ProfilesManagerProvider::current();
     if (profiles && m_game_screen && profiles->manager()->owner() == m_game_screen.get()) {
@@ -346,6 +348,10 @@ void WindowApplication::set_close_handler()
     ho_game::GameScreen* game_screen = m_game_screen.get();
     m_window->set_on_close([game_screen] { game_screen->on_close_request(); });
     m_window->set_on_system_quit([game_screen] { game_screen->on_system_quit_request(); });
+    user_interface_pc::DisplayLossHandler::install([game_screen] {
+        game_screen->on_display_lost();
+        base_game::save_all_options(base_game::options_cache());
+    });
 }
 
 void WindowApplication::load_profiles()
