@@ -674,7 +674,9 @@ TEST_F(WindowInputTest, TypedCharactersAreNeitherLostNorDoubled)
         Events expected;
     };
     const Case cases[] = {
-        {"several characters", {{"N"}, {"a"}, {"m"}, {"e\xC3\xA9"}}, {"symbol 78", "symbol 97", "symbol 109", "symbol 101", "symbol 233"}},
+        {"several characters",
+         {{"N"}, {"a"}, {"m"}, {"e\xC3\xA9"}},
+         {"symbol 78", "symbol 97", "symbol 109", "symbol 101", "symbol 233"}},
         {"typed, then Ctrl pressed", {{"x"}, {"", KMOD_LCTRL}}, {"symbol 120"}},
         {"typed with Ctrl held", {{"", KMOD_LCTRL}, {"c"}, {"", KMOD_NONE}, {"d"}}, {"symbol 100"}},
         {"typed with the left Alt held", {{"", KMOD_LALT}, {"f"}, {"", KMOD_NONE}}, {}},
