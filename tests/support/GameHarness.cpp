@@ -442,14 +442,22 @@ bool GameHarness::run_until(const std::function<bool()>& predicate, double limit
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (const auto game = m_application->game_screen()) {
-            if (const auto thread = std::dynamic_pointer_cast<ho_game::ThreadJobRunner>(game->job_runner())) {
-                thread->wait();
-            }
-        }
+        wait_for_thread_job();
         step();
+        // A job the step started hands back at the next step, never at a
+        // later one or at this one by chance.
+        wait_for_thread_job();
     }
     return true;
+}
+
+void GameHarness::wait_for_thread_job() const
+{
+    if (const auto game = m_application ? m_application->game_screen() : nullptr) {
+        if (const auto thread = std::dynamic_pointer_cast<ho_game::ThreadJobRunner>(game->job_runner())) {
+            thread->wait();
+        }
+    }
 }
 
 bool GameHarness::settle(double limit_seconds)

@@ -229,6 +229,8 @@ private:
     void edit_resources(const std::vector<ResourceEdit>& edits) const;
     void write_player(const std::wstring& name) const;
     void advance_clock(int64_t microseconds);
+    // Returns once a job of the game's thread runner has ended.
+    void wait_for_thread_job() const;
     void push_pointer(int32_t x, int32_t y);
     void push_window_event(uint8_t event);
 
