@@ -296,6 +296,13 @@ void GameScreen::on_system_quit_request()
     save_current_level();
 }
 
+void GameScreen::on_display_lost()
+{
+    wait_for_job();
+    store_current_level();
+    save_profiles();
+}
+
 void GameScreen::save_current_level()
 {
     store_current_level();
@@ -449,11 +456,17 @@ void GameScreen::load_menus()
     });
 }
 
-void GameScreen::load_level(const std::shared_ptr<BaseGameLevelScreen>& level)
+std::function<void()> GameScreen::level_job(const std::shared_ptr<BaseGameLevelScreen>& level)
 {
-    const auto prepare = [this] {
+    const auto seed = static_cast<uint32_t>(m_clock->now_microseconds() / 1000);
+    return [this, level, seed] { load_level(level, seed); };
+}
+
+void GameScreen::load_level(const std::shared_ptr<BaseGameLevelScreen>& level, uint32_t seed)
+{
+    const auto prepare = [seed] {
         // This thread's own generator: the main thread's sequence is not touched.
-        csrand(static_cast<uint32_t>(m_clock->now_microseconds() / 1000));
+        csrand(seed);
     };
     run_loading_job(level->m_level_key, LoadingEnd::mark_then_segment, prepare, [this, level] {
         const LevelId id(level->m_name, level->m_level_key);
@@ -747,7 +760,7 @@ void GameScreen::start_level(const std::string& level_name)
             const auto segment = MenuFrame::record_segment(freeplay_level_segment);
             level = freeplay_level_by_name(level_name);
         }
-        start_job_after_loading_screen([this, level] { load_level(level); });
+        start_job_after_loading_screen(level_job(level));
         return;
     }
     const auto pending = m_pending_level_screens.find(level_name);
@@ -762,7 +775,7 @@ void GameScreen::start_level(const std::string& level_name)
         return;
     }
     save_profiles();
-    show_new_loading_screen([this, level] { load_level(level); });
+    show_new_loading_screen(level_job(level));
 }
 
 void GameScreen::queue_unlock_scenarios(const std::string& level_name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,9 @@ public:
     // A quit request of the system (a signal, the session ending): always
     // stores, saves and quits, even over the quit question.
     void on_system_quit_request();
+    // The display is gone: the running level is stored and the profiles
+    // saved as on a close, without a call that would reach the window.
+    void on_display_lost();
     // Stores the running level, saves the profiles, then quits; after a
     // failed save the player is told first and the notice's OK quits (not
     // when the system asked to quit).
@@ -150,7 +154,10 @@ public:
 
     // The jobs, on the runner's thread.
     void load_menus();
-    void load_level(const std::shared_ptr<BaseGameLevelScreen>& level);
+    void load_level(const std::shared_ptr<BaseGameLevelScreen>& level, uint32_t seed);
+    // The level's job, seeded from the clock as it is made: the main thread
+    // moves the clock, so the worker must not read it.
+    std::function<void()> level_job(const std::shared_ptr<BaseGameLevelScreen>& level);
 
     // Hand-backs, run by the game screen's update.
     void on_menus_loaded();

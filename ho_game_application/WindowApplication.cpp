@@ -36,6 +36,7 @@
 #include "kq/graphics/ShaderResourceContext.h"
 #include "kq/graphics/TextureResourceContext.h"
 #include "kq/low_level_logic/NamedId.h"
+#include "kq/user_interface_pc/DisplayLossHandler.h"
 #include "kq/render_system/EffectResourceContext.h"
 #include "kq/render_system/FontResourceContext.h"
 #include "kq/render_system/MaterialResourceContext.h"
@@ -117,6 +118,7 @@ WindowApplication::~WindowApplication()
     if (m_game_screen) {
         m_game_screen->wait_for_job();
     }
+    user_interface_pc::DisplayLossHandler::install(nullptr);
     // The profiles list must not keep a pointer to a game screen that goes.
     m_closing_profiles = base_game::ProfilesManagerProvider::current();
     const auto& profiles = m_closing_profiles;
@@ -348,6 +350,10 @@ void WindowApplication::set_close_handler()
     ho_game::GameScreen* game_screen = m_game_screen.get();
     m_window->set_on_close([game_screen] { game_screen->on_close_request(); });
     m_window->set_on_system_quit([game_screen] { game_screen->on_system_quit_request(); });
+    user_interface_pc::DisplayLossHandler::install([game_screen] {
+        game_screen->on_display_lost();
+        base_game::save_all_options(base_game::options_cache());
+    });
 }
 
 void WindowApplication::load_profiles()

@@ -242,7 +242,7 @@ TEST_F(LoadingJobsTest, EachRunnerHandsBackOnce)
         m_game->set_job_runner(c.runner);
         const auto screen = level("level" + std::to_string(index), "key" + std::to_string(index));
         ++index;
-        m_game->run_in_thread([this, screen] { m_game->load_level(screen); });
+        m_game->run_in_thread(m_game->level_job(screen));
         if (c.release) {
             m_game->update(0.0f);
             EXPECT_TRUE(m_log.empty());
@@ -268,7 +268,7 @@ TEST_F(LoadingJobsTest, TheLevelJobMarksItsEndBeforeItEndsTheSegment)
     m_game->set_job_runner(std::make_shared<kq::test_support::InlineJobRunner>());
     m_marking->m_game_on_end_mark = m_game.get();
     const auto screen = level("level1", "level1_a");
-    m_game->run_in_thread([this, screen] { m_game->load_level(screen); });
+    m_game->run_in_thread(m_game->level_job(screen));
     EXPECT_TRUE(ResourceContextManager::current()->active_segments().empty());
     const auto finished = ResourceContextManager::current()->finished_segments();
     ASSERT_FALSE(finished.empty());
@@ -289,7 +289,7 @@ TEST_F(LoadingJobsTest, LoadLevelBuildsOnceFromTheStoredStateAndStoresANewOne)
 
     // No state: built from nothing, its state and count stored.
     const auto fresh = level("level1", "level1_a");
-    m_game->load_level(fresh);
+    m_game->level_job(fresh)();
     EXPECT_EQ(fresh->m_builds, 1);
     EXPECT_TRUE(fresh->m_built_mark_before_build);
     EXPECT_FALSE(fresh->m_given);
@@ -302,7 +302,7 @@ TEST_F(LoadingJobsTest, LoadLevelBuildsOnceFromTheStoredStateAndStoresANewOne)
 
     // A stored state: built from it; the stored entry stays as it was.
     const auto resumed = level("level2", "level2_a");
-    m_game->load_level(resumed);
+    m_game->level_job(resumed)();
     EXPECT_EQ(resumed->m_builds, 1);
     EXPECT_EQ(resumed->m_given, stored);
     EXPECT_EQ(m_game->m_current_level, resumed);
@@ -311,14 +311,14 @@ TEST_F(LoadingJobsTest, LoadLevelBuildsOnceFromTheStoredStateAndStoresANewOne)
 
     // Already built: not built again, still the current level.
     m_game->m_current_level.reset();
-    m_game->load_level(resumed);
+    m_game->level_job(resumed)();
     EXPECT_EQ(resumed->m_builds, 1);
     EXPECT_EQ(m_game->m_current_level, resumed);
 }
 
-// The build's picks follow from the clock's tick count, on the worker's own
-// generator: the same clock gives the same picks, and the main thread's
-// sequence goes on as if no level had loaded.
+// The build's picks follow from the clock's tick count when the job is made,
+// on the worker's own generator: the same clock gives the same picks, and the
+// main thread's sequence goes on as if no level had loaded.
 TEST_F(LoadingJobsTest, TheClockSeedsTheWorkersPicksAndTheMainThreadDrawsOn)
 {
     m_game->set_job_runner(std::make_shared<kq::ho_game::ThreadJobRunner>());
@@ -329,12 +329,12 @@ TEST_F(LoadingJobsTest, TheClockSeedsTheWorkersPicksAndTheMainThreadDrawsOn)
     kq::csrand(77);
     m_clock.now = 123456789;
     const auto first = level("level1", "level1_a");
-    m_game->run_in_thread([this, first] { m_game->load_level(first); });
+    m_game->run_in_thread(m_game->level_job(first));
     m_game->wait_for_job();
     EXPECT_EQ(kq::crand(), expected_first);
     m_clock.now = 123456789;
     const auto second = level("level2", "level2_a");
-    m_game->run_in_thread([this, second] { m_game->load_level(second); });
+    m_game->run_in_thread(m_game->level_job(second));
     m_game->wait_for_job();
     EXPECT_EQ(kq::crand(), expected_second);
 
@@ -344,9 +344,20 @@ TEST_F(LoadingJobsTest, TheClockSeedsTheWorkersPicksAndTheMainThreadDrawsOn)
 
     m_clock.now = 987654321;
     const auto third = level("level3", "level3_a");
-    m_game->run_in_thread([this, third] { m_game->load_level(third); });
+    m_game->run_in_thread(m_game->level_job(third));
     m_game->wait_for_job();
     EXPECT_FALSE(std::equal(std::begin(first->m_picks), std::end(first->m_picks), std::begin(third->m_picks)));
+
+    // The main thread goes on moving the clock while the job waits for its
+    // thread: the picks follow the time the job was made.
+    const auto held = std::make_shared<kq::test_support::HeldJobRunner>();
+    m_game->set_job_runner(held);
+    m_clock.now = 123456789;
+    const auto fourth = level("level4", "level4_a");
+    m_game->run_in_thread(m_game->level_job(fourth));
+    m_clock.now = 987654321;
+    held->run_held_on_thread();
+    EXPECT_TRUE(std::equal(std::begin(first->m_picks), std::end(first->m_picks), std::begin(fourth->m_picks)));
 }
 
 // A free-play page's job sets free play, builds the page with its eleven
@@ -392,7 +403,7 @@ TEST_F(LoadingJobsTest, LevelAfterLevelKeepsTheSegmentRecordBounded)
         const std::string key = "level1_" + std::to_string(load % 3);
         const auto screen = level("level1", key);
         screen->m_texture = texture.m_name;
-        m_game->load_level(screen);
+        m_game->level_job(screen)();
         ASSERT_EQ(manager->finished_segments().back().name, key);
         ASSERT_EQ(manager->finished_segments().back().ids, std::vector<ResourceID>{texture});
         m_game->complete_level_screen("level1", key);

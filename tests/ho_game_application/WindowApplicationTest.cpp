@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -308,23 +309,30 @@ TEST_F(WindowApplicationTest, ShutdownUnloadsTheSoundResourcesBeforeTheSoundDevi
                            "sound device released"}));
 }
 
-// The process's music manager: no other test of this program makes it, and
-// once stopped it stays stopped.
+// The process's music manager, once stopped, stays stopped, and every
+// application this program destroys stops it: the check runs in a process of
+// its own, whatever ran before it.
 TEST_F(WindowApplicationTest, ShutdownEndsTheMusicThreadBeforeTheSoundsAreUnloaded)
 {
-    Events log;
-    auto& music = kq::base_game::MusicThemeManager::instance();
-    ASSERT_TRUE(music.is_running()) << "the process's music was stopped before this test";
-    {
-        TestApplication application(1024, 768, m_message_box, &log);
-        ASSERT_TRUE(application.init());
-        kq::resource_manager::ResourceContextManager::current()->contexts()["rt_sound_2d"] =
-            std::make_shared<MusicCheckingUnload>("unload rt_sound_2d", log);
-        application.step();
-        EXPECT_TRUE(music.is_running());
-    }
-    EXPECT_FALSE(music.is_running());
-    EXPECT_EQ(log, (Events{"music ended", "unload rt_sound_2d 0", "sound device released"}));
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            Events log;
+            auto& music = kq::base_game::MusicThemeManager::instance();
+            EXPECT_TRUE(music.is_running()) << "the process's music was stopped before this test";
+            {
+                TestApplication application(1024, 768, m_message_box, &log);
+                EXPECT_TRUE(application.init());
+                kq::resource_manager::ResourceContextManager::current()->contexts()["rt_sound_2d"] =
+                    std::make_shared<MusicCheckingUnload>("unload rt_sound_2d", log);
+                application.step();
+                EXPECT_TRUE(music.is_running());
+            }
+            EXPECT_FALSE(music.is_running());
+            EXPECT_EQ(log, (Events{"music ended", "unload rt_sound_2d 0", "sound device released"}));
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Animations are the sound device's too: none stays cached, and none is kept

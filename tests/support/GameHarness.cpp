@@ -14,6 +14,7 @@
 
 #include "ho_game/GameScreen.h"
 #include "ho_game/ScreensManager.h"
+#include "ho_game/ThreadJobRunner.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/CRandom.h"
 #include "kq/Exception.h"
@@ -44,7 +45,6 @@
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
 #include "kq/user_interface_pc/GraphicsDeviceLoader.h"
-#include "kq/user_interface_pc/TypedTextFilter.h"
 #include "kq/user_interface_pc/Window.h"
 #include "support/ControlLookup.h"
 #include "support/HarnessClock.h"
@@ -462,6 +462,9 @@ bool GameHarness::run_until(const std::function<bool()>& predicate, double limit
     // A job on a real thread runs on the machine's time, not the game's: on a
     // busy machine the game's limit passes in far less real time. The limit
     // holds on both clocks, and past the game's one the steps give the thread room.
+    // While waiting here, a job on a thread takes no game time, as an inline one:
+    // the time of what follows (the tick count a level's picks are seeded with)
+    // must not hang on the machine's speed.
     const auto started = std::chrono::steady_clock::now();
     const auto real_limit = started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                           std::chrono::duration<double>(limit_seconds));
@@ -478,9 +481,22 @@ bool GameHarness::run_until(const std::function<bool()>& predicate, double limit
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        wait_for_thread_job();
         step();
+        // A job the step started hands back at the next step, never at a
+        // later one or at this one by chance.
+        wait_for_thread_job();
     }
     return true;
+}
+
+void GameHarness::wait_for_thread_job() const
+{
+    if (const auto game = m_application ? m_application->game_screen() : nullptr) {
+        if (const auto thread = std::dynamic_pointer_cast<ho_game::ThreadJobRunner>(game->job_runner())) {
+            thread->wait();
+        }
+    }
 }
 
 bool GameHarness::settle(double limit_seconds)
@@ -614,9 +630,15 @@ void GameHarness::key(int32_t message_type)
 
 void GameHarness::type(const std::wstring& text)
 {
-    for (const uint16_t unit :
-         user_interface_pc::TypedTextFilter::units(system_tools::to_utf8(text), m_keys->modifiers())) {
-        window().character_keyboard_device()->push(unit);
+    // A text event a character, as the system reports typing.
+    for (const wchar_t c : text) {
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        typed.text.windowID = SDL_GetWindowID(window().native_window());
+        SDL_strlcpy(typed.text.text, system_tools::to_utf8(std::wstring(1, c)).c_str(), sizeof(typed.text.text));
+        if (SDL_PushEvent(&typed) != 1) {
+            ADD_FAILURE() << "The typed text could not be queued: " << SDL_GetError();
+        }
     }
     step();
 }

@@ -150,7 +150,9 @@ public:
     bool create_player(const std::wstring& name, double limit_seconds = 30.0);
     // Steps until the predicate holds; fails the test (false) once `limit`
     // seconds have passed without it, on the game's clock and on the
-    // machine's (jobs on real threads). True at once when it holds already.
+    // machine's (jobs on real threads). A job on a thread is waited for
+    // before each step: it takes no game time, as an inline one. True at
+    // once when it holds already.
     bool run_until(const std::function<bool()>& predicate, double limit_seconds);
     // Steps until no screen change is under way, then once more.
     bool settle(double limit_seconds = 10.0);
@@ -176,7 +178,8 @@ public:
     // Presses and releases the key of a command message (uim_escape,
     // uim_return, uim_shift_tab ...) through the key-state source.
     void key(int32_t message_type);
-    // Types the text through the character keyboard: one frame.
+    // Types the text as the system reports typing (a text event a
+    // character, through the window): one frame.
     void type(const std::wstring& text);
     // From now on (the shutdown's saves included) the per-user folder has
     // the fault, or none again; the game reads and writes it through the
@@ -238,6 +241,8 @@ private:
     void edit_resources(const std::vector<ResourceEdit>& edits) const;
     void write_player(const std::wstring& name) const;
     void advance_clock(int64_t microseconds);
+    // Returns once a job of the game's thread runner has ended.
+    void wait_for_thread_job() const;
     void push_pointer(int32_t x, int32_t y);
     void push_window_event(uint8_t event);
 

@@ -202,6 +202,7 @@ TEST(Differences, DropsSnapInsideThirtyPixelsAndTheLastCompletesOnce)
             EXPECT_EQ(at.x, point.x);
             EXPECT_EQ(at.y, point.y);
             EXPECT_FALSE(holder.m_enabled);
+            ASSERT_FALSE(level->m_placed_pieces.empty());
             EXPECT_EQ(level->m_placed_pieces.back(), c.piece);
         } else {
             EXPECT_EQ(at.x, start.x);

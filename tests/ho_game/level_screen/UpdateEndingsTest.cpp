@@ -254,3 +254,28 @@ TEST(LevelState, AReadyHintAndSkipComeBackReadyAndMissingNodesKeepTheDefaults)
         EXPECT_FALSE(fresh.m_skip_button->m_enabled);
     }
 }
+
+// A skip half-way through its recharge comes back half-way: ready after the
+// rest of its time, neither at once nor after the whole of it.
+TEST(LevelState, AHalfChargedSkipComesBackHalfCharged)
+{
+    LevelGame game;
+    ASSERT_TRUE(game.start());
+    const auto played = game.push_level(2);
+    game.m_game.run_for(1.0);
+    ASSERT_FALSE(played->m_skip_button->m_enabled);
+    const float elapsed = played->m_skip_elapsed;
+    ASSERT_GT(elapsed, 0.5f);
+    ASSERT_LT(elapsed, 1.5f);
+    const std::shared_ptr<Parameter> saved = played->save_state();
+    game.m_game.screens_manager().pop_screen();
+    ASSERT_TRUE(game.m_game.settle());
+
+    auto level = std::make_shared<ProbeLevel>(game.m_screen, 2);
+    level->load_state(saved);
+    EXPECT_FLOAT_EQ(level->m_skip_elapsed, elapsed);
+    EXPECT_FALSE(level->m_skip_button->m_enabled);
+    EXPECT_EQ(LevelGame::visible(*level, {"skip_ready"}), Names{});
+    game.m_game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
+    EXPECT_TRUE(game.m_game.run_until([&] { return level->m_skip_button->m_enabled; }, 2.0f - elapsed + 0.4f));
+}

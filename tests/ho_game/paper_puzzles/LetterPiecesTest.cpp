@@ -197,6 +197,29 @@ TEST(LetterPieces, SavedPlacementsComeBackWrongOnesIncluded)
     EXPECT_EQ(game.m_screen->m_completed, Names{"level_mini/letter_level_0"});
 }
 
+// Every slot filled, but one with the word of another (the two swapped):
+// for each slot, the letter stays unsolved and nothing completes.
+TEST(LetterPieces, AWrongWordInAnySlotLeavesTheLetterUnsolved)
+{
+    MiniGameGame game;
+    ASSERT_TRUE(game.start());
+    for (size_t wrong = 0; wrong < words.size(); ++wrong) {
+        const std::string& slot = words[wrong];
+        const std::string& other = words[(wrong + 1) % words.size()];
+        SCOPED_TRACE(slot);
+        std::vector<std::pair<std::string, std::string>> slots;
+        for (const std::string& word : words) {
+            slots.push_back({word, word == slot ? other : word == other ? slot : word});
+        }
+        const auto level = game.push<LetterLevelScreen>(letter_state(slots));
+        ASSERT_EQ(level->m_slots.at(slot), level->m_pieces.at(other));
+        EXPECT_FALSE(level->m_solved);
+        game.m_game.run_for(1.2);
+        EXPECT_EQ(game.m_screen->m_completed, Names{});
+        game.pop();
+    }
+}
+
 // Unpaired layers are the engine exception naming the layout and the layer.
 TEST(LetterPieces, UnpairedLayersNameTheirLayer)
 {

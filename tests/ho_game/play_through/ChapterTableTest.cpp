@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -143,6 +144,72 @@ TEST(ChapterTable, ScriptsRegisterLevelsPrerequisitesAndCutscenes)
     }
     EXPECT_EQ(without_cutscene, (std::set<std::string>{"level_3", "level_7", "level_8", "level_11", "level_12",
                                                         "level_15", "level_17", "level_18"}));
+}
+
+// Every story slot of the real scripts opens once the levels it waits for
+// are finished, and not while any one of them is left, whatever else is done.
+TEST(ChapterTable, EachSlotOpensOnlyWhenItsPrerequisitesAreDone)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(kq::test_support::play_settings()));
+    GameScreen& screen = game.game_screen();
+    struct Row
+    {
+        int chapter;
+        const char* level;
+        Names prerequisites;
+    };
+    const Row rows[] = {
+        {0, "level_1", {}},
+        {0, "level_2", {"level_1"}},
+        {0, "level_3", {"level_1"}},
+        {0, "level_4", {"level_2", "level_3"}},
+        {0, "level_5", {"level_4"}},
+        {1, "level_6", {}},
+        {1, "level_7", {"level_6"}},
+        {1, "level_8", {"level_6"}},
+        {1, "level_9", {"level_7", "level_8"}},
+        {1, "level_10", {"level_9"}},
+        {2, "level_11", {}},
+        {2, "level_12", {}},
+        {2, "level_13", {"level_11", "level_12"}},
+        {2, "level_14", {"level_13"}},
+        {2, "level_15", {"level_13"}},
+        {3, "level_16", {}},
+        {3, "level_17", {"level_16"}},
+        {3, "level_18", {"level_16"}},
+        {3, "level_19", {"level_17", "level_18"}},
+        {3, "level_20", {"level_19"}},
+        {4, "level_21", {}},
+        {4, "level_22", {"level_21"}},
+        {4, "level_23", {"level_21"}},
+        {4, "level_24", {"level_22", "level_23"}},
+        {4, "level_25", {"level_24"}},
+    };
+    // The chapter begun afresh, then the levels finished in turn: is the level open?
+    const auto open_after = [&screen](int chapter, const std::string& level, const Names& finished) {
+        screen.build_chapters();
+        screen.m_chapters.erase(screen.m_chapters.begin(), screen.m_chapters.begin() + chapter);
+        run_first_chapter(screen);
+        for (const std::string& name : finished) {
+            finish(screen, name);
+        }
+        const Names open = open_levels(screen);
+        return std::find(open.begin(), open.end(), level) != open.end();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        EXPECT_TRUE(open_after(row.chapter, row.level, row.prerequisites));
+        for (const std::string& left : row.prerequisites) {
+            Names others;
+            for (const Row& other : rows) {
+                if (other.chapter == row.chapter && other.level != row.level && other.level != left) {
+                    others.push_back(other.level);
+                }
+            }
+            EXPECT_FALSE(open_after(row.chapter, row.level, others)) << "without " << left;
+        }
+    }
 }
 
 // A rebuilt chapter: finished screens leave their levels, and the stored

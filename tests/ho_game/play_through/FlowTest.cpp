@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PlayThroughGame.h"
 #include "ho_game/ItemsContainer.h"
@@ -20,6 +24,7 @@ using kq::test_support::Names;
 using kq::test_support::finish_top_level;
 using kq::test_support::open_levels;
 using kq::test_support::play_level;
+using kq::test_support::play_on;
 using kq::test_support::top_screen;
 
 // Saves without quitting, as a quit would.
@@ -249,6 +254,76 @@ TEST(Flow, ContinueRebuildsTheChapter)
     EXPECT_TRUE(screen.m_progress_levels.empty());
     EXPECT_TRUE(screen.m_chapters.empty());
     EXPECT_EQ(screen.m_saves, saves + 1);
+}
+
+// A level left half-played for the map is on disk at once: a program
+// killed right then (no close request, no later save) continues with the
+// level as it was left.
+TEST(Flow, ALevelLeftForTheMapIsOnDiskAtOnce)
+{
+    const GameHarness::Settings settings = kq::test_support::play_settings();
+    std::vector<std::pair<std::string, std::string>> killed_with;
+    int32_t left_with = 0;
+    {
+        GameHarness game;
+        ASSERT_TRUE(game.start_at_main_menu(settings));
+        GameScreen& screen = game.game_screen();
+        ChangeLog log(game);
+        screen.new_game(false);
+        ASSERT_TRUE(play_on(game, log));
+        screen.start_level("level_1");
+        ASSERT_TRUE(play_on(game, log));
+        ASSERT_EQ(top_screen(game)->m_name, "level_1");
+        ASSERT_TRUE(kq::test_support::play_half_of_top_level(game));
+        left_with = screen.m_current_level->remaining_items_count();
+        ASSERT_GT(left_with, 0);
+        ASSERT_TRUE(game.click("level_1/map_menu -n"));
+        ASSERT_TRUE(game.run_until([&] { return game.screens_manager().is_changing(); }, 2.0));
+        killed_with = kq::test_support::user_folder_files(game);
+    }
+
+    GameHarness::Settings again = settings;
+    again.player.clear();
+    again.user_files = killed_with;
+    GameHarness game;
+    ASSERT_TRUE(game.start_at_main_menu(again, 120.0));
+    ChangeLog log(game);
+    ASSERT_TRUE(kq::test_support::continue_to_map(game, log));
+    GameScreen& screen = game.game_screen();
+    EXPECT_EQ(screen.level_remaining_count("level_1"), left_with);
+    ASSERT_TRUE(kq::test_support::open_slot(game, log, "level_1"));
+    EXPECT_EQ(screen.m_current_level->remaining_items_count(), left_with);
+}
+
+// Finishing the last chapter opens free play, on the main menu at once and
+// after a restart; finishing another chapter does not.
+TEST(Flow, FreePlayOpensAfterTheLastChapterOnly)
+{
+    const GameHarness::Settings settings = kq::test_support::play_settings();
+    auto game = std::make_unique<GameHarness>();
+    ASSERT_TRUE(game->start_at_main_menu(settings));
+    auto log = std::make_unique<ChangeLog>(*game);
+    {
+        GameScreen& screen = game->game_screen();
+        screen.build_chapters();
+        screen.m_chapters.erase(screen.m_chapters.begin(), screen.m_chapters.end() - 2);
+        screen.finish_chapter();
+        ASSERT_TRUE(play_on(*game, *log));
+        ASSERT_EQ(top_screen(*game)->m_name, "chapter_4");
+        EXPECT_FALSE(screen.m_is_freeplay_mode_available);
+        EXPECT_FALSE(screen.m_main_menu_screen->is_bonus_available());
+
+        screen.finish_chapter();
+        ASSERT_TRUE(play_on(*game, *log));
+        EXPECT_EQ(top_screen(*game)->m_name, "Main Menu");
+        EXPECT_TRUE(screen.m_is_freeplay_mode_available);
+        EXPECT_TRUE(screen.m_main_menu_screen->is_bonus_available());
+        EXPECT_EQ(screen.m_current_chapter_name, "");
+    }
+    int saves = 0;
+    ASSERT_TRUE(kq::test_support::close_and_start_again(game, log, settings, saves));
+    EXPECT_TRUE(game->game_screen().m_is_freeplay_mode_available);
+    EXPECT_TRUE(game->game_screen().m_main_menu_screen->is_bonus_available());
 }
 
 // Free play: a record needs a strictly shorter time (300 s the first

@@ -80,7 +80,7 @@ struct Left
 // Half of "default" found by hand (a sound host and one piece of a
 // two-piece item among them), then a hint; or, in the "ticket" group, one
 // piece found. Then the window is closed.
-void play_and_quit(GameHarness& game, bool in_ticket_group, bool threaded, Left& left)
+void play_and_quit(GameHarness& game, bool in_ticket_group, Left& left)
 {
     ASSERT_TRUE(game.click("Main Menu/start_game -n"));
     ASSERT_TRUE(on_top(game, "Yes No Cancel Dialog", 5.0));
@@ -129,11 +129,7 @@ void play_and_quit(GameHarness& game, bool in_ticket_group, bool threaded, Left&
                 }
             }
         }
-        // The picks made on a job thread can differ from run to run on a busy machine: there
-        // the half-found item is checked when the picks give one.
-        if (!threaded) {
-            ASSERT_FALSE(kept.empty()) << "no two-piece row shown";
-        }
+        ASSERT_FALSE(kept.empty()) << "no two-piece row shown";
         const size_t half = group.size() / 2;
         while (level->m_found_item_layers.size() < half ||
                std::find(level->m_found_item_layers.begin(), level->m_found_item_layers.end(), left.host) ==
@@ -175,7 +171,7 @@ void resume_the_terminal(bool in_ticket_group, bool threaded)
     {
         GameHarness game;
         ASSERT_TRUE(game.start_at_main_menu(settings(threaded), 300.0));
-        play_and_quit(game, in_ticket_group, threaded, left);
+        play_and_quit(game, in_ticket_group, left);
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
@@ -232,17 +228,22 @@ void resume_the_terminal(bool in_ticket_group, bool threaded)
 
 } // namespace
 
-TEST(TerminalResume, HalfOfTheFirstGroupAndAHintComeBackAfterARestart)
+// The level's job inline and on a thread: the same picks, so the same checks.
+class TerminalResume : public ::testing::TestWithParam<bool>
 {
-    resume_the_terminal(false, false);
+};
+
+TEST_P(TerminalResume, HalfOfTheFirstGroupAndAHintComeBackAfterARestart)
+{
+    resume_the_terminal(false, GetParam());
 }
 
-TEST(TerminalResume, TheTicketGroupComesBackAfterARestart)
+INSTANTIATE_TEST_SUITE_P(Jobs, TerminalResume, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnAThread" : "Inline";
+                         });
+
+TEST(TerminalTicketResume, TheTicketGroupComesBackAfterARestart)
 {
     resume_the_terminal(true, false);
-}
-
-TEST(TerminalResume, TheSameWithTheLevelJobOnAThread)
-{
-    resume_the_terminal(false, true);
 }

@@ -23,6 +23,7 @@
 #include "kq/resource_manager/ResourceArchive.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/StreamLength.h"
+#include "kq/system_tools/Utf8.h"
 
 namespace kq::base_game {
 
@@ -92,10 +93,8 @@ bool has_long_tag(const std::string& text)
     return false;
 }
 
-// Boost's XML reader turns a text into a wide string with mbrtowc and never
-// advances past a zero byte or an unfinished sequence at the text's end, so
-// such a list would loop for ever: the whole file must be complete UTF-8
-// without zero bytes.
+// Names are read as UTF-8 text, and a list that is not complete UTF-8
+// without zero bytes was not written by the game.
 bool is_clean_utf8(const std::string& text)
 {
     size_t at = 0;
@@ -136,6 +135,24 @@ bool is_clean_utf8(const std::string& text)
     return true;
 }
 
+// A name as UTF-8 text of our own converting: Boost's XML archives convert
+// wide strings through the C locale, which any library call may reset. The
+// bytes are the same as theirs under a UTF-8 locale.
+template <class Archive>
+void save_name(Archive& archive, const char* tag, const std::wstring& name)
+{
+    const std::string text = system_tools::to_utf8(name);
+    archive << boost::serialization::make_nvp(tag, text);
+}
+
+template <class Archive>
+std::wstring load_name(Archive& archive, const char* tag)
+{
+    std::string text;
+    archive >> boost::serialization::make_nvp(tag, text);
+    return system_tools::from_utf8(text);
+}
+
 // One entry of the map of files, in the archive's standard form of a map item.
 struct FileEntry
 {
@@ -143,11 +160,20 @@ struct FileEntry
     std::string file;
 
     template <class Archive>
-    void serialize(Archive& archive, const unsigned int /*version*/)
+    void save(Archive& archive, const unsigned int /*version*/) const
     {
-        archive& boost::serialization::make_nvp(first_tag, name);
-        archive& boost::serialization::make_nvp(second_tag, file);
+        save_name(archive, first_tag, name);
+        archive << boost::serialization::make_nvp(second_tag, file);
     }
+
+    template <class Archive>
+    void load(Archive& archive, const unsigned int /*version*/)
+    {
+        name = load_name(archive, first_tag);
+        archive >> boost::serialization::make_nvp(second_tag, file);
+    }
+
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
 
 // The map in the archive's standard form, read and written through the padded names.
@@ -203,7 +229,7 @@ void ProfilesManager::save(Archive& archive, const unsigned int /*version*/) con
     const FileMap files{const_cast<std::map<std::wstring, std::string>*>(&m_profile_files)};
     archive << boost::serialization::make_nvp(files_tag, files);
     for (const std::wstring& name : m_profile_names) {
-        archive << boost::serialization::make_nvp(name_tag, name);
+        save_name(archive, name_tag, name);
     }
 }
 
@@ -219,9 +245,7 @@ void ProfilesManager::load(Archive& archive, const unsigned int /*version*/)
     archive >> boost::serialization::make_nvp(files_tag, files);
     m_profile_names.clear();
     for (int32_t i = 0; i < count; ++i) {
-        std::wstring name;
-        archive >> boost::serialization::make_nvp(name_tag, name);
-        m_profile_names.push_back(std::move(name));
+        m_profile_names.push_back(load_name(archive, name_tag));
     }
 }
 

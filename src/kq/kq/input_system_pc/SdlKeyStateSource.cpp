@@ -142,9 +142,8 @@ void SdlKeyStateSource::read(KeyStates& down) const
     }
 }
 
-BaseKeyStateSource::Modifiers SdlKeyStateSource::modifiers() const
+BaseKeyStateSource::Modifiers SdlKeyStateSource::modifiers_of(uint16_t held)
 {
-    const SDL_Keymod held = SDL_GetModState();
     Modifiers modifiers;
     modifiers.control = (held & KMOD_CTRL) != 0;
     modifiers.left_alt = (held & KMOD_LALT) != 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "kq/input_system_pc/BaseKeyStateSource.h"
 
 struct SDL_Window;
@@ -15,7 +17,9 @@ public:
 
     bool has_focus() const override;
     void read(KeyStates& down) const override;
-    Modifiers modifiers() const override;
+
+    // The modifiers of an SDL modifier state, as a key event carries it.
+    static Modifiers modifiers_of(uint16_t held);
 
     // SDL's scan code for a key code, 0 for a code no key has.
     static int scancode(int key_code);

@@ -272,7 +272,8 @@ void Window::window_procedure(const SDL_Event& event)
 }
 
 // Mouse motion and the left and right buttons to the mouse device, typed
-// text to the character keyboard. Keys are read from their state each frame.
+// text to the character keyboard. Keys are read from their state each frame;
+// their events only tell which modifiers the text that follows was typed with.
 void Window::forward_input(const SDL_Event& event)
 {
     if (!m_mouse_device || !m_character_keyboard_device) {
@@ -297,9 +298,13 @@ void Window::forward_input(const SDL_Event& event)
             }
         }
         break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        m_typing_modifiers = input_system_pc::SdlKeyStateSource::modifiers_of(event.key.keysym.mod);
+        break;
     case SDL_TEXTINPUT:
         if (event.text.windowID == window_id) {
-            for (const uint16_t unit : TypedTextFilter::units(event.text.text, m_key_state_source->modifiers())) {
+            for (const uint16_t unit : TypedTextFilter::units(event.text.text, m_typing_modifiers)) {
                 m_character_keyboard_device->push(unit);
             }
         }

@@ -172,6 +172,9 @@ private:
     std::shared_ptr<input_system_pc::WinMouseInputDevice> m_mouse_device;
     std::shared_ptr<input_system_pc::WinKeyboardInputDevice> m_character_keyboard_device;
     std::shared_ptr<input_system_pc::BaseKeyStateSource> m_key_state_source;
+    // As the last key event left them: a frame may hold text typed before a
+    // modifier went down or after it came up.
+    input_system_pc::BaseKeyStateSource::Modifiers m_typing_modifiers;
     std::vector<std::string> m_device_libraries;
     WindowEventTranslator m_translator{0};
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -8,44 +9,51 @@
 #include <boost/archive/text_oarchive.hpp>
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/nvp.hpp>
 
 #include "kq/base_game/BaseGameScreen.h"
 #include "kq/resource_manager/BinaryInputArchive.h"
 
 using kq::base_game::BaseGameScreen;
 
-TEST(BaseGameScreen, EachArchiveKindWritesAndReadsTheScreenAsThisWithItsBase)
+namespace {
+
+constexpr int32_t marker = 4711;
+
+// The screen, then a marker: a load that reads more or less than the save
+// wrote leaves the marker unreadable or wrong.
+template <class Out, class In, class Save, class Load>
+int32_t marker_after(Save save, Load load, std::ios::openmode mode = std::ios::openmode())
 {
     BaseGameScreen screen("game screen", nullptr);
-    EXPECT_EQ(screen.type_id(), BaseGameScreen::static_type_id());
-
-    std::ostringstream xml;
+    std::ostringstream out(std::ios::out | mode);
     {
-        boost::archive::xml_oarchive archive(xml);
-        screen.save_xml(archive, 0);
+        Out archive(out);
+        save(screen, archive);
+        archive << boost::serialization::make_nvp("marker", marker);
     }
-    EXPECT_NE(xml.str().find("<_this"), std::string::npos);
-    EXPECT_NE(xml.str().find("<Base"), std::string::npos);
-    std::istringstream xml_in(xml.str());
-    boost::archive::xml_iarchive xml_reader(xml_in);
-    EXPECT_NO_THROW(screen.load_xml(xml_reader, 0));
+    std::istringstream in(out.str(), std::ios::in | mode);
+    In archive(in);
+    load(screen, archive);
+    int32_t read = 0;
+    archive >> boost::serialization::make_nvp("marker", read);
+    return read;
+}
 
-    std::ostringstream binary(std::ios::binary);
-    {
-        boost::archive::binary_oarchive archive(binary);
-        screen.save_binary(archive, 0);
-    }
-    std::istringstream binary_in(binary.str(), std::ios::binary);
-    kq::resource_manager::BinaryInputArchive binary_reader(binary_in);
-    EXPECT_NO_THROW(screen.load_binary(binary_reader, 0));
+} // namespace
 
-    std::ostringstream text;
-    {
-        boost::archive::text_oarchive archive(text);
-        screen.save_text(archive, 0);
-    }
-    std::istringstream text_in(text.str());
-    boost::archive::text_iarchive text_reader(text_in);
-    EXPECT_NO_THROW(screen.load_text(text_reader, 0));
-    screen.reset();
+TEST(BaseGameScreen, EachArchiveKindReadsBackExactlyWhatItWrote)
+{
+    EXPECT_EQ((marker_after<boost::archive::xml_oarchive, boost::archive::xml_iarchive>(
+                  [](BaseGameScreen& s, auto& a) { s.save_xml(a, 0); },
+                  [](BaseGameScreen& s, auto& a) { s.load_xml(a, 0); })),
+              marker);
+    EXPECT_EQ((marker_after<boost::archive::binary_oarchive, kq::resource_manager::BinaryInputArchive>(
+                  [](BaseGameScreen& s, auto& a) { s.save_binary(a, 0); },
+                  [](BaseGameScreen& s, auto& a) { s.load_binary(a, 0); }, std::ios::binary)),
+              marker);
+    EXPECT_EQ((marker_after<boost::archive::text_oarchive, boost::archive::text_iarchive>(
+                  [](BaseGameScreen& s, auto& a) { s.save_text(a, 0); },
+                  [](BaseGameScreen& s, auto& a) { s.load_text(a, 0); })),
+              marker);
 }

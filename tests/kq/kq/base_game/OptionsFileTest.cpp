@@ -17,6 +17,7 @@
 #include "kq/base_game/OptionsStringParameter.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/PCFileSystem.h"
+#include "kq/kq/base_game/GlobalLocaleGuard.h"
 #include "kq/kq/file_system/TemporaryFolder.h"
 #include "kq/resource_manager/GameResourceStreamManager.h"
 #include "kq/resource_manager/ResourceContextManager.h"
@@ -140,14 +141,17 @@ TEST(OptionsFileTest, TextsIgnoreTheGlobalLocale)
         char do_thousands_sep() const override { return '.'; }
         std::string do_grouping() const override { return "\3"; }
     };
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Comma));
-    OptionsFile file;
-    std::istringstream stream("f=1234.5");
-    file.load(stream);
-    const float value = file.float_parameter("f", 0.0f)->m_value;
-    file.float_parameter("g", 1234567.0f);
-    const std::string text = saved(file);
-    std::locale::global(previous);
+    float value = 0.0f;
+    std::string text;
+    {
+        const kq::test::GlobalLocaleGuard guard(std::locale(std::locale::classic(), new Comma));
+        OptionsFile file;
+        std::istringstream stream("f=1234.5");
+        file.load(stream);
+        value = file.float_parameter("f", 0.0f)->m_value;
+        file.float_parameter("g", 1234567.0f);
+        text = saved(file);
+    }
     EXPECT_EQ(value, 1234.5f);
     EXPECT_EQ(text, "f=1234.5\ng=1.23457e+06\n");
 }

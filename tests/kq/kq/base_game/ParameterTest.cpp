@@ -11,6 +11,7 @@
 #include "kq/base_game/Parameter.h"
 #include "kq/base_game/ParameterCursor.h"
 #include "kq/base_game/ParameterScope.h"
+#include "kq/kq/base_game/GlobalLocaleGuard.h"
 #include "kq/kq/mathematics/ArchiveRoundTrip.h"
 #include "kq/resource_manager/BinaryInputArchive.h"
 #include "support/AddressSpaceMargin.h"
@@ -30,19 +31,6 @@ protected:
     char do_decimal_point() const override { return ','; }
     char do_thousands_sep() const override { return '.'; }
     std::string do_grouping() const override { return "\3"; }
-};
-
-class GlobalLocaleGuard
-{
-public:
-    explicit GlobalLocaleGuard(const std::locale& locale)
-        : m_previous(std::locale::global(locale))
-    {
-    }
-    ~GlobalLocaleGuard() { std::locale::global(m_previous); }
-
-private:
-    std::locale m_previous;
 };
 
 struct FloatCase
@@ -110,7 +98,7 @@ TEST(ParameterTest, TextFormsOfValues)
 
 TEST(ParameterTest, TextFormsIgnoreTheGlobalLocale)
 {
-    GlobalLocaleGuard guard(std::locale(std::locale::classic(), new CommaNumpunct));
+    kq::test::GlobalLocaleGuard guard(std::locale(std::locale::classic(), new CommaNumpunct));
     expect_float_forms();
 }
 

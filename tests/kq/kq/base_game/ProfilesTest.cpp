@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <locale>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 #include "kq/file_system_pc/PCFileSystem.h"
 #include "kq/input_output/ProfileKey.h"
 #include "kq/input_output/XORWriteStreamFilter.h"
+#include "kq/kq/base_game/GlobalLocaleGuard.h"
 #include "kq/kq/file_system/TemporaryFolder.h"
 #include "kq/resource_manager/BinaryInputArchive.h"
 #include "kq/resource_manager/GameResourceStreamManager.h"
@@ -227,6 +229,19 @@ TEST_F(Profiles, AFreshRunReadsBackPlayersFilesAndTheOwnersState)
     EXPECT_EQ(m_owner->m_score, 7);
     EXPECT_EQ(m_owner->m_level, "harbour");
     EXPECT_EQ(manager().current_profile()->id().m_name, "profile_0.profile");
+}
+
+// Names do not hang on the process's C locale, which a library call may
+// reset: setting the classic C++ locale sets the C locale to "C" too.
+TEST_F(Profiles, NamesKeepTheirLettersWhenTheCLocaleIsReset)
+{
+    const kq::test::GlobalLocaleGuard reset(std::locale::classic());
+    manager().add_profile(L"Zoë");
+    ASSERT_TRUE(save());
+    EXPECT_NE(read("default.pm").find("<profile_name>Zo\xC3\xAB</profile_name>"), std::string::npos);
+    start();
+    EXPECT_EQ(manager().m_profile_names, std::vector<std::wstring>{L"Zoë"});
+    EXPECT_EQ(manager().current_profile()->m_name, L"Zoë");
 }
 
 TEST_F(Profiles, UnreadableProfilesResetTheOwnerAndAreKeptAsideAtTheNextSave)

@@ -12,7 +12,6 @@ class FakeKeyStateSource : public BaseKeyStateSource
 public:
     bool has_focus() const override { return m_focus; }
     void read(KeyStates& down) const override { down = m_down; }
-    Modifiers modifiers() const override { return m_modifiers; }
 
     void hold(std::initializer_list<int> key_codes, bool down = true)
     {
@@ -24,7 +23,6 @@ public:
 
     bool m_focus = true;
     KeyStates m_down{};
-    Modifiers m_modifiers;
 };
 
 } // namespace kq::input_system_pc::testing

@@ -49,6 +49,29 @@ TEST(SdlKeyStateSource, WithoutAWindowThereIsNoFocus)
     for (int key_code = 0; key_code < 256; ++key_code) {
         EXPECT_FALSE(down[key_code]) << "key code " << key_code;
     }
-    EXPECT_FALSE(source.modifiers().control);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// AltGr types; some systems report it as Ctrl with the right Alt key.
+TEST(SdlKeyStateSource, ModifiersOfAKeyEvent)
+{
+    struct Case
+    {
+        uint16_t held;
+        bool control;
+        bool left_alt;
+        bool alt_gr;
+    };
+    const Case cases[] = {
+        {KMOD_NONE, false, false, false},        {KMOD_LSHIFT | KMOD_CAPS, false, false, false},
+        {KMOD_LCTRL, true, false, false},        {KMOD_RCTRL, true, false, false},
+        {KMOD_LALT, false, true, false},         {KMOD_RALT, false, false, true},
+        {KMOD_MODE, false, false, true},         {KMOD_LCTRL | KMOD_RALT, true, false, true},
+    };
+    for (const Case& c : cases) {
+        const auto modifiers = SdlKeyStateSource::modifiers_of(c.held);
+        EXPECT_EQ(modifiers.control, c.control) << c.held;
+        EXPECT_EQ(modifiers.left_alt, c.left_alt) << c.held;
+        EXPECT_EQ(modifiers.alt_gr, c.alt_gr) << c.held;
+    }
 }

@@ -582,6 +582,15 @@ protected:
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         push(event);
     }
+    // A key event leaving these modifiers held.
+    void push_modifiers(uint16_t held)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = m_id;
+        event.key.keysym.mod = held;
+        push(event);
+    }
     void push_text(const char* utf8, uint32_t window_id = 0)
     {
         SDL_Event event{};
@@ -616,13 +625,13 @@ TEST_F(WindowInputTest, SdlEventsAndKeysReachTheControlTree)
     push_text("\r\t");
     push_text("z", m_id + 1);
     EXPECT_EQ(frame(), (Events{"symbol 97", "symbol 233", "symbol 8364"}));
-    m_keys->m_modifiers.control = true;
+    push_modifiers(KMOD_LCTRL);
     push_text("c");
     EXPECT_EQ(frame(), Events{});
-    m_keys->m_modifiers.alt_gr = true;
+    push_modifiers(KMOD_LCTRL | KMOD_RALT);
     push_text("@");
     EXPECT_EQ(frame(), Events{"symbol 64"});
-    m_keys->m_modifiers = {};
+    push_modifiers(KMOD_NONE);
 
     // Keys come from the key-state source: first in the frame, then the mouse, then text.
     push_text("x");
@@ -646,6 +655,56 @@ TEST_F(WindowInputTest, SdlEventsAndKeysReachTheControlTree)
     push_window_event(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(frame(), (Events{"command 20", "command 19"}));
     EXPECT_EQ(close_requests, 1);
+}
+
+// Typed text reaches the tree once and in order, filtered by the modifiers
+// held as it was typed, however much of it one frame holds.
+TEST_F(WindowInputTest, TypedCharactersAreNeitherLostNorDoubled)
+{
+    // A step is a text event, or a key event leaving `held` (when >= 0).
+    struct Step
+    {
+        const char* text;
+        int held = -1;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"several characters",
+         {{"N"}, {"a"}, {"m"}, {"e\xC3\xA9"}},
+         {"symbol 78", "symbol 97", "symbol 109", "symbol 101", "symbol 233"}},
+        {"typed, then Ctrl pressed", {{"x"}, {"", KMOD_LCTRL}}, {"symbol 120"}},
+        {"typed with Ctrl held", {{"", KMOD_LCTRL}, {"c"}, {"", KMOD_NONE}, {"d"}}, {"symbol 100"}},
+        {"typed with the left Alt held", {{"", KMOD_LALT}, {"f"}, {"", KMOD_NONE}}, {}},
+        {"AltGr", {{"", KMOD_RALT}, {"@"}, {"", KMOD_NONE}, {"a"}}, {"symbol 64", "symbol 97"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Step& step : c.steps) {
+            if (step.held >= 0) {
+                push_modifiers(static_cast<uint16_t>(step.held));
+            } else {
+                push_text(step.text);
+            }
+        }
+        EXPECT_EQ(frame(), c.expected);
+        EXPECT_EQ(frame(), Events{});
+        push_modifiers(KMOD_NONE);
+        frame();
+    }
+
+    // Typed while a frame is under way: the next frame has it, once.
+    push_text("p");
+    m_window->pump_messages();
+    push_text("q");
+    m_window->update();
+    EXPECT_EQ(m_pad->take(), Events{"symbol 112"});
+    EXPECT_EQ(frame(), Events{"symbol 113"});
+    EXPECT_EQ(frame(), Events{});
 }
 
 TEST_F(WindowInputTest, KeysAreReadOnlyWithFocusAndHeldOnesRepeat)
