@@ -97,7 +97,11 @@ GameScreen::GameScreen(user_interface::UserInterfaceContext* context, float widt
     , m_clock(&system_tools::system_clock())
 {
     set_size(width, height);
-    context->cursor_manager()->set_cursor(default_cursor);
+    // Without a context the screen only holds a play-through (a profile's
+    // bytes read as the game reads them, with nothing shown).
+    if (context) {
+        context->cursor_manager()->set_cursor(default_cursor);
+    }
 }
 
 GameScreen::~GameScreen()

@@ -16,6 +16,7 @@
 
 #include "ho_game/GameScreen.h"
 #include "kq/base_game/Parameter.h"
+#include "kq/base_game/Profile.h"
 #include "kq/kq/base_game/ScreenTestSupport.h"
 #include "kq/resource_manager/BinaryInputArchive.h"
 
@@ -355,6 +356,38 @@ TEST_F(PlayThroughStateTest, EveryChangedByteReadsOrChangesNothing)
         }
         if (HasFailure()) {
             break;
+        }
+    }
+}
+
+// A profile's bytes go through the profile's own load into the game screen,
+// as at start: the way a fuzz target drives it, with no context at all.
+TEST_F(PlayThroughStateTest, AProfileReadsIntoAGameScreenWithoutAContextOrIsRefusedWhole)
+{
+    GameScreen written(nullptr, 1024.0f, 768.0f);
+    fill(written, false);
+    kq::base_game::Profile writer(L"Ann", &written);
+    std::ostringstream out(std::ios::binary);
+    writer.save(out);
+    const std::string data = out.str();
+
+    GameScreen read(nullptr, 1024.0f, 768.0f);
+    kq::base_game::Profile reader(L"", &read);
+    std::istringstream in(data, std::ios::binary);
+    reader.load(in);
+    EXPECT_FALSE(reader.is_unreadable());
+    EXPECT_EQ(reader.m_name, L"Ann");
+    expect_same_state(written, read);
+
+    // Changed bytes under the scrambling: each file reads or is refused with
+    // the play-through reset to a new player's.
+    for (size_t at = data.size() / 3; at < data.size(); at += 7) {
+        std::string bytes = data;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+        std::istringstream damaged(bytes, std::ios::binary);
+        reader.load(damaged);
+        if (reader.is_unreadable()) {
+            EXPECT_TRUE(read.m_progress_levels.empty()) << at;
         }
     }
 }

@@ -132,8 +132,8 @@ const std::vector<Damage>& damages()
              return all.at(good == all.at("profile_0.profile") ? "default.pm" : "profile_0.profile");
          },
          nullptr, false, false},
-        {"oversized (sparse past the cap)", [](const std::string& good, const Files&) { return good; },
-         [](const std::string& path) { grow_sparse(path, 16u * 1024u * 1024u + 1u); }, false, true},
+        {"oversized (sparse past every cap)", [](const std::string& good, const Files&) { return good; },
+         [](const std::string& path) { grow_sparse(path, 64u * 1024u * 1024u + 1u); }, false, true},
         {"sparse over 4 GiB", [](const std::string& good, const Files&) { return good; },
          [](const std::string& path) { grow_sparse(path, (uint64_t(4) << 30) + 1024u); }, false, true},
         {"a folder", nullptr,

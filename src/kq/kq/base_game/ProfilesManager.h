@@ -30,7 +30,9 @@ class ProfilesManager : public resource_manager::BaseResource
     KQ_TYPE_ID_DECLARE()
 
 public:
-    static constexpr uint32_t max_file_size = 4u * 1024u * 1024u;
+    // At least 16 times the largest list the game can write: every allowed
+    // name and file entry, each name at its longest and escaped (under 4 MB).
+    static constexpr uint32_t max_file_size = 64u * 1024u * 1024u;
     static constexpr size_t max_profiles = 4096;
 
     explicit ProfilesManager(BaseGameScreen* owner);
