@@ -253,19 +253,30 @@ std::string check_start(const SavedFile& kind, const Damage& damage)
     return failures.str();
 }
 
+void check_every_damage(const SavedFile& kind)
+{
+    ASSERT_TRUE(saved_files().count(kind.name)) << kind.name;
+    for (const Damage& damage : damages()) {
+        SCOPED_TRACE(std::string(kind.name) + ", " + damage.what);
+        EXPECT_EQ(check_start(kind, damage), "");
+    }
+}
+
 } // namespace
 
-TEST(DamagedSaves, EveryDamageOfEverySavedFileStartsTheGameAndIsTold)
+TEST(DamagedSaves, EveryDamageOfTheProfileStartsTheGameWithThePlayerAnewAndIsTold)
 {
-    ASSERT_TRUE(saved_files().count("profile_0.profile"));
-    for (const SavedFile& kind : saved_kinds) {
-        ASSERT_TRUE(saved_files().count(kind.name)) << kind.name;
-        for (const Damage& damage : damages()) {
-            SCOPED_TRACE(std::string(kind.name) + ", " + damage.what);
-            const std::string failures = check_start(kind, damage);
-            EXPECT_EQ(failures, "");
-        }
-    }
+    check_every_damage(saved_kinds[0]);
+}
+
+TEST(DamagedSaves, EveryDamageOfThePlayersListStartsTheGameWithTheListMadeAgainAndIsTold)
+{
+    check_every_damage(saved_kinds[1]);
+}
+
+TEST(DamagedSaves, EveryDamageOfTheOptionsStartsTheGameAndWhatCannotBeReadIsTold)
+{
+    check_every_damage(saved_kinds[2]);
 }
 
 // Permissions do not stop the superuser, so this runs in a child that has
