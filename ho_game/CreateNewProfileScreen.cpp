@@ -12,6 +12,7 @@
 #include "kq/base_game/ProfilesManager.h"
 #include "kq/base_game/ProfilesManagerProvider.h"
 #include "kq/user_interface/EditControl.h"
+#include "kq/user_interface/TextBox.h"
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
 
@@ -55,7 +56,7 @@ void CreateNewProfileScreen::on_attach(base_game::BaseScreensManager* /*manager*
     m_name_edit->set_size(322.0f, 40.0f);
     m_name_edit->set_text_color(user_interface::BaseControl::Color(0.0f, 0.0f, 0.0f, 1.0f));
     m_name_edit->m_enter = [this] { on_ok(); };
-    m_name_edit->m_validator = std::make_shared<PlayerNameValidator>();
+    m_name_edit->m_validator = std::make_shared<PlayerNameValidator>(m_name_edit->text_box()->font());
     context->set_focus(m_name_edit.get());
     add_child(m_name_edit);
 }

@@ -18,11 +18,13 @@
 #include "ho_game/LevelRegistry.h"
 #include "ho_game/LoadingScreen.h"
 #include "ho_game/MainMenuScreen.h"
+#include "ho_game/ProfilesScreen.h"
 #include "ho_game/SimpleGameLevelScreen.h"
 #include "ho_game/MenuFrame.h"
 #include "ho_game/SplashScreenEx.h"
 #include "ho_game/ThreadJobRunner.h"
 #include "ho_game/TutorialPromtDialogScreen.h"
+#include "ho_game/UnsavedProgressDialog.h"
 #include "kq/CRandom.h"
 #include "kq/Exception.h"
 #include "kq/base_game/BaseScreensManager.h"
@@ -231,6 +233,7 @@ void GameScreen::on_intro_finished()
 void GameScreen::update(float dt)
 {
     BaseGameScreen::update(dt);
+    tell_of_failed_save();
     if (!m_is_timer_running) {
         return;
     }
@@ -338,6 +341,7 @@ void GameScreen::on_close_request()
 void GameScreen::on_system_quit_request()
 {
     wait_for_job();
+    m_is_system_quit = true;
     save_current_level();
 }
 
@@ -345,9 +349,42 @@ void GameScreen::save_current_level()
 {
     store_current_level();
     save_profiles();
+    const auto provider = base_game::ProfilesManagerProvider::current();
+    if (!m_is_system_quit && provider && provider->save_failure_notice().is_due()) {
+        m_quit_after_notice = true;
+        return;
+    }
+    quit();
+}
+
+void GameScreen::quit()
+{
     if (m_quit_callback) {
         m_quit_callback();
     }
+}
+
+void GameScreen::tell_of_failed_save()
+{
+    const auto provider = base_game::ProfilesManagerProvider::current();
+    if (!provider || !provider->save_failure_notice().is_due() || !m_manager || m_manager->is_changing()
+        || m_manager->screens().empty()) {
+        return;
+    }
+    const std::shared_ptr<base_game::BaseScreenControl>& top = m_manager->screens().front().screen;
+    const bool at_rest = m_quit_after_notice || top == m_main_menu_screen || top == m_chapter_screen
+                         || (m_current_level && top == m_current_level)
+                         || dynamic_cast<ProfilesScreen*>(top.get()) != nullptr;
+    if (!at_rest) {
+        return;
+    }
+    provider->save_failure_notice().take();
+    auto notice = std::make_shared<UnsavedProgressDialog>(context(), m_width, m_height);
+    notice->set_size(m_width, m_height);
+    if (m_quit_after_notice) {
+        notice->m_on_ok = [this] { quit(); };
+    }
+    m_manager->push_screen(notice, sat_fade, false);
 }
 
 void GameScreen::store_current_level()

@@ -87,7 +87,9 @@ public:
     // A quit request of the system (a signal, the session ending): always
     // stores, saves and quits, even over the quit question.
     void on_system_quit_request();
-    // Stores the running level, saves the profiles, then quits.
+    // Stores the running level, saves the profiles, then quits; after a
+    // failed save the player is told first and the notice's OK quits (not
+    // when the system asked to quit).
     void save_current_level();
 
     // Set once by the application.
@@ -208,6 +210,8 @@ public:
     // Levels whose opening cutscenes wait to be played, in order.
     std::vector<std::string> m_unlock_queue;
     bool m_is_quit_dialog_open = false;
+    // The game ends once the player has read that the last save failed.
+    bool m_quit_after_notice = false;
     // The main window is in the background; levels and maps pause.
     bool m_is_window_inactive = false;
     bool m_is_freeplay_mode = false;
@@ -262,8 +266,13 @@ private:
     // Fades in over the top screen, the queued cutscenes after it.
     void show_cutscene(const ScenarioDescription& description);
     void sync_bonus_button();
+    // A failed save is told once, over a screen at rest that nothing
+    // replaces while the notice is up (any screen when the game is ending).
+    void tell_of_failed_save();
+    void quit();
 
     std::shared_ptr<BaseJobRunner> m_job_runner;
+    bool m_is_system_quit = false;
     system_tools::BaseClock* m_clock;
 };
 

@@ -115,12 +115,6 @@ void ProfilesScreen::build_row(int32_t row)
     }
 
     entry.name_label = make_label(context, user_interface::BaseControl::Color(0.277f, 0.635f, 0.831f, 1.0f));
-    // The resting name in dark ink where the highlight's holder lies over it.
-    entry.rest_label = make_label(context, user_interface::BaseControl::Color(0.19f, 0.125f, 0.063f, 1.0f));
-    entry.rest_label->set_pixel_position(90.0f, 2.0f);
-    entry.rest_label->disable();
-    entry.cell->add_child(entry.rest_label);
-    entry.rest_label->update_world_colors();
 
     auto holder = std::make_shared<base_game::AnimatedControl>("", context);
     holder->set_pixel_position(90.0f, 10.0f);
@@ -181,7 +175,6 @@ void ProfilesScreen::refresh()
         m_rows[i].empty_cell->m_visible = !taken;
         if (taken) {
             m_rows[i].name_label->text = manager->profile_name(static_cast<int32_t>(i));
-            m_rows[i].rest_label->text = m_rows[i].name_label->text;
         }
     }
 }

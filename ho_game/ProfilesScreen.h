@@ -29,12 +29,8 @@ public:
         // The row of a player ("profile_cell") and of a free slot ("empty_profile_cell").
         std::shared_ptr<user_interface::BaseControl> cell;
         std::shared_ptr<user_interface::BaseControl> empty_cell;
-        // In the highlight's holder: it fades in over the resting label
-        // while the pointer is on the name.
+        // In the highlight's holder, which lights it while the pointer is on the name.
         std::shared_ptr<user_interface::TrueTypeTextControl> name_label;
-        // The name at rest, under the holder: the highlight starts clear,
-        // so the name would not show otherwise.
-        std::shared_ptr<user_interface::TrueTypeTextControl> rest_label;
     };
 
     explicit ProfilesScreen(user_interface::UserInterfaceContext* context);

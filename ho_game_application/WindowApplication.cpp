@@ -6,6 +6,7 @@
 #include "ho_game/GameScreen.h"
 #include "ho_game/ScreensManager.h"
 #include "ho_game/ThreadJobRunner.h"
+#include "ho_game/UnsavedProgressDialog.h"
 #include "kq/Exception.h"
 #include "kq/application/LinkFile.h"
 #include "kq/application_pc/UserDataFolder.h"
@@ -117,7 +118,8 @@ WindowApplication::~WindowApplication()
         m_game_screen->wait_for_job();
     }
     // The profiles list must not keep a pointer to a game screen that goes.
-    const auto profiles = base_game::ProfilesManagerProvider::current();
+    m_closing_profiles = base_game::ProfilesManagerProvider::current();
+    const auto& profiles = m_closing_profiles;
     if (profiles && m_game_screen && profiles->manager()->owner() == m_game_screen.get()) {
         base_game::ProfilesManagerProvider::set_current(nullptr);
     }
@@ -470,7 +472,18 @@ void WindowApplication::place_controls(const WindowLayout& layout)
 void WindowApplication::shutdown()
 {
     application::open_link_file();
-    base_game::save_all_options(base_game::options_cache());
+    const bool options_saved = base_game::save_all_options(base_game::options_cache());
+    // The game's own notice can no longer show: a failure the player has not
+    // heard of yet goes to a message box.
+    if (const auto& provider = m_closing_profiles) {
+        base_game::SaveFailureNotice& notice = provider->save_failure_notice();
+        if (!options_saved) {
+            notice.record(false);
+        }
+        if (notice.take()) {
+            m_message_box.show(ho_game::UnsavedProgressDialog::caption(), ho_game::UnsavedProgressDialog::text());
+        }
+    }
     // The music thread is joined before the sounds it drives are unloaded.
     base_game::MusicThemeManager::stop_instance();
     if (const auto manager = resource_manager::ResourceContextManager::current()) {

@@ -13,6 +13,10 @@
 #include "kq/user_interface/BaseControl.h"
 #include "kq/user_interface_pc/Window.h"
 
+namespace kq::base_game {
+class ProfilesManagerProvider;
+}
+
 namespace kq::ho_game {
 class BaseJobRunner;
 class GameScreen;
@@ -125,6 +129,9 @@ private:
     std::shared_ptr<resource_manager::GameResourceStreamManager> m_stream_manager;
     application::BaseMessageBox& m_message_box;
     application::WindowLayout m_layout;
+    // Held from the destruction on, when the program no longer holds it: the
+    // shutdown reads what the saves told the player.
+    std::shared_ptr<base_game::ProfilesManagerProvider> m_closing_profiles;
 };
 
 } // namespace kq::ho_game_application

@@ -247,6 +247,32 @@ TEST(TovaMerel, RunsHeadlessAndEndsCleanlyOnATerminationSignal)
     }
 }
 
+// Every SDL object goes before SDL does, whichever cursors the player chose:
+// the end is clean, with no crash report.
+TEST(TovaMerel, EndsCleanlyWithEitherCursorMode)
+{
+    for (const char* custom : {"false", "true"}) {
+        SCOPED_TRACE(std::string("system.custom_cursors=") + custom);
+        const kq::test::ScratchFolder folder;
+        const std::string user_folder = folder.path() + "/data/Olvarex/TovaMerel_QuorinVault_RD_1_0_0";
+        boost::filesystem::create_directories(user_folder);
+        kq::test::write_file(user_folder + "/config.dat",
+                             std::string("graphics.fullscreen=false\nsystem.custom_cursors=") + custom + "\n");
+        const std::time_t default_time = boost::filesystem::last_write_time(built_folder() + "config.dat");
+        boost::filesystem::last_write_time(user_folder + "/config.dat", default_time + 60);
+
+        RunningProgram program(folder);
+        ASSERT_TRUE(program.wait_until_locked()) << program.errors();
+        std::this_thread::sleep_for(2000ms);
+        program.send(SIGTERM);
+        EXPECT_EQ(program.wait_for_exit(ending_bound), 0) << program.errors();
+        EXPECT_EQ(program.errors(), "");
+        EXPECT_FALSE(boost::filesystem::exists(program.work_folder() + "/minidump.dmp"));
+        EXPECT_NE(kq::test::read_file(user_folder + "/config.dat").find(std::string("custom_cursors=") + custom),
+                  std::string::npos);
+    }
+}
+
 // The player's options are read from the per-user folder and written back
 // there at the end, the ones the program does not know kept as they were.
 TEST(TovaMerel, ItKeepsItsOptionsInThePerUserFolder)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ho_game/PlayerNameValidator.h"
+#include "kq/render_system/TrueTypeFont.h"
 
 using kq::ho_game::PlayerNameValidator;
 using kq::ho_game::trim_player_name;
@@ -63,8 +64,45 @@ TEST(PlayerNameValidator, TrimsWhiteSpaceAndNoBreakSpaces)
         {L"   ", L""},
         {L"\u00a0\u2007\u202f", L""},
         {L"", L""},
+        // What shows nothing counts as blank: zero-width, format and bidirectional controls.
+        {L"\u200bAnn\u200d", L"Ann"},
+        {L"\u200b", L""},
+        {L"\u202e\u2066\u2069\u200e\u200f", L""},
+        {L"\ufeff\u00ad\u2060 \u061c", L""},
+        {std::wstring(L"Ann") + wchar_t(0xE0041) + wchar_t(0xE007F), L"Ann"},
+        // Inside a name they stay: only the ends are trimmed.
+        {L"A\u200dn", L"A\u200dn"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(trim_player_name(c.text), c.trimmed);
+    }
+}
+
+// With the font the name is shown in, a character it has no glyph for is
+// refused wherever it stands; the other rules still hold.
+TEST(PlayerNameValidator, RefusesWhatTheFontCannotDraw)
+{
+    auto font = std::make_shared<kq::render_system::TrueTypeFont>();
+    for (const wchar_t held : std::wstring(L" AnИяΩé")) {
+        font->m_glyphs[uint16_t(held)] = kq::render_system::TrueTypeGlyph();
+    }
+    PlayerNameValidator validator(font);
+    const struct {
+        std::wstring text;
+        bool valid;
+    } cases[] = {
+        {L"", true},
+        {L"Ann", true},
+        {L"Ия Ωé", true},
+        {L"AnnAnnAn", true},
+        {L"AnnAnnAnn", false},
+        {L"Anb", false},
+        {L"\u0301", false},
+        {L"An\u200b", false},
+        {std::wstring(L"A") + wchar_t(0x1F600), false},
+        {L"A\u0001", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(validator.validate(c.text), c.valid) << c.text.size();
     }
 }

@@ -27,6 +27,7 @@
 #include "kq/base_game/OptionsCache.h"
 #include "kq/base_game/ProfilesManager.h"
 #include "kq/base_game/ProfilesManagerProvider.h"
+#include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
 #include "kq/graphics_soft_pc/SoftGraphicsDevice.h"
 #include "kq/kq/application_pc/PlatformTestSupport.h"
@@ -253,6 +254,38 @@ bool GameHarness::start(Settings settings)
     return true;
 }
 
+void GameHarness::set_disk_fault(FaultyDiskFileSystem::Fault fault)
+{
+    if (!m_faulty_disk) {
+        m_faulty_disk = std::make_shared<FaultyDiskFileSystem>(m_user_folder);
+        file_system::FileSystemManager::instance().register_file_system(L"file", m_faulty_disk);
+    }
+    m_faulty_disk->set_fault(fault);
+}
+
+std::string GameHarness::message_boxes() const
+{
+    return m_message_box ? m_message_box->m_shown : m_message_boxes_at_shutdown;
+}
+
+std::vector<std::pair<std::string, std::string>> GameHarness::user_files() const
+{
+    if (!m_home) {
+        return m_user_files_at_shutdown;
+    }
+    std::vector<std::pair<std::string, std::string>> files;
+    boost::system::error_code error;
+    for (const auto& entry : boost::filesystem::directory_iterator(m_user_folder, error)) {
+        if (boost::filesystem::is_regular_file(entry.path())) {
+            std::ifstream in(entry.path().string(), std::ios::binary);
+            files.emplace_back(entry.path().filename().string(),
+                               std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 bool GameHarness::start()
 {
     return start(Settings());
@@ -264,7 +297,13 @@ void GameHarness::shutdown()
         return;
     }
     m_application.reset();
+    m_message_boxes_at_shutdown = m_message_box ? m_message_box->m_shown : std::string();
     m_message_box.reset();
+    if (m_faulty_disk) {
+        m_faulty_disk.reset();
+        application::register_disk_file_system();
+    }
+    m_user_files_at_shutdown = user_files();
     base_game::set_play_sound_observer(nullptr);
     system_tools::FrameLimiter::instance().set_clock(nullptr);
     base_game::reset_options_cache();

@@ -10,6 +10,7 @@
 
 #include "ho_game/BaseJobRunner.h"
 #include "support/EditedResourceContext.h"
+#include "support/FaultyDiskFileSystem.h"
 #include "support/Picture.h"
 
 namespace kq::ho_game {
@@ -180,6 +181,11 @@ public:
     void key(int32_t message_type);
     // Types the text through the character keyboard: one frame.
     void type(const std::wstring& text);
+    // From now on (the shutdown's saves included) the per-user folder has
+    // the fault, or none again; the game reads and writes it through the
+    // disk as it runs. Only while started.
+    void set_disk_fault(FaultyDiskFileSystem::Fault fault);
+
     // Focus lost, respectively back, as the system reports it: one frame.
     void deactivate();
     void activate();
@@ -202,6 +208,12 @@ public:
     std::vector<std::string> music() const;
     // The name of the cursor the game asked for last.
     std::string cursor() const;
+    // "caption: text" lines of every message box the game showed since
+    // start, also after shutdown.
+    std::string message_boxes() const;
+    // The per-user folder's files (name, bytes); after shutdown as the
+    // shutdown's saves left them.
+    std::vector<std::pair<std::string, std::string>> user_files() const;
     // The frame the software device presented last.
     Picture capture_frame() const;
     // Compares the presented frame with the expected picture (see Picture.h).
@@ -239,6 +251,9 @@ private:
     std::shared_ptr<input_system_pc::testing::FakeKeyStateSource> m_keys;
     std::shared_ptr<sound_system_dx8_pc::ManualAudioOutput> m_audio;
     std::unique_ptr<MessageBox> m_message_box;
+    std::string m_message_boxes_at_shutdown;
+    std::vector<std::pair<std::string, std::string>> m_user_files_at_shutdown;
+    std::shared_ptr<FaultyDiskFileSystem> m_faulty_disk;
     std::unique_ptr<ho_game_application::WindowApplication> m_application;
     int64_t m_elapsed_microseconds = 0;
     int64_t m_next_music_pass = 0;

@@ -16,19 +16,22 @@ namespace {
 using base_game::Animation;
 using base_game::HierarchyAnimationTrack;
 
-// A highlight: one track, white from transparent to opaque in equal steps
-// (colour keys hold until the next one).
+// A highlight: one track in equal steps (colour keys hold until the next
+// one). A fade takes it from transparent to opaque white; a glow keeps it
+// opaque and adds light, so what it lights shows at rest too (a player's
+// name in the profiles' rows).
 struct Fade
 {
     const char* m_animation;
     const char* m_track;
     float m_seconds;
     int m_steps;
+    float m_glow;
 };
 
 const Fade fades[] = {
-    {"main_menu_on_mouse_over", "control", 0.3f, 6},
-    {"new_main_menu_on_mouse_over", "control", 0.25f, 5},
+    {"main_menu_on_mouse_over", "control", 0.3f, 6, 0.25f},
+    {"new_main_menu_on_mouse_over", "control", 0.25f, 5, 0.0f},
 };
 
 // A track that keeps its control where it is and visible.
@@ -46,7 +49,14 @@ std::shared_ptr<Animation> fade_animation(const Fade& fade)
     auto track = still_track(fade.m_track);
     for (int step = 0; step <= fade.m_steps; ++step) {
         const float part = float(step) / float(fade.m_steps);
-        track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, part), fade.m_seconds * part);
+        if (fade.m_glow > 0.0f) {
+            const float light = fade.m_glow * part;
+            const float time = fade.m_seconds * part;
+            track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, 1), time);
+            track->m_ambient_color.add_key(HierarchyAnimationTrack::Color(light, light, light, 0), time);
+        } else {
+            track->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, part), fade.m_seconds * part);
+        }
     }
     auto animation = std::make_shared<Animation>();
     animation->m_tracks.push_back(track);

@@ -400,19 +400,20 @@ void add_clock_numbers(MapWriter& writer)
 void add_object_counter(MapWriter& writer)
 {
     std::vector<base_game::LevelDescItem> items;
-    writer.texture("obj_counter_plate.png", flat_png(104, 36, parchment));
-    items.push_back(MapWriter::layer("plate", "obj_counter_plate.png", 0, 0, 104, 36));
+    writer.texture("obj_counter_plate.png", flat_png(110, 36, parchment));
+    items.push_back(MapWriter::layer("plate", "obj_counter_plate.png", 0, 0, 110, 36));
     for (int32_t digit = 0; digit < 10; ++digit) {
         const std::string texture = "obj_counter_" + std::to_string(digit) + ".png";
         writer.texture(texture, text_plate(18, 28, std::to_string(digit), 3, parchment, ink_dark));
         items.push_back(MapWriter::layer(std::to_string(digit) + "0 -n", texture, 4, 4, 18, 28, true));
         items.push_back(MapWriter::layer(std::to_string(digit) + " -n", texture, 22, 4, 18, 28, true));
     }
-    writer.texture("obj_counter_items.png", text_plate(60, 28, "ITEMS", 2, parchment, ink_dark));
-    writer.texture("obj_counter_item.png", text_plate(60, 28, "ITEM", 2, parchment, ink_dark));
-    items.push_back(MapWriter::layer("items", "obj_counter_items.png", 42, 4, 60, 28));
-    items.push_back(MapWriter::layer("without_s", "obj_counter_item.png", 42, 4, 60, 28));
-    writer.layout("obj_counter_scale", 104, 36, items);
+    // Wide enough for "ITEMS" at twice the glyph size: at 7 pixels it cannot be read.
+    writer.texture("obj_counter_items.png", text_plate(64, 28, "ITEMS", 2, parchment, ink_dark));
+    writer.texture("obj_counter_item.png", text_plate(64, 28, "ITEM", 2, parchment, ink_dark));
+    items.push_back(MapWriter::layer("items", "obj_counter_items.png", 42, 4, 64, 28));
+    items.push_back(MapWriter::layer("without_s", "obj_counter_item.png", 42, 4, 64, 28));
+    writer.layout("obj_counter_scale", 110, 36, items);
 }
 
 void add_record_display(MapWriter& writer)

@@ -33,6 +33,10 @@ const DictionaryText texts[] = {
     {L"demo_note", L"note", L"notes"},
     // The row of a stand-in level, found by its Done button.
     {L"stand_in_done", L"Done button", L"Done buttons"},
+    // The notice of a save that did not reach the disk.
+    {L"unsaved_progress_title", L"Your progress was not saved", L"Your progress was not saved"},
+    {L"unsaved_progress_reason", L"The disk is full or cannot be written", L"The disk is full or cannot be written"},
+    {L"unsaved_progress_goes_on", L"Play on: the game saves again later", L"Play on: the game saves again later"},
     // Notices of saved files that could not be read and were set aside.
     {L"notice_players_rebuilt", L"The list of players could not be read and was made again.",
      L"The list of players could not be read and was made again."},

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "ResourceData.h"
 #include "Ucs2.h"
@@ -35,12 +36,20 @@ const FontRequest game_fonts[] = {
 
 std::wstring font_glyphs()
 {
+    // The scripts a player may type into a name: Basic Latin, Latin-1,
+    // Latin Extended-A and -B, Greek and Cyrillic. Assigned characters only,
+    // and without the Coptic letters, the historic Cyrillic ones and the
+    // combining marks, so the largest font (book antiqua 30 bold) still fits
+    // its 1024 x 1024 texture.
+    const std::pair<wchar_t, wchar_t> ranges[] = {
+        {0x20, 0x7E},   {0xA0, 0x24F},  {0x370, 0x377}, {0x37A, 0x37F}, {0x384, 0x38A}, {0x38C, 0x38C},
+        {0x38E, 0x3A1}, {0x3A3, 0x3E1}, {0x3F0, 0x3FF}, {0x400, 0x45F}, {0x48A, 0x4FF},
+    };
     std::wstring glyphs;
-    for (wchar_t c = 0x20; c <= 0x7E; ++c) {
-        glyphs.push_back(c);
-    }
-    for (wchar_t c = 0xA0; c <= 0xFF; ++c) {
-        glyphs.push_back(c);
+    for (const auto& [first, last] : ranges) {
+        for (wchar_t c = first; c <= last; ++c) {
+            glyphs.push_back(c);
+        }
     }
     glyphs += L"\u2013\u2014\u2018\u2019\u201C\u201D\u2026\u20AC\u2122";
     return glyphs;

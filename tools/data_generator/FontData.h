@@ -6,8 +6,9 @@
 
 namespace kq::data_generator {
 
-// The characters every TrueType font holds: printable ASCII, Latin-1 and a
-// few typographic marks, in code order (so the space is the fallback glyph).
+// The characters every TrueType font holds: printable ASCII, Latin-1, Latin
+// Extended-A and -B, Greek, Cyrillic and a few typographic marks, in code
+// order (so the space is the fallback glyph).
 std::wstring font_glyphs();
 
 // The glyph list "data/fonts/base_ttf_glyphs.txt" (UCS-2, low byte first, no

@@ -104,10 +104,11 @@ constexpr Rect skip_button = {116, 640, 96, 56};
 void add_level_menu_layout(DataSet& data)
 {
     Layout menu(data, "level_menu");
+    // A light parchment, so the items list's rows read in every shade of their visibility.
     menu.add("panel", {0, 0, 220, 768}, png_file(22, 77, 3, [](int32_t, int32_t y, uint8_t* p) {
-                 p[0] = uint8_t(196 - y / 2);
-                 p[1] = uint8_t(176 - y / 2);
-                 p[2] = 128;
+                 p[0] = uint8_t(246 - y / 4);
+                 p[1] = uint8_t(234 - y / 4);
+                 p[2] = uint8_t(204 - y / 4);
              }));
     menu.add_text("scrollable", {220, 0, 804, 16}, L"", {90, 70, 50, 255});
     const char* const clock[] = {"watches_m0", "watches_m1", "watches_s0", "watches_s1"};
@@ -255,9 +256,11 @@ void add_animations(DataSet& data)
     save_animation(data, "HOItem", row);
 
     Animation visibility;
+    // Out of view a mid grey, half in view a dark brown, in view black: apart
+    // by lightness and hue, and each dark enough to read on the panel.
     auto shade = placed_track("text", 0.0f, 0.0f);
-    shade->add_diffuse_key(HierarchyAnimationTrack::Color(0.55f, 0.55f, 0.55f, 1), 0.0f);
-    shade->add_diffuse_key(HierarchyAnimationTrack::Color(0.3f, 0.3f, 0.3f, 1), 0.5f);
+    shade->add_diffuse_key(HierarchyAnimationTrack::Color(0.34f, 0.34f, 0.34f, 1), 0.0f);
+    shade->add_diffuse_key(HierarchyAnimationTrack::Color(0.45f, 0.2f, 0.05f, 1), 0.5f);
     shade->add_diffuse_key(HierarchyAnimationTrack::Color(0, 0, 0, 1), 1.0f);
     visibility.m_tracks.push_back(shade);
     visibility.add_marker(0.5f, "half_view");

@@ -22,7 +22,8 @@ namespace kq::data_generator {
 // "default_end"), "watches_numbers" (digit d shown from d to d + 1, so a pose
 // at d + 0.5 shows it), "HOItem" (tracks "text_control", "stroke"; markers
 // "did_appear" 0.5, "change" 1.0, "disappear" 1.5, end 2.0),
-// "HOItemVisibility" (track "text": grey, "half_view" 0.5, black at 1.0) and
+// "HOItemVisibility" (track "text": grey, "half_view" 0.5 brown, black at
+// 1.0) and
 // "ticket" (track "control" fading in over 0.5 s; "default", "default_end").
 void add_level_menu(DataSet& data);
 

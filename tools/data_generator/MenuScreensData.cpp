@@ -136,13 +136,14 @@ void add_main_menu_layout(DataSet& data)
     layers.push_back(picture(data, "bonus_star", flare_png(40), 724, 404, 40, 40));
     add_text_button(data, layers, "main_menu", "quit_game", L"Quit", 762, 464, 220, 52);
 
-    // The label draws the player's name over the plate.
-    layers.push_back(plain_layer(data, "main_menu", "name_plate", 180, 660, 200, 52, {236, 222, 190, 220}));
+    // The label draws the player's name over the plate, dark so the name's light ink reads on it.
+    layers.push_back(plain_layer(data, "main_menu", "name_plate", 180, 660, 200, 52, {48, 32, 16, 230}));
     layers.push_back(text_layer(data, "main_menu", "change_profile_button", L"Change player", 392, 662, 200, 48,
                                 {92, 64, 36}, {246, 226, 170}, 24));
     layers.back().m_name = "change_profile -b";
+    // The highlight over the button: opaque, it shows the button's look and glows under the pointer.
     layers.push_back(text_layer(data, "main_menu", "change_profile_light", L"Change player", 392, 662, 200, 48,
-                                {226, 188, 96}, {48, 30, 12}, 24));
+                                {92, 64, 36}, {246, 226, 170}, 24));
     layers.back().m_name = "change_profile";
     add_layout(data, "main_menu", layers);
 }

@@ -11,6 +11,7 @@ namespace {
 const Rgb options_parchment = {236, 222, 190};
 const Rgb shade = {214, 196, 158};
 const Rgb options_ink = {48, 32, 16};
+const Rgb name_plate = {48, 32, 16};
 
 // A framed panel with a title: the common top of these screens.
 void add_panel(DataSet& data, LayoutLayers& layers, const std::string& name, const std::wstring& title, int32_t x,
@@ -39,8 +40,9 @@ void add_options(DataSet& data)
     layers.push_back(text_layer(data, "options", "close_button", L"Close", 437, 560, 150, 48, {92, 64, 36},
                                 {246, 226, 170}, 26));
     layers.back().m_name = "close -b";
-    layers.push_back(text_layer(data, "options", "close_light", L"Close", 437, 560, 150, 48, {226, 188, 96},
-                                {48, 30, 12}, 26));
+    // The highlight over the button: opaque, it shows the button's look and glows under the pointer.
+    layers.push_back(text_layer(data, "options", "close_light", L"Close", 437, 560, 150, 48, {92, 64, 36},
+                                {246, 226, 170}, 26));
     layers.back().m_name = "close";
     add_layout(data, "options", layers);
 }
@@ -63,7 +65,8 @@ void add_cells(DataSet& data)
 {
     LayoutLayers cell;
     cell.push_back(plain_layer(data, "profile_cell", "plate", 0, 0, cell_width, cell_height, shade));
-    cell.push_back(plain_layer(data, "profile_cell", "name", 86, 2, 276, 36, options_parchment));
+    // Dark, so the name's light ink reads on it at rest and lit.
+    cell.push_back(plain_layer(data, "profile_cell", "name", 86, 2, 276, 36, name_plate));
     // The rollover lights the ground behind the button's clear text.
     cell.push_back(text_layer(data, "profile_cell", "delete_rollover", L"Delete", 370, 4, 84, 36, {226, 188, 96},
                               {226, 188, 96}, 18));
@@ -75,8 +78,9 @@ void add_cells(DataSet& data)
 
     LayoutLayers empty;
     empty.push_back(plain_layer(data, "empty_profile_cell", "plate", 0, 0, cell_width, cell_height, {224, 210, 180}));
+    // Muted, but still dark enough to read (about 5:1).
     empty.push_back(text_layer(data, "empty_profile_cell", "free", L"Free slot", 86, 4, 276, 36, {224, 210, 180},
-                               {140, 120, 90}, 18));
+                               {100, 84, 60}, 18));
     add_layout(data, "empty_profile_cell", empty, cell_width, cell_height);
 }
 
@@ -109,6 +113,15 @@ void add_notices(DataSet& data)
                               options_parchment, options_ink, 20));
     add_text_button(data, same, "same_profile_dialog", "ok", L"OK", 437, 420, 150, 48);
     add_layout(data, "same_profile_dialog", same);
+
+    // Bare grounds: the game writes the dictionary's words over them.
+    LayoutLayers unsaved;
+    unsaved.push_back(plain_layer(data, "unsaved_progress_dialog", "frame", 262, 214, 500, 300, options_parchment));
+    unsaved.push_back(plain_layer(data, "unsaved_progress_dialog", "title", 282, 236, 460, 56, options_parchment));
+    unsaved.push_back(plain_layer(data, "unsaved_progress_dialog", "reason", 282, 310, 460, 36, options_parchment));
+    unsaved.push_back(plain_layer(data, "unsaved_progress_dialog", "goes_on", 282, 350, 460, 36, options_parchment));
+    add_text_button(data, unsaved, "unsaved_progress_dialog", "ok", L"OK", 437, 420, 150, 48);
+    add_layout(data, "unsaved_progress_dialog", unsaved);
 
     // The words come from the dictionary, by the notice's key, over "message".
     LayoutLayers notice;

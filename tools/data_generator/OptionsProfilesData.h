@@ -4,7 +4,7 @@
 
 namespace kq::data_generator {
 
-// The options, players and new-player screens and their two notices, on the
+// The options, players and new-player screens and their notices, on the
 // 1024 x 768 design area unless named otherwise, layers at opacity 255
 // without masks:
 //   "options"               a "frame", "title", a caption left of each of
@@ -24,6 +24,8 @@ namespace kq::data_generator {
 //                           the edit box (360, 374) 322 x 40, "ok -n" and "ok -r".
 //   "delete_profile_dialog" a "frame", "title", "subtitle", "yes -n"/"-r", "no -n"/"-r".
 //   "same_profile_dialog"   a "frame", "title", "subtitle", "ok -n"/"-r".
+//   "unsaved_progress_dialog" a "frame", the bare text grounds "title",
+//                           "reason" and "goes_on", "ok -n"/"-r".
 //   "notice_dialog"         a "frame", a blank "message", "ok -n"/"-r".
 void add_options_and_profiles(DataSet& data);
 

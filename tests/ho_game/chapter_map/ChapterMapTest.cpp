@@ -299,7 +299,7 @@ TEST(ChapterMap, ObjectCountersShowWhatIsLeftUpTo99)
     EXPECT_FALSE(counter->m_visible);
     EXPECT_EQ(counter->local_transform().e41, 105.0f);
     EXPECT_EQ(counter->local_transform().e42, 255.0f);
-    EXPECT_EQ(counter->m_width, 104.0f);
+    EXPECT_EQ(counter->m_width, 110.0f);
 
     const struct {
         int32_t remaining;

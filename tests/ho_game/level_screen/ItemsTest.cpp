@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
+#include "support/Picture.h"
 
 using kq::ho_game::BaseItem;
 using kq::ho_game::HOItem;
@@ -44,6 +47,18 @@ std::vector<std::string> names_of(const ItemsContainer& list)
         names.push_back(item->m_name);
     }
     return names;
+}
+
+// Relative luminance of an sRGB colour (channels 0 ... 1).
+double luminance(double r, double g, double b)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 } // namespace
@@ -148,6 +163,15 @@ TEST(LevelItems, AnHOItemShadesItsTextByWhereItsLayersStandInTheView)
         {"half", 420, 100, false, 0.5f},
         {"outside", 600, 500, true, -1.0f},
     };
+    // The darkest part of the level menu's panel, which the list stands on.
+    const kq::test_support::Picture panel = kq::test_support::texture_picture("level_menu_panel.png");
+    ASSERT_GT(panel.m_width, 0u);
+    double panel_luminance = 1.0;
+    for (const uint32_t texel : panel.m_pixels) {
+        panel_luminance = std::min(panel_luminance, luminance(((texel >> 16) & 0xFF) / 255.0,
+                                                              ((texel >> 8) & 0xFF) / 255.0, (texel & 0xFF) / 255.0));
+    }
+    std::vector<kq::user_interface::BaseControl::Color> shades;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto layer = std::make_shared<kq::user_interface::BaseControl>(c.name, context);
@@ -165,6 +189,23 @@ TEST(LevelItems, AnHOItemShadesItsTextByWhereItsLayersStandInTheView)
         EXPECT_TRUE(visibility.m_is_playing);
         EXPECT_EQ(visibility.m_is_reversed, c.playing_backwards);
         EXPECT_FLOAT_EQ(visibility.m_stop_time, c.stop);
+
+        // At rest in its state, the row reads on the panel as text should.
+        for (int frame = 0; frame < 30; ++frame) {
+            item.update_tree(0.1f);
+        }
+        const auto& shade = item.m_text->world_color();
+        EXPECT_EQ(shade.a, 1.0f);
+        EXPECT_GE(contrast(luminance(shade.r, shade.g, shade.b), panel_luminance), 4.5);
+        shades.push_back(shade);
+    }
+    // And the three states stay apart.
+    for (size_t i = 0; i < shades.size(); ++i) {
+        for (size_t j = i + 1; j < shades.size(); ++j) {
+            const float apart = std::max({std::fabs(shades[i].r - shades[j].r), std::fabs(shades[i].g - shades[j].g),
+                                          std::fabs(shades[i].b - shades[j].b)});
+            EXPECT_GE(apart, 0.25f) << cases[i].name << " and " << cases[j].name;
+        }
     }
     // A layer added while the row is appearing gets its margin at once.
     HOItem late(context, 400, 300, "late", "tool", 100, 100);

@@ -78,14 +78,14 @@ TEST(GoldenFrames, ProfilesWithThreePlayers)
                           {"profiles_create_button.png", 412, 540},
                           {"empty_profile_cell_free.png", 283 + 86, 267 + 48 * 3 + 4},
                           {"empty_profile_cell_free.png", 283 + 86, 267 + 48 * 4 + 4}});
-    // A row with a name: dark ink at the right of the name's plate, where
+    // A row with a name: light ink on the dark plate at its right, where
     // the right-aligned name ends.
     for (uint32_t row = 0; row < 3; ++row) {
         const Picture name = crop(frame, 283 + 250, 267 + 48 * row + 8, 100, 24);
-        uint32_t dark = 0;
+        uint32_t light = 0;
         for (const uint32_t pixel : name.m_pixels) {
-            dark += ((pixel >> 8) & 0xFF) < 120 ? 1 : 0;
+            light += ((pixel >> 8) & 0xFF) > 120 ? 1 : 0;
         }
-        EXPECT_GT(dark, 20u) << row;
+        EXPECT_GT(light, 20u) << row;
     }
 }

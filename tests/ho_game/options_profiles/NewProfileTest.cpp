@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,10 +14,12 @@
 #include "ho_game/ProfilesScreen.h"
 #include "kq/base_game/ProfilesManager.h"
 #include "kq/base_game/ProfilesManagerProvider.h"
+#include "kq/system_tools/Utf8.h"
 #include "kq/user_interface/EditControl.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
+#include "support/Picture.h"
 
 namespace {
 
@@ -41,6 +44,22 @@ CreateNewProfileScreen* open_new_profile(GameHarness& game)
     auto* screen = top_as<CreateNewProfileScreen>(game);
     EXPECT_TRUE(screen) << ::testing::PrintToString(game.screens());
     return screen;
+}
+
+// Pixels of the frame's rectangle that differ from its most common colour:
+// what is drawn over the ground.
+size_t ink(const kq::test_support::Picture& frame, uint32_t x, uint32_t y, uint32_t width, uint32_t height)
+{
+    const kq::test_support::Picture part = kq::test_support::crop(frame, x, y, width, height);
+    std::map<uint32_t, size_t> counts;
+    for (const uint32_t pixel : part.m_pixels) {
+        ++counts[pixel];
+    }
+    size_t ground = 0;
+    for (const auto& [pixel, count] : counts) {
+        ground = std::max(ground, count);
+    }
+    return part.m_pixels.size() - ground;
 }
 
 void clear_box(GameHarness& game, const CreateNewProfileScreen& screen)
@@ -76,9 +95,10 @@ TEST(NewProfile, TheBoxTakesEightUnitsAndNoMore)
     EXPECT_EQ(box->text().size(), 8u);
 }
 
-// What ok does with the typed text: blanks (no-break spaces included) alone
-// nothing; an exact duplicate the notice, nothing written, the text kept;
-// a name that differs in case a new player; spaces around a name trimmed.
+// What ok does with the typed text: blanks (no-break spaces and what shows
+// nothing included) alone nothing; an exact duplicate the notice, nothing
+// written, the text kept; a name that differs in case a new player; spaces
+// around a name trimmed.
 // Return and the ok button do the same; ok makes no sound.
 TEST(NewProfile, OkTrimsIgnoresBlanksAndNoticesDuplicates)
 {
@@ -88,7 +108,8 @@ TEST(NewProfile, OkTrimsIgnoresBlanksAndNoticesDuplicates)
     ASSERT_TRUE(screen);
     const auto files = folder_files(game);
 
-    for (const std::wstring blank : {L"   ", L"\u00a0\u2007\u202f "}) {
+    // A soft hyphen alone is drawn as nothing: it counts as blank too.
+    for (const std::wstring blank : {L"   ", L"\u00a0\u2007\u202f ", L" \u00ad"}) {
         clear_box(game, *screen);
         game.type(blank);
         game.take_sounds();
@@ -201,4 +222,51 @@ TEST(NewProfile, AnyNameGetsANumberedFileAndReadsBack)
     auto* menu = top_as<kq::ho_game::MainMenuScreen>(game);
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->player_name_label()->text, names.back());
+}
+
+// A name in any script a player may type shows in the box, the players' list
+// and the menu, every letter drawn; a character the font cannot draw (a lone
+// combining mark, a symbol, a letter past U+FFFF) is refused as it is typed.
+TEST(NewProfile, NamesInEveryScriptShowWhereverTheNameShows)
+{
+    const struct {
+        std::wstring typed;
+        std::wstring name;
+    } cases[] = {
+        {L"\u0418\u0440\u0438\u043d\u0430", L"\u0418\u0440\u0438\u043d\u0430"},
+        {L"\u0395\u03bb\u03ad\u03bd\u03b7", L"\u0395\u03bb\u03ad\u03bd\u03b7"},
+        {L"\u0141ukasz", L"\u0141ukasz"},
+        {L"\u01c4emal\u0219", L"\u01c4emal\u0219"},
+        {L"Zo\u00eb", L"Zo\u00eb"},
+        {std::wstring(L"Bob\u0301\u2603") + wchar_t(0x1F600), L"Bob"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kq::system_tools::to_utf8(c.name));
+        GameHarness game;
+        ASSERT_TRUE(game.start_at_main_menu(menu_settings()));
+        CreateNewProfileScreen* screen = open_new_profile(game);
+        ASSERT_TRUE(screen);
+        game.type(c.typed);
+        EXPECT_EQ(screen->name_edit()->text(), c.name);
+        game.run_for(0.1);
+        // Each letter leaves some ink: a letter the font lacks would leave none.
+        const size_t least = 20 * c.name.size();
+        EXPECT_GE(ink(game.capture_frame(), 360, 374, 322, 40), least) << "in the box";
+
+        game.key(kq::user_interface::uim_return);
+        ASSERT_TRUE(game.settle());
+        auto* list = top_as<kq::ho_game::ProfilesScreen>(game);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->rows()[0].name_label->text, c.name);
+        game.run_for(0.1);
+        EXPECT_GE(ink(game.capture_frame(), 283 + 90, 267 + 2, 268, 32), least) << "in the players' list";
+
+        ASSERT_TRUE(game.click("Profiles/cell/name"));
+        ASSERT_TRUE(game.settle());
+        auto* menu = top_as<kq::ho_game::MainMenuScreen>(game);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->player_name_label()->text, c.name);
+        game.run_for(0.1);
+        EXPECT_GE(ink(game.capture_frame(), 190, 668, 180, 36), least) << "in the menu";
+    }
 }

@@ -217,24 +217,36 @@ TEST(ProfilesScreen, ChoosingARowMakesThatPlayerCurrent)
     EXPECT_EQ(shown(*screen), (WNames{L"Ann", L"Cid", L"Bob", L"Dan"}));
 }
 
-// Hovering a name fades its highlight in over the resting name, on the
-// colour only, and leaving fades it out.
+// Hovering a name lights it, on the colour only, and leaving takes the light
+// away; the name shows, opaque, throughout, and is the only copy drawn.
 TEST(ProfilesScreen, HoveringANameHighlightsItsText)
 {
     GameHarness game;
     ASSERT_TRUE(game.start_at_main_menu(menu_settings()));
     ProfilesScreen* screen = open_profiles(game);
     ASSERT_TRUE(screen);
-    const auto holder = screen->rows()[0].name_label->parent();
+    const auto& label = screen->rows()[0].name_label;
+    const auto holder = label->parent();
     ASSERT_TRUE(holder);
     EXPECT_FALSE(holder->m_enabled);
-    EXPECT_EQ(holder->m_color.a, 0.0f);
-    EXPECT_EQ(screen->rows()[0].rest_label->text, L"Ann");
+    EXPECT_EQ(label->text, L"Ann");
+    size_t copies = 0;
+    for (const auto& child : holder->parent()->children()) {
+        const auto text = std::dynamic_pointer_cast<kq::user_interface::TrueTypeTextControl>(child);
+        copies += text && text->text == L"Ann" ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 0u);
+
+    const auto light = [&] { return label->world_additive_color().g; };
+    EXPECT_EQ(label->world_color().a, 1.0f);
+    EXPECT_EQ(light(), 0.0f);
     ASSERT_TRUE(game.hover("Profiles/cell/name"));
     game.run_for(0.6);
-    EXPECT_EQ(holder->m_color.a, 1.0f);
+    EXPECT_EQ(label->world_color().a, 1.0f);
+    EXPECT_GT(light(), 0.1f);
     ASSERT_TRUE(game.hover("Profiles/title"));
     game.run_for(0.6);
-    EXPECT_EQ(holder->m_color.a, 0.0f);
+    EXPECT_EQ(label->world_color().a, 1.0f);
+    EXPECT_EQ(light(), 0.0f);
     EXPECT_EQ(game.screens().front(), "Profiles");
 }

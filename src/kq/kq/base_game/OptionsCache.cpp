@@ -12,15 +12,14 @@ namespace kq::base_game {
 
 namespace {
 
-void store(const std::shared_ptr<OptionsFile>& set)
+bool store(const std::shared_ptr<OptionsFile>& set)
 {
     const auto manager = resource_manager::ResourceContextManager::current();
     if (!manager) {
-        return;
+        return false;
     }
-    if (const auto context = manager->context_for(set->id())) {
-        context->store_resource(set);
-    }
+    const auto context = manager->context_for(set->id());
+    return context && context->store_resource(set);
 }
 
 } // namespace
@@ -58,12 +57,14 @@ std::shared_ptr<OptionsFile> options_file(OptionsCache& cache, const std::string
     return set;
 }
 
-void save_all_options(OptionsCache& cache)
+bool save_all_options(OptionsCache& cache)
 {
     const std::lock_guard<std::mutex> lock(OptionsCache::options_mutex());
+    bool saved = true;
     for (const auto& entry : cache.m_sets) {
-        store(entry.second);
+        saved = store(entry.second) && saved;
     }
+    return saved;
 }
 
 void reset_options_cache()

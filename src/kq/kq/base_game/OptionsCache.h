@@ -29,8 +29,9 @@ OptionsCache& options_cache();
 // exists, a new empty set stored at once.
 std::shared_ptr<OptionsFile> options_file(OptionsCache& cache, const std::string& set_name);
 
-// Stores every cached set, in name order. Called once, at shutdown.
-void save_all_options(OptionsCache& cache);
+// Stores every cached set, in name order. Called once, at shutdown. False
+// when any set did not reach its file (the others are still stored).
+bool save_all_options(OptionsCache& cache);
 
 // Tests only: the cache outlives an application, so each test that starts one
 // begins with an empty cache.

@@ -18,6 +18,27 @@ std::shared_ptr<ProfilesManagerProvider>& current_provider()
     return provider;
 }
 
+bool store_profiles(ProfilesManagerProvider& provider)
+{
+    const std::shared_ptr<resource_manager::ResourceContextManager> resources =
+        resource_manager::ResourceContextManager::current();
+    if (!resources) {
+        return false;
+    }
+    const std::shared_ptr<ProfilesManager>& manager = provider.manager();
+    const auto list_context = resources->context_for(manager->id());
+    if (!list_context) {
+        return false;
+    }
+    list_context->unload_device(0);
+    bool saved = list_context->store_resource(manager);
+    if (const std::shared_ptr<Profile>& profile = manager->current_profile()) {
+        const auto profile_context = resources->context_for(profile->id());
+        saved = profile_context && profile_context->store_resource(profile) && saved;
+    }
+    return saved;
+}
+
 } // namespace
 
 ProfilesManagerProvider::ProfilesManagerProvider(BaseGameScreen* owner)
@@ -48,22 +69,8 @@ void load_profiles_manager()
 
 bool save_profiles(ProfilesManagerProvider& provider)
 {
-    const std::shared_ptr<resource_manager::ResourceContextManager> resources =
-        resource_manager::ResourceContextManager::current();
-    if (!resources) {
-        return false;
-    }
-    const std::shared_ptr<ProfilesManager>& manager = provider.manager();
-    const auto list_context = resources->context_for(manager->id());
-    if (!list_context) {
-        return false;
-    }
-    list_context->unload_device(0);
-    bool saved = list_context->store_resource(manager);
-    if (const std::shared_ptr<Profile>& profile = manager->current_profile()) {
-        const auto profile_context = resources->context_for(profile->id());
-        saved = profile_context && profile_context->store_resource(profile) && saved;
-    }
+    const bool saved = store_profiles(provider);
+    provider.save_failure_notice().record(saved);
     return saved;
 }
 

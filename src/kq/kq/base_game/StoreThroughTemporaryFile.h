@@ -11,7 +11,8 @@ namespace kq::base_game {
 // new one whole: the new file is written as temporary_name in the same
 // folder, committed, then put in the real file's place in one step. The
 // temporary file never remains. When it cannot be made, the real file is
-// written directly. False when the save did not reach the real file.
+// written directly, never cut short by a disk too full for the new content.
+// False, never an exception, when the save did not reach the real file.
 bool store_through_temporary_file(resource_manager::BaseResourceStreamManager& streams,
                                   resource_manager::BaseResource& resource, const std::string& temporary_name);
 

@@ -43,6 +43,11 @@ bool BaseFileSystem::replace_file(const std::wstring&, const std::wstring&)
     return false;
 }
 
+bool BaseFileSystem::overwrite_file(const std::wstring&, const std::string&)
+{
+    return false;
+}
+
 std::string BaseFileSystem::string_for(const std::wstring&)
 {
     return std::string();

@@ -32,6 +32,11 @@ public:
     // Puts from in the place of to in one step (an existing target is
     // replaced, from is gone afterwards); false when this file system cannot.
     virtual bool replace_file(const std::wstring& from, const std::wstring& to);
+    // Writes the bytes as the file's whole content in place (made when
+    // missing), reserving their room before anything of the old content is
+    // changed, so that a full disk leaves the file as it was; false when
+    // this file system cannot.
+    virtual bool overwrite_file(const std::wstring& path, const std::string& bytes);
     virtual bool remove_file(const std::wstring& path) = 0;
     virtual std::string string_for(const std::wstring& path);
     virtual bool exists(const std::wstring& path);

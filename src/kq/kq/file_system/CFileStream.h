@@ -36,7 +36,7 @@ public:
 
     ~CFileStream() override
     {
-        m_buffer.close();
+        close_buffer();
         if (m_file != nullptr) {
             std::fclose(m_file);
         }
@@ -57,7 +57,7 @@ protected:
         }
         this->flush();
         bool written = !this->fail() && m_buffer.is_open();
-        written = m_buffer.close() != nullptr && written;
+        written = close_buffer() && written;
         written = sync_to_storage(m_file) && written;
         written = std::fclose(m_file) == 0 && written;
         m_file = nullptr;
@@ -66,6 +66,18 @@ protected:
     }
 
 private:
+    // A write that fails while a locale is imbued (an archive restoring the
+    // stream's own) leaves the buffer without a converter, and its close then
+    // throws std::bad_cast: that is a failed write like any other.
+    bool close_buffer() noexcept
+    {
+        try {
+            return m_buffer.close() != nullptr;
+        } catch (...) {
+            return false;
+        }
+    }
+
     std::FILE* m_file;
     __gnu_cxx::stdio_filebuf<char_type> m_buffer;
 };

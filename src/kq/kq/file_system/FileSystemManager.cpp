@@ -99,4 +99,10 @@ bool FileSystemManager::replace_file(const Url& from, const Url& to) const
     return source->replace_file(from.path(), to.path());
 }
 
+bool FileSystemManager::overwrite_file(const Url& url, const std::string& bytes) const
+{
+    const auto file_system = file_system_for(url.scheme());
+    return file_system && file_system->overwrite_file(url.path(), bytes);
+}
+
 } // namespace kq::file_system

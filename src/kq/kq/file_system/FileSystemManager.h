@@ -38,6 +38,7 @@ public:
     bool copy_file(const Url& from, const Url& to, bool overwrite) const;
     // Only within one file system: a replace across two cannot be one step.
     bool replace_file(const Url& from, const Url& to) const;
+    bool overwrite_file(const Url& url, const std::string& bytes) const;
 
 private:
     std::map<std::wstring, std::shared_ptr<BaseFileSystem>> m_file_systems;

@@ -1,7 +1,12 @@
 #include "kq/file_system_pc/PCFileSystem.h"
 
+#include <cerrno>
 #include <ctime>
 #include <locale>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
@@ -155,6 +160,55 @@ bool PCFileSystem::remove_file(const std::wstring& path)
         return false;
     }
     return fs::remove(native_path);
+}
+
+bool PCFileSystem::overwrite_file(const std::wstring& path, const std::string& bytes)
+{
+    const std::string native_path = system_tools::to_utf8(path);
+    bool created = false;
+    int file = ::open(native_path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file < 0 && errno == ENOENT) {
+        file = ::open(native_path.c_str(), O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
+        created = file >= 0;
+    }
+    if (file < 0) {
+        return false;
+    }
+    struct stat status {};
+    bool written = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    const off_t old_size = status.st_size;
+    const off_t new_size = static_cast<off_t>(bytes.size());
+    if (written && new_size > 0) {
+        written = ::posix_fallocate(file, 0, new_size) == 0;
+        if (!written) {
+            // Nothing was written yet: only a grown size to take back.
+            struct stat after {};
+            if (::fstat(file, &after) == 0 && after.st_size > old_size) {
+                (void)::ftruncate(file, old_size);
+            }
+            ::close(file);
+            if (created) {
+                ::unlink(native_path.c_str());
+            }
+            return false;
+        }
+    }
+    size_t done = 0;
+    while (written && done < bytes.size()) {
+        const ssize_t count = ::pwrite(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        written = count > 0;
+        done += written ? static_cast<size_t>(count) : 0;
+    }
+    written = written && ::ftruncate(file, new_size) == 0;
+    int synced;
+    do {
+        synced = ::fsync(file);
+    } while (synced != 0 && errno == EINTR);
+    written = written && synced == 0;
+    return ::close(file) == 0 && written;
 }
 
 std::string PCFileSystem::string_for(const std::wstring&)

@@ -23,6 +23,8 @@ public:
     bool copy_file(const std::wstring& from, const std::wstring& to, bool overwrite) override;
     // rename: atomic within one folder, so the target is the old or the new file.
     bool replace_file(const std::wstring& from, const std::wstring& to) override;
+    // The room is allocated (posix_fallocate) before the first byte changes.
+    bool overwrite_file(const std::wstring& path, const std::string& bytes) override;
     bool remove_file(const std::wstring& path) override;
     std::string string_for(const std::wstring& path) override;
     bool exists(const std::wstring& path) override;

@@ -56,16 +56,17 @@ bool GlyphLayout::attempt(const std::vector<GlyphBox>& boxes, int32_t width, int
         const GlyphBox& box = boxes[i];
         const int32_t cell_height = int32_t(std::ceil(box.height));
         const int32_t cell_width = GlyphLayout::cell_width(box);
-        if (x + cell_width > width - 1) {
+        // The block spans columns x ... x + cell width + 1: a block whose last
+        // column would fall past the edge starts a new row (refusing the size
+        // instead would turn down textures the glyphs fit, by chance).
+        if (x + cell_width + 2 > width) {
             x = 1;
             y += int32_t(box.height + 2.0f);
         }
         if (float(y) + box.height + 2.0f > h) {
             return false;
         }
-        // The block spans columns x ... x + cell width + 1; the row rule above
-        // alone lets its last column fall on the texture's edge, and a cell
-        // wider than the texture would pass it on a new row.
+        // A cell wider than the texture fits on no row.
         if (x + cell_width + 2 > width) {
             return false;
         }

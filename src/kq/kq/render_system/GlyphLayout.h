@@ -26,8 +26,9 @@ public:
     static GlyphLayout choose(const std::vector<GlyphBox>& boxes);
 
     // One attempt at a texture size: rows from the top-left, the pen starting
-    // at (1, 1), a block of (cell width + 2) x (height + 2) per box. False as
-    // soon as a block would leave the texture.
+    // at (1, 1), a block of (cell width + 2) x (height + 2) per box; a block
+    // that would pass the right edge starts the next row. False as soon as a
+    // block would leave the texture.
     static bool attempt(const std::vector<GlyphBox>& boxes, int32_t width, int32_t height, GlyphLayout& layout);
 
     // A box's cell: width ceil(0.15 x height) + ceil(width), height

@@ -53,11 +53,21 @@ NativeCursorSystem::NativeCursorSystem(BaseNativeCursors& natives)
 
 NativeCursorSystem::~NativeCursorSystem()
 {
+    release_all();
+}
+
+void NativeCursorSystem::release_all()
+{
     stop_animation();
     if (m_active) {
         // The platform's default, before the cursors shown go.
         m_natives.set_cursor(nullptr);
         m_active = nullptr;
+    }
+    m_shown_frame = nullptr;
+    m_loaded.clear();
+    for (std::unique_ptr<NativeCursor>& cursor : m_system_cursors) {
+        cursor.reset();
     }
 }
 

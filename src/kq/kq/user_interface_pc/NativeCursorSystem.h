@@ -37,6 +37,11 @@ public:
     // Shows the frame of the active animated cursor for the time it has been shown.
     void show_frame(uint64_t elapsed_microseconds);
 
+    // Frees every native cursor while the platform can still take them back:
+    // the default pointer is shown, loaded handles become unknown, and system
+    // cursors are made again when next asked for.
+    void release_all();
+
 private:
     NativeCursor* find(Handle cursor) const;
     void stop_animation();

@@ -61,15 +61,29 @@ void SdlNativeCursors::show_cursor(bool show)
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+namespace {
+
+NativeCursorSystem& sdl_cursor_system()
+{
+    static SdlNativeCursors sdl;
+    static NativeCursorSystem system(sdl);
+    return system;
+}
+
+} // namespace
+
+void release_platform_cursors()
+{
+    sdl_cursor_system().release_all();
+}
+
 } // namespace kq::user_interface_pc
 
 namespace kq::user_interface {
 
 BaseCursorSystem& platform_cursor_system()
 {
-    static user_interface_pc::SdlNativeCursors sdl;
-    static user_interface_pc::NativeCursorSystem system(sdl);
-    return system;
+    return user_interface_pc::sdl_cursor_system();
 }
 
 } // namespace kq::user_interface

@@ -15,4 +15,8 @@ public:
     void show_cursor(bool show) override;
 };
 
+// Frees the process's native cursors; called before SDL's video goes, which
+// would leave them dangling for the cursor system of static duration.
+void release_platform_cursors();
+
 } // namespace kq::user_interface_pc

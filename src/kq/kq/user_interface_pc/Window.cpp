@@ -18,6 +18,7 @@
 #include "kq/user_interface/CursorManager.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
 #include "kq/user_interface_pc/GraphicsDeviceLoader.h"
+#include "kq/user_interface_pc/SdlNativeCursors.h"
 #include "kq/user_interface_pc/TypedTextFilter.h"
 #include "kq/user_interface_pc/WindowFrame.h"
 #include "kq/user_interface_pc/WindowFrameLayout.h"
@@ -484,6 +485,7 @@ void Window::destroy_native_window()
         m_native_window = nullptr;
     }
     if (m_video_initialised) {
+        release_platform_cursors();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m_video_initialised = false;
     }

@@ -96,11 +96,11 @@ TEST_F(GeneratedAnimations, EveryFileLoadsWithItsSounds)
     }
 }
 
-// A highlight bound with colours only starts transparent and ends opaque,
+// The rollover bound with colours only starts transparent and ends opaque,
 // played forwards to its end and backwards to its start.
 TEST_F(GeneratedAnimations, HighlightsFadeTheControlTrackInAndOut)
 {
-    for (const char* name : {"main_menu_on_mouse_over", "new_main_menu_on_mouse_over"}) {
+    for (const char* name : {"new_main_menu_on_mouse_over"}) {
         SCOPED_TRACE(name);
         const std::shared_ptr<Animation> animation = kq::base_game::get_layered_animation(name);
         ASSERT_TRUE(animation);
@@ -132,4 +132,39 @@ TEST_F(GeneratedAnimations, HighlightsFadeTheControlTrackInAndOut)
         EXPECT_EQ(highlight.m_time, 0.0f);
         EXPECT_EQ(layer->m_color.a, 0.0f);
     }
+}
+
+// The highlight through a button's " -b" mark and of a player's name stays
+// opaque, so what it lights shows at rest, and adds light up to its end.
+TEST_F(GeneratedAnimations, TheHighlightGlowsWithoutFading)
+{
+    const std::shared_ptr<Animation> animation = kq::base_game::get_layered_animation("main_menu_on_mouse_over");
+    ASSERT_TRUE(animation);
+    auto layer = std::make_shared<kq::user_interface::BaseControl>("layer", nullptr);
+    kq::base_game::AnimationInstance highlight(animation);
+    highlight.bind("control", layer);
+    highlight.m_channels = 16;
+    highlight.apply(-1.0f);
+    EXPECT_EQ(layer->m_color.a, 1.0f);
+    EXPECT_EQ(layer->m_additive_color.r, 0.0f);
+
+    highlight.m_is_playing = true;
+    float previous = 0.0f;
+    for (int frame = 0; frame < 60 && highlight.m_is_playing; ++frame) {
+        highlight.update(0.02f);
+        EXPECT_EQ(layer->m_color.a, 1.0f);
+        EXPECT_EQ(layer->m_additive_color.a, 0.0f);
+        EXPECT_GE(layer->m_additive_color.r, previous);
+        previous = layer->m_additive_color.r;
+    }
+    EXPECT_FALSE(highlight.m_is_playing);
+    EXPECT_GT(layer->m_additive_color.r, 0.1f);
+
+    highlight.m_is_reversed = true;
+    highlight.m_is_playing = true;
+    for (int frame = 0; frame < 60 && highlight.m_is_playing; ++frame) {
+        highlight.update(0.02f);
+    }
+    EXPECT_EQ(layer->m_color.a, 1.0f);
+    EXPECT_EQ(layer->m_additive_color.r, 0.0f);
 }

@@ -80,10 +80,15 @@ TEST_F(GeneratedFonts, GameFontsComeFromTheArchive)
     } requests[] = {{"arial", 24, 2},        {"impact", 24, 2},       {"courier", 15, 2},
                     {"courier", 16, 2},      {"courier", 18, 2},      {"book antiqua", 20, 2},
                     {"book antiqua", 26, 1}, {"book antiqua", 30, 2}};
+    // The ends of each script a player may type into a name.
+    const std::wstring scripts = L"\u0020\u007e\u00a0\u00ff\u0100\u017f\u0180\u024f\u0386\u03a9\u03ce\u03ff"
+                                 L"\u0400\u0416\u044f\u04ff";
     for (const auto& request : requests) {
         const auto font = fonts.true_type_font(request.face, request.size, request.style);
         ASSERT_TRUE(font) << request.face << " " << request.size;
-        EXPECT_GE(font->m_glyphs.size(), 95u);
+        for (const wchar_t c : scripts) {
+            EXPECT_EQ(font->m_glyphs.count(uint16_t(c)), 1u) << request.face << " " << request.size << " " << int(c);
+        }
         EXPECT_GT(font->m_height, float(request.size));
         EXPECT_GT(font->text_width(L"Tova"), 0.0f);
     }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,12 +138,14 @@ TEST_F(MemoryStore, WithoutATemporaryFileTheRealOneIsWrittenAndChecked)
 
     m_memory->m_fail_output_after = 2;
     EXPECT_FALSE(m_context.store_resource(text_resource("a.txt", "direct again")));
+    EXPECT_EQ(m_memory->m_files[L"user/a.txt"], "direct");
 
     m_memory->m_refused_outputs[L"user/a.txt"] = true;
     EXPECT_FALSE(m_context.store_resource(text_resource("a.txt", "nowhere")));
+    EXPECT_EQ(m_memory->m_files[L"user/a.txt"], "direct");
 }
 
-TEST_F(MemoryStore, AThrowingSaveLeavesNoTemporaryFile)
+TEST_F(MemoryStore, AThrowingSaveFailsAndLeavesTheOldFileAndNoTemporaryFile)
 {
     class ThrowingSave : public TextResource
     {
@@ -156,9 +159,13 @@ TEST_F(MemoryStore, AThrowingSaveLeavesNoTemporaryFile)
     m_memory->m_files[L"user/a.txt"] = "old";
     auto resource = std::make_shared<ThrowingSave>();
     resource->set_id(ResourceID("rt_text", "a.txt", 0));
-    EXPECT_THROW(m_context.store_resource(resource), std::runtime_error);
+    EXPECT_FALSE(m_context.store_resource(resource));
     EXPECT_EQ(m_memory->m_files[L"user/a.txt"], "old");
     EXPECT_EQ(m_memory->m_files.count(L"user/temp_text_file"), 0u);
+
+    m_memory->m_refused_outputs[L"user/temp_text_file"] = true;
+    EXPECT_FALSE(m_context.store_resource(resource));
+    EXPECT_EQ(m_memory->m_files[L"user/a.txt"], "old");
 }
 
 TEST_F(DiskStore, ReplacesTheFileAndLeavesNoTemporaryFile)
@@ -179,6 +186,38 @@ TEST_F(DiskStore, AFolderInTheTemporaryFilesPlaceGivesTheDirectWrite)
     EXPECT_TRUE(m_context.store_resource(text_resource("a.txt", "direct")));
     EXPECT_EQ(m_folder.read(L"a.txt"), "direct");
     EXPECT_TRUE(boost::filesystem::is_directory(kq::system_tools::to_utf8(m_folder.path(L"temp_text_file"))));
+}
+
+// A disk with room for a few bytes more, as a full one: in a child process
+// the file-size limit fails every write past it. Through the temporary file
+// and through the direct write alike, the save fails and the old file stays.
+TEST_F(DiskStore, AFullDiskFailsTheSaveAndKeepsTheOldFileWhole)
+{
+    for (const bool folder_in_the_way : {false, true}) {
+        SCOPED_TRACE(folder_in_the_way);
+        m_folder.write(L"a.txt", "the old save");
+        const std::string temporary = kq::system_tools::to_utf8(m_folder.path(L"temp_text_file"));
+        if (folder_in_the_way) {
+            boost::filesystem::create_directory(temporary);
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1024, 1024};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(2);
+            }
+            const bool saved = m_context.store_resource(text_resource("a.txt", std::string(64 * 1024, 'n')));
+            _exit(saved ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(m_folder.read(L"a.txt"), "the old save");
+        EXPECT_EQ(boost::filesystem::exists(temporary), folder_in_the_way);
+    }
 }
 
 TEST_F(DiskStore, AKilledSaverLeavesTheOldOrTheNewFileWhole)

@@ -65,6 +65,17 @@ public:
         return true;
     }
 
+    // All or nothing, as the disk's reserved write: the limit and a refusal keep the old bytes.
+    bool overwrite_file(const std::wstring& path, const std::string& bytes) override
+    {
+        m_calls.push_back(L"overwrite_file " + path);
+        if (m_refused_outputs.count(path) != 0 || bytes.size() > m_fail_output_after) {
+            return false;
+        }
+        m_files[path] = bytes;
+        return true;
+    }
+
     bool remove_file(const std::wstring& path) override
     {
         m_calls.push_back(L"remove_file " + path);

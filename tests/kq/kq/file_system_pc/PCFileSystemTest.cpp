@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <set>
 
+#include <boost/archive/xml_oarchive.hpp>
 #include <boost/filesystem.hpp>
+#include <boost/serialization/string.hpp>
 
 #include "kq/kq/file_system/TemporaryFolder.h"
 #include "kq/file_system/UnicodeOFStream.h"
@@ -237,5 +240,32 @@ TEST_F(PCFileSystemTest, CommitWritesOutAndReportsWhatTheCloseWouldHide)
         ASSERT_TRUE(full.is_open());
         full << "lost";
         EXPECT_FALSE(full.commit());
+    }
+}
+
+// An archive imbues the stream with its own locale and restores the old one
+// when it ends; a write failing in between must still leave a stream that
+// commits (to false) and closes without throwing.
+TEST_F(PCFileSystemTest, AFullDeviceUnderAnArchiveFailsTheCommitWithoutThrowing)
+{
+    if (!boost::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit);
+        auto full = std::make_unique<kq::file_system::UnicodeOFStream>(L"/dev/full");
+        ASSERT_TRUE(full->is_open());
+        // The failing device shows first as the archive's own error.
+        EXPECT_THROW(
+            {
+                boost::archive::xml_oarchive archive(*full);
+                const std::wstring text(100000, L'x');
+                archive << boost::serialization::make_nvp("text", text);
+            },
+            boost::archive::archive_exception);
+        if (commit) {
+            EXPECT_NO_THROW(EXPECT_FALSE(full->commit()));
+        }
+        EXPECT_NO_THROW(full.reset());
     }
 }

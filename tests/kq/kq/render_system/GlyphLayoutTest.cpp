@@ -52,6 +52,8 @@ TEST(GlyphLayout, TextureSizeSearch)
         int32_t width;
         int32_t height;
     };
+    std::vector<GlyphBox> two_rows = boxes(1, 17);
+    two_rows.push_back(boxes(1, 37)[0]);
     const Case cases[] = {
         {"an empty list fits the smallest texture", {}, 64, 64},
         {"a few boxes", boxes(12, 5), 64, 64},
@@ -62,6 +64,8 @@ TEST(GlyphLayout, TextureSizeSearch)
         {"an equal area is not tried", boxes(150, 5), 1024, 64},
         // x + cell = 1 + 62 = 63 passes the row rule; the block's last column would be 64.
         {"a block may not end on the edge", boxes(1, 59), 128, 64},
+        // Cells 20 and 40: the second's block would end at column 64; it starts the next row.
+        {"a block that would pass the edge starts a new row", two_rows, 64, 64},
         {"a box wider than the texture is refused", boxes(1, 100), 128, 64},
         {"a box wider than every texture fits nowhere", boxes(1, 1100), 0, 0},
         {"too many boxes fit nowhere", boxes(5000, 5), 0, 0},

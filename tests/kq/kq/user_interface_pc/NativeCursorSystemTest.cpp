@@ -184,6 +184,34 @@ TEST_F(NativeCursors, SystemCursorsAreSharedAndLiveWithTheSystem)
     // Gone with the system: its cursors and its timer.
 }
 
+// The platform goes before a system of static duration: everything is freed
+// then, and the system still works (and frees nothing twice) afterwards.
+TEST_F(NativeCursors, ReleasingFreesEveryNativeCursorAndTheSystemGoesOn)
+{
+    NativeCursorSystem system(m_natives);
+    const BaseCursorSystem::Handle busy = system.load_cursor_file(m_folder.path(L"busy.ani"));
+    system.system_cursor(BaseCursorSystem::sc_wait);
+    system.set_cursor(system.system_cursor(BaseCursorSystem::sc_arrow));
+    system.set_cursor(busy);
+    ASSERT_TRUE(animating());
+
+    system.release_all();
+    EXPECT_TRUE(m_natives.m_alive.empty());
+    EXPECT_EQ(m_natives.m_shown, nullptr);
+    EXPECT_FALSE(animating());
+    // The old handle is a stranger now.
+    system.set_cursor(busy);
+    system.destroy_cursor(busy);
+    system.show_frame(20000);
+    EXPECT_EQ(m_natives.m_shown, nullptr);
+
+    system.set_cursor(system.system_cursor(BaseCursorSystem::sc_arrow));
+    EXPECT_EQ(m_natives.shown(), 1000);
+    system.release_all();
+    system.release_all();
+    EXPECT_TRUE(m_natives.m_alive.empty());
+}
+
 TEST(SdlNativeCursors, AHeadlessDriverHasNoCursorsAndNothingBreaks)
 {
     SdlNativeCursors sdl;

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace kq::base_game {
+
+// Whether the player still has to hear that saving fails: once for a run of
+// failed saves, again only after a save has worked in between.
+class SaveFailureNotice
+{
+public:
+    // A save that worked ends the run of failures; a failed one starts one.
+    void record(bool saved);
+    // A failure the player has not been told of.
+    bool is_due() const { return m_failed && !m_told; }
+    // True once per run of failures: the caller tells the player then.
+    bool take();
+
+private:
+    bool m_failed = false;
+    bool m_told = false;
+};
+
+} // namespace kq::base_game

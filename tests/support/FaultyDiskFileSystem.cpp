@@ -1,0 +1,71 @@
+#include "support/FaultyDiskFileSystem.h"
+
+#include "kq/system_tools/Utf8.h"
+
+namespace kq::test_support {
+
+namespace {
+
+const wchar_t* const full_device = L"/dev/full";
+
+} // namespace
+
+FaultyDiskFileSystem::FaultyDiskFileSystem(const std::string& folder)
+    : m_folder(system_tools::from_utf8(folder) + L"/")
+{
+}
+
+bool FaultyDiskFileSystem::is_faulty(const std::wstring& path) const
+{
+    return m_fault != Fault::none && path.compare(0, m_folder.size(), m_folder) == 0;
+}
+
+std::shared_ptr<std::ostream> FaultyDiskFileSystem::open_output(const std::wstring& path)
+{
+    if (!is_faulty(path)) {
+        return PCFileSystem::open_output(path);
+    }
+    return m_fault == Fault::full ? PCFileSystem::open_output(full_device) : nullptr;
+}
+
+std::shared_ptr<std::wostream> FaultyDiskFileSystem::open_wide_output(const std::wstring& path)
+{
+    if (!is_faulty(path)) {
+        return PCFileSystem::open_wide_output(path);
+    }
+    return m_fault == Fault::full ? PCFileSystem::open_wide_output(full_device) : nullptr;
+}
+
+bool FaultyDiskFileSystem::create_directory(const std::wstring& path)
+{
+    return !is_faulty(path) && PCFileSystem::create_directory(path);
+}
+
+bool FaultyDiskFileSystem::copy_file(const std::wstring& from, const std::wstring& to, bool overwrite)
+{
+    return !is_faulty(to) && PCFileSystem::copy_file(from, to, overwrite);
+}
+
+// A rename takes no room: a full disk still makes it.
+bool FaultyDiskFileSystem::replace_file(const std::wstring& from, const std::wstring& to)
+{
+    if (m_fault == Fault::read_only && (is_faulty(from) || is_faulty(to))) {
+        return false;
+    }
+    return PCFileSystem::replace_file(from, to);
+}
+
+bool FaultyDiskFileSystem::overwrite_file(const std::wstring& path, const std::string& bytes)
+{
+    return !is_faulty(path) && PCFileSystem::overwrite_file(path, bytes);
+}
+
+bool FaultyDiskFileSystem::remove_file(const std::wstring& path)
+{
+    if (m_fault == Fault::read_only && is_faulty(path)) {
+        return false;
+    }
+    return PCFileSystem::remove_file(path);
+}
+
+} // namespace kq::test_support
