@@ -16,6 +16,7 @@
 
 #include "ho_game/GameScreen.h"
 #include "kq/base_game/Parameter.h"
+#include "kq/base_game/Profile.h"
 #include "kq/kq/base_game/ScreenTestSupport.h"
 #include "kq/resource_manager/BinaryInputArchive.h"
 
@@ -107,13 +108,13 @@ std::shared_ptr<Parameter> level_state(const std::string& name, int found)
 }
 
 // Every field set to something a fresh player does not have. The maps'
-// entries go in in the given order; a null level state is kept when asked.
-void fill(PlayThroughState& state, bool reversed, bool with_trees = true)
+// entries go in in the given order; one level saved no state.
+void fill(PlayThroughState& state, bool reversed)
 {
     std::vector<std::pair<PlayThroughState::LevelId, std::shared_ptr<Parameter>>> progress = {
-        {{"level1", "level1_a"}, with_trees ? level_state("level1_a", 3) : nullptr},
+        {{"level1", "level1_a"}, level_state("level1_a", 3)},
         {{"level1", "level1_b"}, nullptr},
-        {{"level3", "level3_a"}, with_trees ? level_state("level3_a", 0) : nullptr},
+        {{"level3", "level3_a"}, level_state("level3_a", 0)},
     };
     std::vector<std::pair<std::string, int32_t>> numbers = {{"level1", 7}, {"level3", 12}, {"level10", -1}};
     std::vector<std::pair<std::string, float>> timings = {{"level4", 61.25f}, {"level9", 300.0f}, {"level22", 0.5f}};
@@ -270,13 +271,12 @@ TEST_F(PlayThroughStateTest, TheXmlFormNamesTheFieldsInOrder)
     EXPECT_NE(xml.find("<px class_id=\"-1\""), std::string::npos);
 }
 
-// Every cut of the body leaves the play-through exactly as it was. The level
-// states are null here: the serialisation library does not free an object it
-// was reading through a pointer when the data runs out inside it.
+// Every cut of the body leaves the play-through exactly as it was, and
+// nothing read before the cut leaks.
 TEST_F(PlayThroughStateTest, ATruncatedBodyChangesNothing)
 {
     const auto written = game_screen();
-    fill(*written, false, false);
+    fill(*written, false);
     written->m_current_chapter_name = "written";
     const std::string data = save(*written, Kind::binary);
 
@@ -327,4 +327,67 @@ TEST_F(PlayThroughStateTest, ResetStartsANewPlayerWithoutTheRecords)
     EXPECT_FALSE(screen->m_is_relaxed_mode);
     EXPECT_EQ(screen->m_stored_journal_entry, "talbrook");
     EXPECT_EQ(screen->m_stored_journal_entries, (std::vector<std::string>{"merel", "talbrook"}));
+}
+
+// Whatever one byte of a body with level states becomes, the load ends in
+// the play-through it holds or in an error that changed nothing: never in
+// the library's pointer loading following a damaged id (the sanitizer build
+// runs this too).
+TEST_F(PlayThroughStateTest, EveryChangedByteReadsOrChangesNothing)
+{
+    const auto written = game_screen();
+    fill(*written, false);
+    const std::string data = save(*written, Kind::binary);
+    const auto before = game_screen();
+    fill(*before, true);
+    const auto read = game_screen();
+    for (size_t at = 0; at < data.size(); ++at) {
+        for (const int value : {0x00, 0xFF, data[at] ^ 0x80}) {
+            std::string bytes = data;
+            bytes[at] = static_cast<char>(value);
+            read->reset();
+            fill(*read, true);
+            try {
+                load(*read, bytes, Kind::binary);
+            } catch (const std::exception&) {
+                SCOPED_TRACE(at);
+                expect_same_state(*before, *read);
+            }
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
+}
+
+// A profile's bytes go through the profile's own load into the game screen,
+// as at start: the way a fuzz target drives it, with no context at all.
+TEST_F(PlayThroughStateTest, AProfileReadsIntoAGameScreenWithoutAContextOrIsRefusedWhole)
+{
+    GameScreen written(nullptr, 1024.0f, 768.0f);
+    fill(written, false);
+    kq::base_game::Profile writer(L"Ann", &written);
+    std::ostringstream out(std::ios::binary);
+    writer.save(out);
+    const std::string data = out.str();
+
+    GameScreen read(nullptr, 1024.0f, 768.0f);
+    kq::base_game::Profile reader(L"", &read);
+    std::istringstream in(data, std::ios::binary);
+    reader.load(in);
+    EXPECT_FALSE(reader.is_unreadable());
+    EXPECT_EQ(reader.m_name, L"Ann");
+    expect_same_state(written, read);
+
+    // Changed bytes under the scrambling: each file reads or is refused with
+    // the play-through reset to a new player's.
+    for (size_t at = data.size() / 3; at < data.size(); at += 7) {
+        std::string bytes = data;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+        std::istringstream damaged(bytes, std::ios::binary);
+        reader.load(damaged);
+        if (reader.is_unreadable()) {
+            EXPECT_TRUE(read.m_progress_levels.empty()) << at;
+        }
+    }
 }

@@ -37,6 +37,13 @@ const DictionaryText texts[] = {
     {L"unsaved_progress_title", L"Your progress was not saved", L"Your progress was not saved"},
     {L"unsaved_progress_reason", L"The disk is full or cannot be written", L"The disk is full or cannot be written"},
     {L"unsaved_progress_goes_on", L"Play on: the game saves again later", L"Play on: the game saves again later"},
+    // Notices of saved files that could not be read and were set aside.
+    {L"notice_players_rebuilt", L"The list of players could not be read and was made again.",
+     L"The list of players could not be read and was made again."},
+    {L"notice_profile_reset", L"A saved game could not be read; that player starts anew.",
+     L"A saved game could not be read; that player starts anew."},
+    {L"notice_options_reset", L"The settings could not be read; the defaults are used.",
+     L"The settings could not be read; the defaults are used."},
 };
 
 } // namespace

@@ -122,6 +122,13 @@ void add_notices(DataSet& data)
     unsaved.push_back(plain_layer(data, "unsaved_progress_dialog", "goes_on", 282, 350, 460, 36, options_parchment));
     add_text_button(data, unsaved, "unsaved_progress_dialog", "ok", L"OK", 437, 420, 150, 48);
     add_layout(data, "unsaved_progress_dialog", unsaved);
+
+    // The words come from the dictionary, by the notice's key, over "message".
+    LayoutLayers notice;
+    notice.push_back(plain_layer(data, "notice_dialog", "frame", 162, 264, 700, 240, options_parchment));
+    notice.push_back(plain_layer(data, "notice_dialog", "message", 182, 294, 660, 100, options_parchment));
+    add_text_button(data, notice, "notice_dialog", "ok", L"OK", 437, 420, 150, 48);
+    add_layout(data, "notice_dialog", notice);
 }
 
 } // namespace

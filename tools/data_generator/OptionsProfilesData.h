@@ -26,6 +26,7 @@ namespace kq::data_generator {
 //   "same_profile_dialog"   a "frame", "title", "subtitle", "ok -n"/"-r".
 //   "unsaved_progress_dialog" a "frame", the bare text grounds "title",
 //                           "reason" and "goes_on", "ok -n"/"-r".
+//   "notice_dialog"         a "frame", a blank "message", "ok -n"/"-r".
 void add_options_and_profiles(DataSet& data);
 
 } // namespace kq::data_generator

@@ -30,7 +30,9 @@ class ProfilesManager : public resource_manager::BaseResource
     KQ_TYPE_ID_DECLARE()
 
 public:
-    static constexpr uint32_t max_file_size = 4u * 1024u * 1024u;
+    // At least 16 times the largest list the game can write: every allowed
+    // name and file entry, each name at its longest and escaped (under 4 MB).
+    static constexpr uint32_t max_file_size = 64u * 1024u * 1024u;
     static constexpr size_t max_profiles = 4096;
 
     explicit ProfilesManager(BaseGameScreen* owner);
@@ -41,6 +43,20 @@ public:
     // unreadable. A list that reads loads the current player's profile.
     void load(std::istream& stream) override;
     void save(std::ostream& stream) override;
+
+    // A profile file found on disk that reads: its player's name and when it was written.
+    struct SavedProfile
+    {
+        std::string file;
+        std::wstring name;
+        int64_t written;
+    };
+
+    // A list that could not be read, made again from the profile files that
+    // can: each holds its player's name; the most recently written player is
+    // current, the others follow newest first (a name found twice keeps its
+    // newest file). The current player's profile is loaded. Nothing is written.
+    void rebuild(std::vector<SavedProfile> profiles);
 
     // A new player, current and with a fresh play-through; nothing is written.
     void add_profile(const std::wstring& name);
@@ -61,6 +77,7 @@ public:
 
     bool is_unreadable() const { return m_unreadable; }
     void clear_unreadable() { m_unreadable = false; }
+    void mark_unreadable() { m_unreadable = true; }
 
     std::vector<std::wstring> m_profile_names;
     std::map<std::wstring, std::string> m_profile_files;

@@ -199,14 +199,16 @@ TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
     // levels and the Terminal have one entry; three of the photos' objects are named nowhere else;
     // LA1, London and the pictures add 56 things not named before, the Colombia and coast scenes
     // 106 more (twelve of their 118 were named already), the Garage, Underwater and Yacht scenes
-    // 61 more (27 of their 88 were named already), the Castle, Forest and Malta scenes 102 more.
-    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 3u + 42u + 44u - 9u + 3u + 56u + 106u + 61u + 102u);
+    // 61 more (27 of their 88 were named already), the Castle, Forest and Malta scenes 102 more;
+    // three notices tell of saves set aside.
+    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 3u + 42u + 44u - 9u + 3u + 56u + 106u + 61u + 102u + 3u);
     EXPECT_EQ(lookup("switcher", 1), L"switcher");
     EXPECT_EQ(lookup("unsaved_progress_title", 1), L"Your progress was not saved");
     EXPECT_EQ(lookup("number", 2), L"numbers");
     EXPECT_EQ(lookup("weight", 5), L"weights");
     EXPECT_EQ(lookup("walkie-talkie", 3), L"walkie-talkies");
     EXPECT_EQ(lookup("stand_in_done", 1), L"Done button");
+    EXPECT_EQ(lookup("notice_profile_reset", 1), L"A saved game could not be read; that player starts anew.");
     EXPECT_EQ(lookup("cup", 2), L"cups");
     EXPECT_EQ(lookup("piece", 1), L"piece");
     EXPECT_EQ(lookup("piece", 3), L"pieces");

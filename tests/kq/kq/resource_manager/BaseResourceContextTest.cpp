@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
+
+#include <boost/filesystem.hpp>
 
 #include "FakeResourceStreamManager.h"
 #include "TestResources.h"
@@ -192,6 +200,29 @@ TEST(StreamLength, FailedStreamReportsAllBitsSet)
     std::istringstream in("abc");
     in.setstate(std::ios_base::failbit);
     EXPECT_EQ(stream_length(in), 0xFFFFFFFFu);
+}
+
+// The caps read the whole size: a sparse file 1 KiB past 4 GiB must not
+// pass as its low 32 bits.
+TEST(StreamLength, TheWholeSizeOfAFilePastFourGibibytes)
+{
+    std::string path = (boost::filesystem::temp_directory_path() / "kq_stream_size_XXXXXX").string();
+    const int file = mkstemp(path.data());
+    ASSERT_GE(file, 0);
+    const uint64_t size = (uint64_t(4) << 30) + 1024;
+    ASSERT_EQ(ftruncate(file, static_cast<off_t>(size)), 0);
+    close(file);
+    {
+        std::ifstream in(path, std::ios::binary);
+        in.get();
+        EXPECT_EQ(stream_size(in), size);
+        EXPECT_EQ(stream_length(in), 1024u);
+        EXPECT_EQ(in.tellg(), 1);
+    }
+    std::remove(path.c_str());
+    std::istringstream failed("abc");
+    failed.setstate(std::ios_base::failbit);
+    EXPECT_EQ(stream_size(failed), UINT64_MAX);
 }
 
 TEST(SegmentSizeResource, RoundTripAndOwnDeviceIsZero)

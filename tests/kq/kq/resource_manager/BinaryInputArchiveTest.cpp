@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <boost/archive/archive_exception.hpp>
@@ -69,6 +70,51 @@ TEST(BinaryInputArchive, ADamagedHeaderSignatureIsRefused)
         std::istringstream in(with_first_length(good, claim, 0));
         EXPECT_THROW(BinaryInputArchive archive(in), boost::archive::archive_exception) << claim;
     }
+}
+
+struct Flagged
+{
+    bool flag = false;
+
+    template <class Archive>
+    void serialize(Archive& archive, const unsigned int /*version*/)
+    {
+        archive& flag;
+    }
+};
+
+// A flag is a byte that is 0 or 1; any other byte is a damaged file, never a
+// bool holding it. Here both the object's tracking flag (written before its
+// first object) and its own field.
+TEST(BinaryInputArchive, FlagsOtherThanZeroOrOneAreRefused)
+{
+    std::ostringstream out;
+    {
+        boost::archive::binary_oarchive archive(out);
+        const Flagged written{true};
+        archive << written;
+    }
+    const std::string good = out.str();
+    // The last bytes: tracking flag, 4-byte version, the field.
+    const std::size_t field = good.size() - 1;
+    const std::size_t tracking = field - 5;
+    ASSERT_EQ(good[field], 1);
+    ASSERT_EQ(good[tracking], 0);
+    for (const std::size_t at : {tracking, field}) {
+        for (const char value : {char(2), char(0x92), char(0xFF)}) {
+            std::string bytes = good;
+            bytes[at] = value;
+            std::istringstream in(bytes);
+            BinaryInputArchive archive(in);
+            Flagged read;
+            EXPECT_THROW(archive >> read, std::runtime_error) << at << " " << int(value);
+        }
+    }
+    std::istringstream in(good);
+    BinaryInputArchive archive(in);
+    Flagged read;
+    archive >> read;
+    EXPECT_TRUE(read.flag);
 }
 
 } // namespace
