@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <boost/archive/archive_exception.hpp>
@@ -68,6 +69,37 @@ TEST(BinaryInputArchive, ADamagedHeaderSignatureIsRefused)
     for (const uint64_t claim : {uint64_t{0}, uint64_t{3}, uint64_t{1} << 40}) {
         std::istringstream in(with_first_length(good, claim, 0));
         EXPECT_THROW(BinaryInputArchive archive(in), boost::archive::archive_exception) << claim;
+    }
+}
+
+// A bool is stored as one byte; reading any other byte than 0 or 1 into a
+// bool would be undefined, so the file is refused instead.
+TEST(BinaryInputArchive, AStoredBoolOtherThanZeroOrOneIsRefused)
+{
+    std::ostringstream out;
+    {
+        boost::archive::binary_oarchive archive(out);
+        const bool flags[] = {false, true};
+        archive << flags[0] << flags[1];
+    }
+    const std::string good = out.str();
+    const std::size_t first = good.size() - 2;
+    {
+        std::istringstream in(good);
+        BinaryInputArchive archive(in);
+        bool a = true;
+        bool b = false;
+        archive >> a >> b;
+        EXPECT_FALSE(a);
+        EXPECT_TRUE(b);
+    }
+    for (const unsigned char byte : {0x02, 0x92, 0xFF}) {
+        std::string bytes = good;
+        bytes[first] = static_cast<char>(byte);
+        std::istringstream in(bytes);
+        BinaryInputArchive archive(in);
+        bool a = false;
+        EXPECT_THROW(archive >> a, std::exception) << int(byte);
     }
 }
 
