@@ -100,7 +100,11 @@ private:
     void load(Archive& archive, const unsigned int /*version*/)
     {
         archive >> boost::serialization::make_nvp("Base", boost::serialization::base_object<BaseResource>(*this));
-        system_tools::load_collection(archive, "m_tracks", m_tracks);
+        {
+            HierarchyTrackLoad tracks(m_tracks);
+            system_tools::load_collection(archive, "m_tracks", m_tracks);
+            tracks.finish();
+        }
         system_tools::load_collection(archive, "m_markers", m_markers);
         system_tools::load_collection(archive, "m_delays", m_delays);
         archive >> boost::serialization::make_nvp("m_delay_factor", m_delay_factor);

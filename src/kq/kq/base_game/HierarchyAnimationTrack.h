@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,11 +9,13 @@
 
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/nvp.hpp>
+#include <boost/serialization/serialization.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/utility.hpp>
 
+#include "kq/base_game/HierarchyTrackLoad.h"
 #include "kq/image/Color4.h"
 #include "kq/mathematics/Dimensions2.h"
 #include "kq/mathematics/DiscreteInterpolator.h"
@@ -62,6 +65,10 @@ public:
     // The parent pointers of a tree are not a copy's to share.
     HierarchyAnimationTrack(const HierarchyAnimationTrack&) = delete;
     HierarchyAnimationTrack& operator=(const HierarchyAnimationTrack&) = delete;
+
+    // Tracks the archive creates are known to the load that reads them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* track);
 
     // Appends a child starting at the offset and makes this track its parent.
     void add_child(const TrackPtr& child, float offset);
@@ -129,6 +136,7 @@ private:
     template <class Archive>
     void load(Archive& archive, const unsigned int /*version*/)
     {
+        const HierarchyTrackLoad::Level level;
         // Children grow as they are read, never to the stored count.
         system_tools::load_collection(archive, "m_tracks", m_tracks);
         archive >> boost::serialization::make_nvp("m_parent", m_parent);
@@ -145,6 +153,18 @@ private:
 
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
+
+// Tracks are read only under their animation's HierarchyTrackLoad, instead of
+// the library's shared pointer helper (this is an exact match for the
+// version argument, so it is chosen over the library's template).
+template <class Archive>
+void load(Archive& archive, std::shared_ptr<HierarchyAnimationTrack>& track,
+          const boost::serialization::version_type /*version*/)
+{
+    HierarchyAnimationTrack* read = nullptr;
+    archive >> boost::serialization::make_nvp("px", read);
+    track = HierarchyTrackLoad::lend(read);
+}
 
 } // namespace kq::base_game
 
