@@ -28,13 +28,18 @@
 #include "kq/base_game/BaseScreensManager.h"
 #include "kq/base_game/CallbackAction.h"
 #include "kq/base_game/EffectSounds.h"
+#include "kq/base_game/GameResourceTypes.h"
 #include "kq/base_game/MusicThemeManager.h"
+#include "kq/base_game/NoticeDialogScreen.h"
 #include "kq/base_game/OptionsBoolParameter.h"
 #include "kq/base_game/OptionsCache.h"
 #include "kq/base_game/OptionsFloatParameter.h"
 #include "kq/base_game/OptionsFile.h"
 #include "kq/base_game/Parameter.h"
+#include "kq/base_game/OptionsResourceContext.h"
+#include "kq/base_game/ProfilesManager.h"
 #include "kq/base_game/ProfilesManagerProvider.h"
+#include "kq/base_game/ProfilesResourceContext.h"
 #include "kq/base_game/SimpleMusicTheme.h"
 #include "kq/base_game/YesNoCancelDialogScreen.h"
 #include "kq/graphics/GraphicsDevice.h"
@@ -61,6 +66,7 @@ const char* const menus_segment = "default";
 const char* const loading_mark = "loading";
 const char* const menu_theme = "menu_theme.ogg";
 const char* const quit_dialog_layout = "quit_game_dialog";
+const char* const notice_dialog_layout = "notice_dialog";
 const char* const freeplay_pages[] = {"freeplay_chapter_0", "freeplay_chapter_1"};
 
 constexpr int32_t window_activated_message = 19;
@@ -267,6 +273,45 @@ void GameScreen::show_quit_dialog()
     dialog->m_on_result = [this](int answer) { on_quit_answer(answer); };
     dialog->set_size(m_width, m_height);
     m_manager->push_screen(dialog, sat_fade, false);
+}
+
+void GameScreen::show_notice(const std::string& key)
+{
+    auto dialog = std::make_shared<base_game::NoticeDialogScreen>(context(), notice_dialog_layout, key, m_width,
+                                                                  m_height);
+    dialog->set_size(m_width, m_height);
+    m_manager->push_screen(dialog, sat_fade, false);
+}
+
+void GameScreen::tell_set_aside_saves()
+{
+    const auto resources = resource_manager::ResourceContextManager::current();
+    if (!resources) {
+        return;
+    }
+    bool list = false;
+    bool profile = false;
+    bool options = false;
+    if (const auto profiles = std::dynamic_pointer_cast<base_game::ProfilesResourceContext>(
+            resources->context_for(resource_manager::ResourceID(base_game::rt_profile_id(), "", 0)))) {
+        for (const std::string& name : profiles->take_set_aside()) {
+            (base_game::ProfilesManager::is_profile_file_name(name) ? profile : list) = true;
+        }
+    }
+    if (const auto sets = std::dynamic_pointer_cast<base_game::OptionsResourceContext>(
+            resources->context_for(resource_manager::ResourceID(base_game::rt_options_id(), "", 0)))) {
+        options = !sets->take_set_aside().empty();
+    }
+    // Pushed last, shown first: the players list, a profile, the options.
+    if (options) {
+        show_notice("notice_options_reset");
+    }
+    if (profile) {
+        show_notice("notice_profile_reset");
+    }
+    if (list) {
+        show_notice("notice_players_rebuilt");
+    }
 }
 
 void GameScreen::on_quit_answer(int answer)

@@ -75,6 +75,11 @@ public:
 
     // The quit question over the top screen.
     void show_quit_dialog();
+    // A notice over the top screen: the dictionary's words for the key and an OK button.
+    void show_notice(const std::string& key);
+    // One notice for each kind of saved file (players list, profile,
+    // options) set aside since the last call because it could not be read.
+    void tell_set_aside_saves();
     // 1 yes (stores, saves and quits), 0 no, -1 cancel.
     void on_quit_answer(int answer);
     // The window's close button: ignored while the quit question is open.

@@ -129,10 +129,13 @@ void MainMenuScreen::update_player_name()
 void MainMenuScreen::check_profiles()
 {
     const auto provider = base_game::ProfilesManagerProvider::current();
-    if (provider && !provider->manager()->m_profile_names.empty()) {
-        return;
+    if (!provider || provider->manager()->m_profile_names.empty()) {
+        MenuFrame::open_sub_screen(*this, std::make_shared<CreateNewProfileScreen>(context(), false));
     }
-    MenuFrame::open_sub_screen(*this, std::make_shared<CreateNewProfileScreen>(context(), false));
+    // Over the new-player screen: what became of an unreadable save comes first.
+    if (m_game_screen) {
+        m_game_screen->tell_set_aside_saves();
+    }
 }
 
 void MainMenuScreen::on_start_game()

@@ -42,7 +42,8 @@ public:
 
     // The current player's name into the label; unchanged without players.
     void update_player_name();
-    // With no player, the new-profile screen that cannot be left without one.
+    // With no player, the new-profile screen that cannot be left without one;
+    // over it, the notices of saves that could not be read.
     void check_profiles();
 
     void on_start_game();

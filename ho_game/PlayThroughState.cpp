@@ -12,12 +12,45 @@
 #include <boost/serialization/utility.hpp>
 
 #include "kq/base_game/Parameter.h"
+#include "kq/base_game/ParameterTreeReader.h"
 #include "kq/resource_manager/BinaryInputArchive.h"
 #include "kq/system_tools/ArchiveCollection.h"
 
 namespace kq::ho_game {
 
 using boost::serialization::make_nvp;
+
+namespace {
+
+using ProgressLevels = std::map<PlayThroughState::LevelId, std::shared_ptr<base_game::Parameter>>;
+
+template <class Archive>
+void load_progress_levels(Archive& archive, ProgressLevels& levels)
+{
+    archive >> make_nvp("m_progress_levels", levels);
+}
+
+// A profile is outside data: its trees go through the checking reader, in
+// the library's map form (class information, count, item version, then a
+// level id and a tree per item, the item's class information first).
+void load_progress_levels(resource_manager::BinaryInputArchive& archive, ProgressLevels& levels)
+{
+    base_game::ParameterTreeReader trees(archive);
+    trees.read_class_info();
+    const uint64_t count = trees.read_count();
+    levels.clear();
+    for (uint64_t i = 0; i < count; ++i) {
+        if (i == 0) {
+            trees.read_class_info();
+        }
+        PlayThroughState::LevelId level;
+        archive >> make_nvp("first", level);
+        std::shared_ptr<base_game::Parameter> tree = trees.read_tree();
+        levels.emplace(std::move(level), std::move(tree));
+    }
+}
+
+} // namespace
 
 template <class Archive>
 void PlayThroughState::save_fields(Archive& archive) const
@@ -42,7 +75,7 @@ template <class Archive>
 void PlayThroughState::load_fields(Archive& archive)
 {
     archive >> make_nvp("m_current_chapter_name", m_current_chapter_name);
-    archive >> make_nvp("m_progress_levels", m_progress_levels);
+    load_progress_levels(archive, m_progress_levels);
     archive >> make_nvp("m_level_numbers", m_level_numbers);
     system_tools::load_collection(archive, "m_complete_levels", m_complete_levels);
     system_tools::load_collection(archive, "m_journal_entries", m_journal_entries);

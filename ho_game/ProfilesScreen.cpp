@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ho_game/CreateNewProfileScreen.h"
+#include "ho_game/GameScreen.h"
 #include "ho_game/MenuFrame.h"
 #include "kq/base_game/AnimatedControl.h"
 #include "kq/base_game/AnimationInstance.h"
@@ -234,6 +235,10 @@ void ProfilesScreen::select_profile(int32_t row)
     manager->select_profile(row);
     save();
     MenuFrame::close_screen(*this);
+    // A profile that did not read was set aside on the way.
+    if (auto* game = dynamic_cast<GameScreen*>(manager->owner())) {
+        game->tell_set_aside_saves();
+    }
 }
 
 } // namespace kq::ho_game

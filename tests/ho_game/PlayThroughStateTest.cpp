@@ -107,13 +107,13 @@ std::shared_ptr<Parameter> level_state(const std::string& name, int found)
 }
 
 // Every field set to something a fresh player does not have. The maps'
-// entries go in in the given order; a null level state is kept when asked.
-void fill(PlayThroughState& state, bool reversed, bool with_trees = true)
+// entries go in in the given order; one level saved no state.
+void fill(PlayThroughState& state, bool reversed)
 {
     std::vector<std::pair<PlayThroughState::LevelId, std::shared_ptr<Parameter>>> progress = {
-        {{"level1", "level1_a"}, with_trees ? level_state("level1_a", 3) : nullptr},
+        {{"level1", "level1_a"}, level_state("level1_a", 3)},
         {{"level1", "level1_b"}, nullptr},
-        {{"level3", "level3_a"}, with_trees ? level_state("level3_a", 0) : nullptr},
+        {{"level3", "level3_a"}, level_state("level3_a", 0)},
     };
     std::vector<std::pair<std::string, int32_t>> numbers = {{"level1", 7}, {"level3", 12}, {"level10", -1}};
     std::vector<std::pair<std::string, float>> timings = {{"level4", 61.25f}, {"level9", 300.0f}, {"level22", 0.5f}};
@@ -270,13 +270,12 @@ TEST_F(PlayThroughStateTest, TheXmlFormNamesTheFieldsInOrder)
     EXPECT_NE(xml.find("<px class_id=\"-1\""), std::string::npos);
 }
 
-// Every cut of the body leaves the play-through exactly as it was. The level
-// states are null here: the serialisation library does not free an object it
-// was reading through a pointer when the data runs out inside it.
+// Every cut of the body leaves the play-through exactly as it was, and
+// nothing read before the cut leaks.
 TEST_F(PlayThroughStateTest, ATruncatedBodyChangesNothing)
 {
     const auto written = game_screen();
-    fill(*written, false, false);
+    fill(*written, false);
     written->m_current_chapter_name = "written";
     const std::string data = save(*written, Kind::binary);
 
@@ -327,4 +326,35 @@ TEST_F(PlayThroughStateTest, ResetStartsANewPlayerWithoutTheRecords)
     EXPECT_FALSE(screen->m_is_relaxed_mode);
     EXPECT_EQ(screen->m_stored_journal_entry, "talbrook");
     EXPECT_EQ(screen->m_stored_journal_entries, (std::vector<std::string>{"merel", "talbrook"}));
+}
+
+// Whatever one byte of a body with level states becomes, the load ends in
+// the play-through it holds or in an error that changed nothing: never in
+// the library's pointer loading following a damaged id (the sanitizer build
+// runs this too).
+TEST_F(PlayThroughStateTest, EveryChangedByteReadsOrChangesNothing)
+{
+    const auto written = game_screen();
+    fill(*written, false);
+    const std::string data = save(*written, Kind::binary);
+    const auto before = game_screen();
+    fill(*before, true);
+    const auto read = game_screen();
+    for (size_t at = 0; at < data.size(); ++at) {
+        for (const int value : {0x00, 0xFF, data[at] ^ 0x80}) {
+            std::string bytes = data;
+            bytes[at] = static_cast<char>(value);
+            read->reset();
+            fill(*read, true);
+            try {
+                load(*read, bytes, Kind::binary);
+            } catch (const std::exception&) {
+                SCOPED_TRACE(at);
+                expect_same_state(*before, *read);
+            }
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
 }

@@ -209,6 +209,9 @@ bool GameHarness::start(Settings settings)
     for (const auto& [name, bytes] : settings.user_files) {
         std::ofstream(m_user_folder + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
     }
+    if (settings.prepare_user_folder) {
+        settings.prepare_user_folder(m_user_folder);
+    }
 
     // As the program starts: the disk, then the seed.
     application::register_disk_file_system();

@@ -97,6 +97,9 @@ public:
         // Files (name, bytes) put into the per-user folder before init, such
         // as the saves an earlier run left there.
         std::vector<std::pair<std::string, std::string>> user_files;
+        // Called with the per-user folder once those files are in it, before
+        // init: for what bytes cannot say (a folder, a link, a permission).
+        std::function<void(const std::string& user_folder)> prepare_user_folder;
         // A player of this name, current, with a new play-through: the list
         // and the profile are written through the game's own classes before
         // the first frame, so the game starts as it does for a returning

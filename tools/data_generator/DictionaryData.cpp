@@ -33,6 +33,13 @@ const DictionaryText texts[] = {
     {L"demo_note", L"note", L"notes"},
     // The row of a stand-in level, found by its Done button.
     {L"stand_in_done", L"Done button", L"Done buttons"},
+    // Notices of saved files that could not be read and were set aside.
+    {L"notice_players_rebuilt", L"The list of players could not be read and was made again.",
+     L"The list of players could not be read and was made again."},
+    {L"notice_profile_reset", L"A saved game could not be read; that player starts anew.",
+     L"A saved game could not be read; that player starts anew."},
+    {L"notice_options_reset", L"The settings could not be read; the defaults are used.",
+     L"The settings could not be read; the defaults are used."},
 };
 
 } // namespace

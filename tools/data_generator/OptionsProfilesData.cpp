@@ -109,6 +109,13 @@ void add_notices(DataSet& data)
                               options_parchment, options_ink, 20));
     add_text_button(data, same, "same_profile_dialog", "ok", L"OK", 437, 420, 150, 48);
     add_layout(data, "same_profile_dialog", same);
+
+    // The words come from the dictionary, by the notice's key, over "message".
+    LayoutLayers notice;
+    notice.push_back(plain_layer(data, "notice_dialog", "frame", 162, 264, 700, 240, options_parchment));
+    notice.push_back(plain_layer(data, "notice_dialog", "message", 182, 294, 660, 100, options_parchment));
+    add_text_button(data, notice, "notice_dialog", "ok", L"OK", 437, 420, 150, 48);
+    add_layout(data, "notice_dialog", notice);
 }
 
 } // namespace

@@ -24,6 +24,7 @@ namespace kq::data_generator {
 //                           the edit box (360, 374) 322 x 40, "ok -n" and "ok -r".
 //   "delete_profile_dialog" a "frame", "title", "subtitle", "yes -n"/"-r", "no -n"/"-r".
 //   "same_profile_dialog"   a "frame", "title", "subtitle", "ok -n"/"-r".
+//   "notice_dialog"         a "frame", a blank "message", "ok -n"/"-r".
 void add_options_and_profiles(DataSet& data);
 
 } // namespace kq::data_generator

@@ -10,9 +10,9 @@ OkDialogScreen::OkDialogScreen(user_interface::UserInterfaceContext* context, co
                                float width, float height)
     : BaseScreenControl("Ok Dialog", context)
 {
-    const auto controls = DialogLayout::build(*this, layout_name, width, height);
-    DialogLayout::wire_highlights(*controls);
-    DialogLayout::wire_button(*controls, "ok -b", "ok -n", [this] { on_ok(); });
+    m_layers = DialogLayout::build(*this, layout_name, width, height);
+    DialogLayout::wire_highlights(*m_layers);
+    DialogLayout::wire_button(*m_layers, "ok -b", "ok -n", [this] { on_ok(); });
 }
 
 void OkDialogScreen::on_ok()

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "kq/base_game/BaseScreenControl.h"
 
 namespace kq::base_game {
+
+class LayeredControls;
 
 // A notice to acknowledge. The caller sets the size and, when it wants to
 // know, the acknowledgement function.
@@ -19,6 +22,12 @@ public:
     void on_ok();
 
     std::function<void()> m_on_ok;
+
+protected:
+    const std::shared_ptr<LayeredControls>& layers() const { return m_layers; }
+
+private:
+    std::shared_ptr<LayeredControls> m_layers;
 };
 
 } // namespace kq::base_game

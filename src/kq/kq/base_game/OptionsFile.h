@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <map>
 #include <memory>
@@ -25,6 +26,10 @@ class OptionsFile : public resource_manager::BaseResource
     KQ_TYPE_ID_DECLARE()
 
 public:
+    // The largest file the game writes is a few hundred bytes; a larger one
+    // is not read at all.
+    static constexpr uint64_t max_file_size = 1024u * 1024u;
+
     OptionsFile();
     ~OptionsFile() override;
 

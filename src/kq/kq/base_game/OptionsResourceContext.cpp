@@ -24,9 +24,28 @@ OptionsResourceContext::OptionsResourceContext(
 {
 }
 
+// Before the default can replace it: a newer default must not be copied over it either.
+bool OptionsResourceContext::is_unreadable(const resource_manager::ResourceID& id)
+{
+    int64_t time = 0;
+    if (!stream_manager()->last_write_time(id, time)) {
+        return false;
+    }
+    const std::shared_ptr<std::istream> stream = stream_manager()->open_input(id);
+    return !stream || resource_manager::stream_size(*stream) > OptionsFile::max_file_size;
+}
+
 std::shared_ptr<resource_manager::BaseResource> OptionsResourceContext::on_create_resource(
     const resource_manager::ResourceID& id)
 {
+    if (is_unreadable(id)) {
+        if (!m_damaged.set_aside(*stream_manager(), id)) {
+            m_kept.insert(id);
+            auto resource = std::make_shared<OptionsFile>();
+            resource->set_id(id);
+            return resource;
+        }
+    }
     refresh_from_default(id);
     const std::shared_ptr<std::istream> stream = stream_manager()->open_input(id);
     if (!stream) {
@@ -35,14 +54,23 @@ std::shared_ptr<resource_manager::BaseResource> OptionsResourceContext::on_creat
     auto resource = std::make_shared<OptionsFile>();
     resource->set_id(id);
     resource->set_size(resource_manager::stream_length(*stream));
-    resource->load(*stream);
+    if (resource_manager::stream_size(*stream) <= OptionsFile::max_file_size) {
+        resource->load(*stream);
+    }
     return resource;
 }
 
 bool OptionsResourceContext::store_resource(const std::shared_ptr<resource_manager::BaseResource>& resource)
 {
     resource_manager::ResourceLock lock;
-    m_cache[resource->id()] = resource;
+    const resource_manager::ResourceID& id = resource->id();
+    m_cache[id] = resource;
+    if (m_kept.count(id) != 0) {
+        if (!m_damaged.set_aside(*stream_manager(), id)) {
+            return false;
+        }
+        m_kept.erase(id);
+    }
     return store_through_temporary_file(*stream_manager(), *resource, temporary_name);
 }
 

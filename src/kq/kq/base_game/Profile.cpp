@@ -41,7 +41,7 @@ void Profile::load(std::istream& stream)
     // A user-editable file: every way it can fail to read is a corrupt file,
     // the engine's own exceptions (not std::exceptions) included.
     try {
-        if (resource_manager::stream_length(stream) > max_file_size) {
+        if (resource_manager::stream_size(stream) > max_file_size) {
             throw std::length_error("profile file too large");
         }
         boost::iostreams::filtering_istream unscrambled;

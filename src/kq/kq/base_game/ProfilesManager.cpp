@@ -278,7 +278,7 @@ void ProfilesManager::load(std::istream& stream)
     // A user-editable file: every way it can fail to read is a corrupt file,
     // the engine's own exceptions (not std::exceptions) included.
     try {
-        if (resource_manager::stream_length(stream) > max_file_size) {
+        if (resource_manager::stream_size(stream) > max_file_size) {
             throw std::length_error("profiles list too large");
         }
         const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
@@ -318,6 +318,42 @@ void ProfilesManager::load(std::istream& stream)
 void ProfilesManager::save(std::ostream& stream)
 {
     resource_manager::write_this<boost::archive::xml_oarchive>(*this, stream);
+}
+
+void ProfilesManager::rebuild(std::vector<SavedProfile> profiles)
+{
+    const auto number = [](const std::string& file) {
+        return std::stoll(file.substr(std::string(file_prefix).size()));
+    };
+    profiles.erase(std::remove_if(profiles.begin(), profiles.end(),
+                                  [](const SavedProfile& p) {
+                                      return !is_profile_file_name(p.file) || p.name.empty()
+                                          || p.name.size() > Profile::max_name_length;
+                                  }),
+                   profiles.end());
+    // Newest first; within one second the later number was added later.
+    std::sort(profiles.begin(), profiles.end(), [&](const SavedProfile& a, const SavedProfile& b) {
+        return a.written != b.written ? a.written > b.written : number(a.file) > number(b.file);
+    });
+    if (m_owner) {
+        m_owner->reset();
+    }
+    m_profile_names.clear();
+    m_profile_files.clear();
+    m_profile_file_index = 0;
+    for (const SavedProfile& profile : profiles) {
+        const int64_t next = number(profile.file) + 1;
+        m_profile_file_index = static_cast<int32_t>(
+            std::min<int64_t>(std::max<int64_t>(m_profile_file_index, next), std::numeric_limits<int32_t>::max()));
+        if (m_profile_files.count(profile.name) != 0 || m_profile_names.size() >= max_profiles) {
+            continue;
+        }
+        m_profile_files[profile.name] = profile.file;
+        m_profile_names.push_back(profile.name);
+    }
+    if (!m_profile_names.empty()) {
+        load_current_profile();
+    }
 }
 
 void ProfilesManager::add_profile(const std::wstring& name)

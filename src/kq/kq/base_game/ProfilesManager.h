@@ -42,6 +42,20 @@ public:
     void load(std::istream& stream) override;
     void save(std::ostream& stream) override;
 
+    // A profile file found on disk that reads: its player's name and when it was written.
+    struct SavedProfile
+    {
+        std::string file;
+        std::wstring name;
+        int64_t written;
+    };
+
+    // A list that could not be read, made again from the profile files that
+    // can: each holds its player's name; the most recently written player is
+    // current, the others follow newest first (a name found twice keeps its
+    // newest file). The current player's profile is loaded. Nothing is written.
+    void rebuild(std::vector<SavedProfile> profiles);
+
     // A new player, current and with a fresh play-through; nothing is written.
     void add_profile(const std::wstring& name);
     // Exchanges the player at the index with the current one and loads that
@@ -61,6 +75,7 @@ public:
 
     bool is_unreadable() const { return m_unreadable; }
     void clear_unreadable() { m_unreadable = false; }
+    void mark_unreadable() { m_unreadable = true; }
 
     std::vector<std::wstring> m_profile_names;
     std::map<std::wstring, std::string> m_profile_files;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/detail/archive_serializer_map.hpp>
@@ -16,6 +18,17 @@ namespace {
 
 // Large enough that real strings take one piece.
 constexpr std::size_t piece_bytes = 64 * 1024;
+
+template <class Archive>
+bool load_flag(Archive& archive)
+{
+    uint8_t byte = 0;
+    archive.load_binary(&byte, 1);
+    if (byte > 1) {
+        throw std::runtime_error("binary archive: a flag is neither 0 nor 1");
+    }
+    return byte == 1;
+}
 
 } // namespace
 
@@ -63,6 +76,16 @@ void BinaryInputArchive::load(std::wstring& text)
         load_binary(&text[start], piece * sizeof(wchar_t));
         length -= piece;
     }
+}
+
+void BinaryInputArchive::load(bool& value)
+{
+    value = load_flag(*this);
+}
+
+void BinaryInputArchive::load(boost::archive::tracking_type& value)
+{
+    value = boost::archive::tracking_type(load_flag(*this));
 }
 
 } // namespace kq::resource_manager

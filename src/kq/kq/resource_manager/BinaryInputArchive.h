@@ -12,6 +12,7 @@ namespace kq::resource_manager {
 // pieces as its bytes arrive instead of being sized by its stored length
 // first, so a damaged length fails when the data runs out rather than by
 // exhausting memory. The header's signature goes through the same path.
+// A flag is read as a byte that must be 0 or 1, never as a damaged bool.
 // The format is the library's own (its binary writer writes these files).
 class BinaryInputArchive
     : public boost::archive::binary_iarchive_impl<BinaryInputArchive, std::istream::char_type,
@@ -34,6 +35,8 @@ protected:
     void load(bool& value);
     void load(std::string& text);
     void load(std::wstring& text);
+    void load(bool& value);
+    void load(boost::archive::tracking_type& value);
 };
 
 } // namespace kq::resource_manager

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -229,7 +231,7 @@ TEST_F(Profiles, AFreshRunReadsBackPlayersFilesAndTheOwnersState)
     EXPECT_EQ(manager().current_profile()->id().m_name, "profile_0.profile");
 }
 
-TEST_F(Profiles, UnreadableProfilesResetTheOwnerAndAreKeptAsideAtTheNextSave)
+TEST_F(Profiles, UnreadableProfilesResetTheOwnerAndAreSetAsideUnderNumberedNames)
 {
     manager().add_profile(L"Ann");
     m_owner->m_score = 5;
@@ -254,30 +256,35 @@ TEST_F(Profiles, UnreadableProfilesResetTheOwnerAndAreKeptAsideAtTheNextSave)
         {"not scrambled", plain},
         {"too large", good + std::string(Profile::max_file_size, '\0')},
     };
+    // Each case sets its file aside beside the earlier ones, never over them.
+    int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write("profile_0.profile", c.bytes);
-        boost::filesystem::remove(kq::system_tools::to_utf8(m_folder.path(L"profile_0.profile.bad")));
         start();
+        ++number;
         EXPECT_EQ(m_owner->m_resets, 1);
         EXPECT_EQ(m_owner->m_score, 0);
         ASSERT_TRUE(manager().current_profile());
-        EXPECT_TRUE(manager().current_profile()->is_unreadable());
+        EXPECT_FALSE(manager().current_profile()->is_unreadable());
+        EXPECT_FALSE(exists("profile_0.profile"));
+        EXPECT_EQ(m_context->take_set_aside(), std::vector<std::string>{"profile_0.profile"});
 
         m_owner->m_score = 9;
         ASSERT_TRUE(save());
-        EXPECT_EQ(read("profile_0.profile.bad"), c.bytes);
         start();
         EXPECT_EQ(m_owner->m_score, 9);
         EXPECT_EQ(m_owner->m_resets, 0);
+        EXPECT_TRUE(m_context->take_set_aside().empty());
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(read("profile_0.profile." + std::to_string(i + 1) + ".bad"), cases[i].bytes) << cases[i].what;
     }
 }
 
 TEST_F(Profiles, EveryKindOfExceptionFromTheOwnersLoadIsACorruptFile)
 {
     manager().add_profile(L"Ann");
-    m_owner->m_score = 5;
-    ASSERT_TRUE(save());
     const std::vector<std::pair<const char*, std::function<void()>>> faults = {
         {"bad_alloc", [] { throw std::bad_alloc(); }},
         {"length_error", [] { throw std::length_error("long"); }},
@@ -287,13 +294,17 @@ TEST_F(Profiles, EveryKindOfExceptionFromTheOwnersLoadIsACorruptFile)
     };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.first);
+        m_owner->m_on_load = nullptr;
+        m_owner->m_score = 5;
+        ASSERT_TRUE(save());
         m_owner->m_on_load = fault.second;
         m_owner->m_resets = 0;
         m_context->unload_device(0);
         EXPECT_NO_THROW(manager().select_profile(0));
         // One reset for the select, one for the failed load.
         EXPECT_EQ(m_owner->m_resets, 2);
-        EXPECT_TRUE(manager().current_profile()->is_unreadable());
+        EXPECT_EQ(m_context->take_set_aside(), std::vector<std::string>{"profile_0.profile"});
+        EXPECT_FALSE(exists("profile_0.profile"));
     }
 }
 
@@ -368,9 +379,10 @@ TEST_F(Profiles, NewFileNumbersSkipFilesAlreadyInTheFolder)
     EXPECT_EQ(read("profile_0.profile"), "an earlier player");
 }
 
-TEST_F(Profiles, AListThatFailsToReadIsTakenWholeOrNotAtAllAndKeptAside)
+TEST_F(Profiles, AListThatFailsToReadIsSetAsideAndMadeAgainFromTheProfiles)
 {
     manager().add_profile(L"Ann");
+    ASSERT_TRUE(save());
     manager().add_profile(L"Bob");
     ASSERT_TRUE(save());
     const std::string list = read("default.pm");
@@ -411,20 +423,23 @@ TEST_F(Profiles, AListThatFailsToReadIsTakenWholeOrNotAtAllAndKeptAside)
              return text;
          }()},
     };
+    int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write("default.pm", c.bytes);
         start();
-        EXPECT_TRUE(manager().m_profile_names.empty());
-        EXPECT_TRUE(manager().m_profile_files.empty());
-        EXPECT_EQ(m_owner->m_resets, 1);
-        EXPECT_TRUE(manager().is_unreadable());
-        // The new player never gets Bob's file, which the list no longer names.
+        ++number;
+        EXPECT_FALSE(manager().is_unreadable());
+        EXPECT_EQ(read("default.pm." + std::to_string(number) + ".bad"), c.bytes);
+        EXPECT_EQ(m_context->take_set_aside(), std::vector<std::string>{"default.pm"});
+        // Written in the same second: the later number is the later player.
+        EXPECT_EQ(manager().m_profile_names, (std::vector<std::wstring>{L"Bob", L"Ann"}));
+        EXPECT_EQ(manager().m_profile_files.at(L"Ann"), "profile_0.profile");
+        EXPECT_EQ(manager().current_profile()->id().m_name, "profile_1.profile");
+        EXPECT_EQ(manager().m_profile_file_index, 2);
+        // The new player never gets a file that is there.
         manager().add_profile(L"Cy");
-        const std::string file = manager().m_profile_files.at(L"Cy");
-        EXPECT_FALSE(exists(file)) << file;
-        ASSERT_TRUE(save());
-        EXPECT_EQ(read("default.pm.bad"), c.bytes);
+        EXPECT_EQ(manager().m_profile_files.at(L"Cy"), "profile_2.profile");
         EXPECT_EQ(read("profile_1.profile"), bob);
     }
 }
@@ -509,4 +524,75 @@ TEST_F(Profiles, NamesThatLookLikeFilesGetNumberedFiles)
         ++files;
     }
     EXPECT_EQ(files, names.size() + 1);
+}
+
+TEST_F(Profiles, ARebuiltListPutsTheNewestPlayerFirstAndSkipsWhatCannotBeAPlayer)
+{
+    using Saved = ProfilesManager::SavedProfile;
+    const struct {
+        const char* what;
+        std::vector<Saved> found;
+        std::vector<std::wstring> names;
+        int32_t next;
+    } cases[] = {
+        {"nothing", {}, {}, 0},
+        {"newest first",
+         {{"profile_0.profile", L"Ann", 30}, {"profile_4.profile", L"Bob", 10}, {"profile_2.profile", L"Cy", 20}},
+         {L"Ann", L"Cy", L"Bob"},
+         5},
+        {"one second: the later number", {{"profile_1.profile", L"Ann", 5}, {"profile_3.profile", L"Bob", 5}},
+         {L"Bob", L"Ann"},
+         4},
+        {"a name twice keeps its newest file", {{"profile_1.profile", L"Ann", 5}, {"profile_2.profile", L"Ann", 9}},
+         {L"Ann"},
+         3},
+        {"no name, a long name, another file",
+         {{"profile_1.profile", L"", 5},
+          {"profile_2.profile", std::wstring(Profile::max_name_length + 1, L'a'), 6},
+          {"default.pm", L"Dee", 7},
+          {"profile_3.profile", L"Eve", 1}},
+         {L"Eve"},
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        manager().rebuild(c.found);
+        EXPECT_EQ(manager().m_profile_names, c.names);
+        EXPECT_EQ(manager().m_profile_file_index, c.next);
+        EXPECT_EQ(manager().m_profile_files.size(), c.names.size());
+        if (!c.names.empty()) {
+            EXPECT_EQ(manager().current_profile()->m_name, c.names.front());
+        }
+    }
+    start();
+    manager().rebuild({{"profile_2.profile", L"Ann", 5}, {"profile_1.profile", L"Bob", 5}});
+    EXPECT_EQ(manager().m_profile_files.at(L"Bob"), "profile_1.profile");
+    EXPECT_EQ(manager().current_profile()->id().m_name, "profile_2.profile");
+}
+
+// A file that is there but does not open (here a folder) is never missing:
+// it is set aside before anything is written in its place.
+TEST_F(Profiles, AFileThatDoesNotOpenIsSetAsideNotWrittenOver)
+{
+    manager().add_profile(L"Ann");
+    m_owner->m_score = 4;
+    ASSERT_TRUE(save());
+    for (const char* name : {"profile_0.profile", "default.pm"}) {
+        SCOPED_TRACE(name);
+        const std::string real = kq::system_tools::to_utf8(m_folder.path(kq::system_tools::from_utf8(name)));
+        const std::string kept = real + ".1.bad";
+        boost::filesystem::rename(real, kept);
+        boost::filesystem::create_directory(real);
+        boost::filesystem::rename(kept, real + "/inside");
+        start();
+        EXPECT_TRUE(boost::filesystem::is_directory(kept));
+        EXPECT_EQ(m_context->take_set_aside(), std::vector<std::string>{name});
+        // The list made again names Ann, whose profile reads or starts anew.
+        EXPECT_EQ(manager().m_profile_names, std::vector<std::wstring>{L"Ann"});
+        ASSERT_TRUE(save());
+        start();
+        EXPECT_EQ(manager().m_profile_names, std::vector<std::wstring>{L"Ann"});
+        boost::filesystem::remove_all(kept);
+    }
 }
