@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include <boost/archive/archive_exception.hpp>
 #include <boost/archive/detail/archive_serializer_map.hpp>
 #include <boost/archive/impl/archive_serializer_map.ipp>
 #include <boost/archive/impl/basic_binary_iarchive.ipp>
 #include <boost/archive/impl/basic_binary_iprimitive.ipp>
-#include <boost/serialization/throw_exception.hpp>
 
 namespace kq::resource_manager {
 
@@ -36,17 +34,6 @@ BinaryInputArchive::BinaryInputArchive(std::istream& stream, unsigned int flags)
     : Base(stream, flags)
 {
     init(flags);
-}
-
-void BinaryInputArchive::load(bool& value)
-{
-    unsigned char byte = 0;
-    load_binary(&byte, 1);
-    if (byte > 1) {
-        boost::serialization::throw_exception(
-            boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));
-    }
-    value = byte == 1;
 }
 
 void BinaryInputArchive::load(std::string& text)

@@ -31,8 +31,6 @@ public:
 
 protected:
     using Base::load;
-    // A stored bool is one byte, 0 or 1; any other byte is a damaged file.
-    void load(bool& value);
     void load(std::string& text);
     void load(std::wstring& text);
     void load(bool& value);
