@@ -45,19 +45,6 @@ HierarchyAnimationTrack::HierarchyAnimationTrack()
     m_visibility.add_key(false, -1.0f);
 }
 
-void* HierarchyAnimationTrack::operator new(std::size_t size)
-{
-    void* track = ::operator new(size);
-    HierarchyTrackLoad::created(track);
-    return track;
-}
-
-void HierarchyAnimationTrack::operator delete(void* track)
-{
-    HierarchyTrackLoad::destroyed(track);
-    ::operator delete(track);
-}
-
 HierarchyAnimationTrack::~HierarchyAnimationTrack() = default;
 
 void HierarchyAnimationTrack::add_child(const TrackPtr& child, float offset)

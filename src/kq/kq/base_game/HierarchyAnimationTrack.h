@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +24,10 @@
 #include "kq/mathematics/Matrix4x4.h"
 #include "kq/mathematics/Vector2.h"
 #include "kq/system_tools/ArchiveCollection.h"
+
+namespace kq::resource_manager {
+class BinaryInputArchive;
+}
 
 namespace kq::user_interface {
 class BaseControl;
@@ -65,10 +69,6 @@ public:
     // The parent pointers of a tree are not a copy's to share.
     HierarchyAnimationTrack(const HierarchyAnimationTrack&) = delete;
     HierarchyAnimationTrack& operator=(const HierarchyAnimationTrack&) = delete;
-
-    // Tracks the archive creates are known to the load that reads them.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* track);
 
     // Appends a child starting at the offset and makes this track its parent.
     void add_child(const TrackPtr& child, float offset);
@@ -136,10 +136,13 @@ private:
     template <class Archive>
     void load(Archive& archive, const unsigned int /*version*/)
     {
-        const HierarchyTrackLoad::Level level;
         // Children grow as they are read, never to the stored count.
         system_tools::load_collection(archive, "m_tracks", m_tracks);
-        archive >> boost::serialization::make_nvp("m_parent", m_parent);
+        if constexpr (std::is_same_v<Archive, resource_manager::BinaryInputArchive>) {
+            m_parent = HierarchyTrackLoad::read_parent(archive);
+        } else {
+            archive >> boost::serialization::make_nvp("m_parent", m_parent);
+        }
         archive >> boost::serialization::make_nvp("m_name", m_name);
         archive >> boost::serialization::make_nvp("m_transformation", m_transformation);
         archive >> boost::serialization::make_nvp("m_diffuse_color", m_diffuse_color);
@@ -154,16 +157,19 @@ private:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
 
-// Tracks are read only under their animation's HierarchyTrackLoad, instead of
-// the library's shared pointer helper (this is an exact match for the
-// version argument, so it is chosen over the library's template).
+// Files (the binary form) read their tracks through the animation's
+// HierarchyTrackLoad instead of the library's pointer loading; this is an
+// exact match for the version argument, so it is chosen over the library's
+// template, which the other forms still use.
 template <class Archive>
 void load(Archive& archive, std::shared_ptr<HierarchyAnimationTrack>& track,
-          const boost::serialization::version_type /*version*/)
+          const boost::serialization::version_type version)
 {
-    HierarchyAnimationTrack* read = nullptr;
-    archive >> boost::serialization::make_nvp("px", read);
-    track = HierarchyTrackLoad::lend(read);
+    if constexpr (std::is_same_v<Archive, resource_manager::BinaryInputArchive>) {
+        track = HierarchyTrackLoad::read_track(archive);
+    } else {
+        boost::serialization::load(archive, track, static_cast<unsigned int>(version));
+    }
 }
 
 } // namespace kq::base_game

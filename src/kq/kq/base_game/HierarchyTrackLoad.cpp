@@ -1,9 +1,12 @@
 #include "kq/base_game/HierarchyTrackLoad.h"
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/archive/basic_archive.hpp>
+#include <boost/serialization/serialization.hpp>
 #include <boost/serialization/throw_exception.hpp>
 
 #include "kq/base_game/HierarchyAnimationTrack.h"
+#include "kq/resource_manager/BinaryInputArchive.h"
 
 namespace kq::base_game {
 
@@ -11,16 +14,30 @@ namespace {
 
 thread_local HierarchyTrackLoad* g_current = nullptr;
 
+// The library's mark of an empty pointer.
+constexpr int16_t null_class_id = -1;
+// The oldest library version whose ids, flags and versions have the widths read here.
+constexpr unsigned int oldest_library_version = 8;
+
 [[noreturn]] void refuse()
 {
     boost::serialization::throw_exception(
         boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));
 }
 
+template <class T>
+T read_raw(resource_manager::BinaryInputArchive& archive)
+{
+    T value{};
+    archive.load_binary(&value, sizeof(value));
+    return value;
+}
+
 } // namespace
 
-HierarchyTrackLoad::HierarchyTrackLoad(std::vector<TrackPtr>& roots)
-    : m_roots(roots)
+HierarchyTrackLoad::HierarchyTrackLoad(resource_manager::BinaryInputArchive& archive, std::vector<TrackPtr>& roots)
+    : m_archive(archive)
+    , m_roots(roots)
     , m_outer(g_current)
 {
     g_current = this;
@@ -30,107 +47,99 @@ HierarchyTrackLoad::~HierarchyTrackLoad()
 {
     g_current = m_outer;
     if (!m_finished) {
-        destroy_created();
+        // Nothing of a damaged file is kept; the tracks own only tracks of this load.
+        m_roots.clear();
+        for (const TrackPtr& track : m_tracks) {
+            track->m_tracks.clear();
+            track->m_parent = nullptr;
+        }
     }
 }
 
 void HierarchyTrackLoad::finish()
 {
-    std::set<const void*> seen;
     for (const TrackPtr& root : m_roots) {
-        check(root, nullptr, 1, seen);
-    }
-    // A track created but not in the tree was made by a damaged parent pointer.
-    if (seen.size() != m_created.size()) {
-        refuse();
+        check(root, nullptr);
     }
     m_finished = true;
-    g_current = m_outer;
-    for (TrackPtr& root : m_roots) {
-        own(root);
-    }
 }
 
-void HierarchyTrackLoad::check(const TrackPtr& track, const HierarchyAnimationTrack* parent, size_t depth,
-                               std::set<const void*>& seen) const
+void HierarchyTrackLoad::check(const TrackPtr& track, const HierarchyAnimationTrack* parent) const
 {
     if (!track) {
         return;
     }
-    // Compared by address only: a damaged parent may point at anything.
-    if (depth > max_depth || !seen.insert(track.get()).second || track->m_parent != parent) {
+    if (track->m_parent != parent) {
         refuse();
     }
     for (const HierarchyAnimationTrack::Child& child : track->m_tracks) {
-        check(child.first, track.get(), depth + 1, seen);
+        check(child.first, track.get());
     }
 }
 
-void HierarchyTrackLoad::own(TrackPtr& slot)
+HierarchyTrackLoad& HierarchyTrackLoad::current(resource_manager::BinaryInputArchive& archive)
 {
-    if (!slot) {
-        return;
+    if (!g_current || &g_current->m_archive != &archive) {
+        refuse();
     }
-    slot = TrackPtr(slot.get());
-    for (HierarchyAnimationTrack::Child& child : slot->m_tracks) {
-        own(child.first);
-    }
+    return *g_current;
 }
 
-void HierarchyTrackLoad::destroy_created()
+bool HierarchyTrackLoad::read_class(resource_manager::BinaryInputArchive& archive)
 {
-    // The lent pointers own nothing: drop the roots', then free each track once.
-    m_roots.clear();
-    const std::set<void*> created = std::move(m_created);
-    m_created.clear();
-    for (void* track : created) {
-        delete static_cast<HierarchyAnimationTrack*>(track);
+    const int16_t class_id = read_raw<int16_t>(archive);
+    if (class_id == null_class_id) {
+        return false;
     }
+    if (!m_class_known) {
+        const unsigned int library = archive.get_library_version();
+        if (class_id < 0 || library < oldest_library_version || library > boost::archive::BOOST_ARCHIVE_VERSION()) {
+            refuse();
+        }
+        // A track is always tracked: the writer keeps object ids for it.
+        if (read_raw<uint8_t>(archive) != 1) {
+            refuse();
+        }
+        m_version = read_raw<uint32_t>(archive);
+        m_class_id = class_id;
+        m_class_known = true;
+    } else if (class_id != m_class_id) {
+        refuse();
+    }
+    return true;
 }
 
-HierarchyTrackLoad::TrackPtr HierarchyTrackLoad::lend(HierarchyAnimationTrack* read)
+HierarchyTrackLoad::TrackPtr HierarchyTrackLoad::read_track(resource_manager::BinaryInputArchive& archive)
 {
-    HierarchyTrackLoad* load = g_current;
-    if (!read) {
+    HierarchyTrackLoad& load = current(archive);
+    if (!load.read_class(archive)) {
         return nullptr;
     }
-    if (!load) {
-        return TrackPtr(read);
-    }
-    if (load->m_created.count(read) == 0 || !load->m_lent.insert(read).second) {
+    // The tree holds every track once, so each is a new object: an earlier id
+    // would share a track or close a cycle through an ancestor.
+    if (read_raw<uint32_t>(archive) != load.m_tracks.size() || load.m_depth >= max_depth) {
         refuse();
     }
-    return TrackPtr(read, [](HierarchyAnimationTrack*) {});
+    auto track = std::make_shared<HierarchyAnimationTrack>();
+    load.m_tracks.push_back(track);
+    ++load.m_depth;
+    boost::serialization::serialize_adl(archive, *track, load.m_version);
+    --load.m_depth;
+    return track;
 }
 
-void HierarchyTrackLoad::created(void* track)
+HierarchyAnimationTrack* HierarchyTrackLoad::read_parent(resource_manager::BinaryInputArchive& archive)
 {
-    if (g_current) {
-        g_current->m_created.insert(track);
+    HierarchyTrackLoad& load = current(archive);
+    if (!load.read_class(archive)) {
+        return nullptr;
     }
-}
-
-void HierarchyTrackLoad::destroyed(void* track)
-{
-    if (g_current) {
-        g_current->m_created.erase(track);
-        g_current->m_lent.erase(track);
-    }
-}
-
-HierarchyTrackLoad::Level::Level()
-{
-    if (g_current && ++g_current->m_depth > max_depth) {
-        --g_current->m_depth;
+    // A parent is read before its children, so it is never a new object.
+    const uint32_t id = read_raw<uint32_t>(archive);
+    if (id >= load.m_tracks.size()) {
         refuse();
     }
-}
-
-HierarchyTrackLoad::Level::~Level()
-{
-    if (g_current) {
-        --g_current->m_depth;
-    }
+    return load.m_tracks[id].get();
 }
 
 } // namespace kq::base_game

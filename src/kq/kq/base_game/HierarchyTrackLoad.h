@@ -1,21 +1,27 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
+
+namespace kq::resource_manager {
+class BinaryInputArchive;
+}
 
 namespace kq::base_game {
 
 class HierarchyAnimationTrack;
 
-// Reads the tracks of one animation. The serialisation library leaks every
-// track it created when a file fails half-way, and damaged object ids make it
-// build cycles of owners or hand back objects of other types. So the tracks
-// the archive creates are only lent to the tree while it reads; when the file
-// has read whole and is the tree the writer writes (each track once, each
-// knowing its parent, no deeper than `max_depth`) the tree takes them, and
-// otherwise every one is destroyed.
+// Reads the tracks of one animation file without the serialisation library's
+// pointer loading: that trusts the class and object ids it reads (a damaged
+// id makes it use one object as another or dereference nothing), leaks what
+// it built when a file fails half-way, and builds cycles of owners. The
+// pointer records are read here in the library's binary form; every track is
+// new where the tree holds it, a parent pointer names a track already read,
+// and the depth is bounded. The tree is kept only when the whole file reads
+// and is the tree the writer writes (each track knowing its parent); a
+// damaged file raises the archive exception and frees everything it built.
 class HierarchyTrackLoad
 {
 public:
@@ -25,45 +31,35 @@ public:
     static constexpr size_t max_depth = 64;
 
     // `roots` is the animation's list of top-level tracks, read under this load.
-    explicit HierarchyTrackLoad(std::vector<TrackPtr>& roots);
+    HierarchyTrackLoad(resource_manager::BinaryInputArchive& archive, std::vector<TrackPtr>& roots);
     ~HierarchyTrackLoad();
 
     HierarchyTrackLoad(const HierarchyTrackLoad&) = delete;
     HierarchyTrackLoad& operator=(const HierarchyTrackLoad&) = delete;
 
-    // Checks the tree and hands it its tracks; the archive exception for a
-    // damaged one.
+    // Checks every track's parent; the archive exception for a damaged tree.
     void finish();
 
-    // A track pointer as the archive read it: null, or a track this load
-    // created and has not lent before; the archive exception otherwise.
-    // Without a load on this thread (a track read on its own, never from a
-    // file) the track is owned at once.
-    static TrackPtr lend(HierarchyAnimationTrack* read);
-
-    // The track's allocation functions report here.
-    static void created(void* track);
-    static void destroyed(void* track);
-
-    // Held while one track reads its own fields.
-    class Level
-    {
-    public:
-        Level();
-        ~Level();
-        Level(const Level&) = delete;
-        Level& operator=(const Level&) = delete;
-    };
+    // The pointer records of the load running on this thread (the archive
+    // exception without one): a track of the tree, read with its body, and a
+    // parent pointer.
+    static TrackPtr read_track(resource_manager::BinaryInputArchive& archive);
+    static HierarchyAnimationTrack* read_parent(resource_manager::BinaryInputArchive& archive);
 
 private:
-    void check(const TrackPtr& track, const HierarchyAnimationTrack* parent, size_t depth,
-               std::set<const void*>& seen) const;
-    static void own(TrackPtr& slot);
-    void destroy_created();
+    static HierarchyTrackLoad& current(resource_manager::BinaryInputArchive& archive);
+    // The class id, with the class information before the first track; false
+    // for an empty pointer.
+    bool read_class(resource_manager::BinaryInputArchive& archive);
+    void check(const TrackPtr& track, const HierarchyAnimationTrack* parent) const;
 
+    resource_manager::BinaryInputArchive& m_archive;
     std::vector<TrackPtr>& m_roots;
-    std::set<void*> m_created;
-    std::set<void*> m_lent;
+    // Every track read, by object id.
+    std::vector<TrackPtr> m_tracks;
+    int16_t m_class_id = 0;
+    bool m_class_known = false;
+    unsigned int m_version = 0;
     size_t m_depth = 0;
     bool m_finished = false;
     HierarchyTrackLoad* m_outer;

@@ -465,6 +465,41 @@ TEST(Animation, TracksThatAreNotATreeWithItsParentsAreRefused)
     expect_same_animation(loaded, deep);
 }
 
+// The library would look a track pointer's class id up in its own tables
+// (an id of a class read by value there is an empty entry it dereferences);
+// the tracks' reader only holds the ids of one file to each other.
+TEST(Animation, ADamagedClassIdOfATrackPointerNeverReachesTheLibrary)
+{
+    Animation without;
+    without.m_markers.clear();
+    const std::string empty = kq::base_game::testing::binary_file(without);
+    Animation written;
+    written.m_markers.clear();
+    written.m_tracks = {make_track("body", 1.0f)};
+    const std::string file = kq::base_game::testing::binary_file(written);
+    // The count of tracks is where the files first differ; the shared
+    // pointer's class information (a flag and a version) follows its item
+    // version, then the track pointer's class id.
+    const size_t count = size_t(std::mismatch(empty.begin(), empty.end(), file.begin(), file.end()).first - empty.begin());
+    const size_t class_id = count + 8 + 4 + 1 + 4;
+    ASSERT_LT(class_id + 2, file.size());
+    for (const int16_t id : {int16_t(0), int16_t(1), int16_t(3), int16_t(100), int16_t(32767)}) {
+        std::string damaged = file;
+        std::memcpy(&damaged[class_id], &id, sizeof id);
+        Animation loaded;
+        std::istringstream in(damaged, std::ios::binary);
+        loaded.load(in);
+        expect_same_animation(loaded, written);
+    }
+    for (const int16_t id : {int16_t(-2), int16_t(-32768)}) {
+        std::string damaged = file;
+        std::memcpy(&damaged[class_id], &id, sizeof id);
+        Animation loaded;
+        std::istringstream in(damaged, std::ios::binary);
+        EXPECT_THROW(loaded.load(in), boost::archive::archive_exception) << id;
+    }
+}
+
 // A file cut anywhere fails to read; the tracks already read are freed.
 TEST(Animation, EveryCutOfAFileIsRefused)
 {
