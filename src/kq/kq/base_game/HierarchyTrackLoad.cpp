@@ -115,9 +115,14 @@ HierarchyTrackLoad::TrackPtr HierarchyTrackLoad::read_track(resource_manager::Bi
     if (!load.read_class(archive)) {
         return nullptr;
     }
-    // The tree holds every track once, so each is a new object: an earlier id
-    // would share a track or close a cycle through an ancestor.
-    if (read_raw<uint32_t>(archive) != load.m_tracks.size() || load.m_depth >= max_depth) {
+    // Objects of other classes may take ids before the first track; from it
+    // on, the tree holds every track once, so each is a new object: an
+    // earlier id would share a track or close a cycle through an ancestor.
+    const uint32_t id = read_raw<uint32_t>(archive);
+    if (load.m_tracks.empty()) {
+        load.m_first_id = id;
+    }
+    if (id - load.m_first_id != load.m_tracks.size() || id < load.m_first_id || load.m_depth >= max_depth) {
         refuse();
     }
     auto track = std::make_shared<HierarchyAnimationTrack>();
@@ -136,10 +141,10 @@ HierarchyAnimationTrack* HierarchyTrackLoad::read_parent(resource_manager::Binar
     }
     // A parent is read before its children, so it is never a new object.
     const uint32_t id = read_raw<uint32_t>(archive);
-    if (id >= load.m_tracks.size()) {
+    if (id < load.m_first_id || id - load.m_first_id >= load.m_tracks.size()) {
         refuse();
     }
-    return load.m_tracks[id].get();
+    return load.m_tracks[id - load.m_first_id].get();
 }
 
 } // namespace kq::base_game

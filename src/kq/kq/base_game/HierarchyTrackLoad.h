@@ -55,8 +55,9 @@ private:
 
     resource_manager::BinaryInputArchive& m_archive;
     std::vector<TrackPtr>& m_roots;
-    // Every track read, by object id.
+    // Every track read, by object id from the first track's.
     std::vector<TrackPtr> m_tracks;
+    uint32_t m_first_id = 0;
     int16_t m_class_id = 0;
     bool m_class_known = false;
     unsigned int m_version = 0;
