@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -67,7 +66,7 @@ void exercise_loader(const std::string& input, bool exact)
     loader.rewind();
     const std::vector<uint8_t> second = read_some(loader, static_cast<uint32_t>(std::min<size_t>(first.size(), 65536)));
     if (exact && (first.size() != limit || second.size() != std::min<size_t>(first.size(), 65536) ||
-                  std::memcmp(first.data(), second.data(), second.size()) != 0)) {
+                  !std::equal(second.begin(), second.end(), first.begin()))) {
         std::abort();
     }
     loader.close();

@@ -503,8 +503,10 @@ private:
         m_screen.load_state(m_state);
         handlers = kept;
         for (const auto& [name, handler] : kept) {
+            // A structured binding cannot be captured in C++17 under clang.
+            const std::string& group_name = name;
             const bool held = std::any_of(m_screen.m_layer_groups.begin(), m_screen.m_layer_groups.end(),
-                                          [&](const auto& group) { return group.m_name == name; });
+                                          [&](const auto& group) { return group.m_name == group_name; });
             if (handler && !held && called->count(name) == 0) {
                 handler(1);
             }

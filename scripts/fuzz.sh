@@ -10,4 +10,6 @@ if [ ! -f build-fuzz/build.ninja ]; then
 fi
 cmake --build build-fuzz --target "fuzz_$target"
 mkdir -p "build-fuzz/corpus/$target"
-exec ./build-fuzz/bin/"fuzz_$target" -max_total_time="$seconds" -timeout=10 "build-fuzz/corpus/$target"
+# New inputs go to the build's corpus; the seeds kept in fuzz/corpus are only read.
+exec ./build-fuzz/bin/"fuzz_$target" -max_total_time="$seconds" -timeout=10 "build-fuzz/corpus/$target" \
+  "fuzz/corpus/$target"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -100,7 +101,13 @@ private:
     void load(Archive& archive, const unsigned int /*version*/)
     {
         archive >> boost::serialization::make_nvp("Base", boost::serialization::base_object<BaseResource>(*this));
-        system_tools::load_collection(archive, "m_tracks", m_tracks);
+        if constexpr (std::is_same_v<Archive, resource_manager::BinaryInputArchive>) {
+            HierarchyTrackLoad tracks(archive, m_tracks);
+            system_tools::load_collection(archive, "m_tracks", m_tracks);
+            tracks.finish();
+        } else {
+            system_tools::load_collection(archive, "m_tracks", m_tracks);
+        }
         system_tools::load_collection(archive, "m_markers", m_markers);
         system_tools::load_collection(archive, "m_delays", m_delays);
         archive >> boost::serialization::make_nvp("m_delay_factor", m_delay_factor);

@@ -3,16 +3,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/nvp.hpp>
+#include <boost/serialization/serialization.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/utility.hpp>
 
+#include "kq/base_game/HierarchyTrackLoad.h"
 #include "kq/image/Color4.h"
 #include "kq/mathematics/Dimensions2.h"
 #include "kq/mathematics/DiscreteInterpolator.h"
@@ -21,6 +24,10 @@
 #include "kq/mathematics/Matrix4x4.h"
 #include "kq/mathematics/Vector2.h"
 #include "kq/system_tools/ArchiveCollection.h"
+
+namespace kq::resource_manager {
+class BinaryInputArchive;
+}
 
 namespace kq::user_interface {
 class BaseControl;
@@ -131,7 +138,11 @@ private:
     {
         // Children grow as they are read, never to the stored count.
         system_tools::load_collection(archive, "m_tracks", m_tracks);
-        archive >> boost::serialization::make_nvp("m_parent", m_parent);
+        if constexpr (std::is_same_v<Archive, resource_manager::BinaryInputArchive>) {
+            m_parent = HierarchyTrackLoad::read_parent(archive);
+        } else {
+            archive >> boost::serialization::make_nvp("m_parent", m_parent);
+        }
         archive >> boost::serialization::make_nvp("m_name", m_name);
         archive >> boost::serialization::make_nvp("m_transformation", m_transformation);
         archive >> boost::serialization::make_nvp("m_diffuse_color", m_diffuse_color);
@@ -145,6 +156,21 @@ private:
 
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
+
+// Files (the binary form) read their tracks through the animation's
+// HierarchyTrackLoad instead of the library's pointer loading; this is an
+// exact match for the version argument, so it is chosen over the library's
+// template, which the other forms still use.
+template <class Archive>
+void load(Archive& archive, std::shared_ptr<HierarchyAnimationTrack>& track,
+          const boost::serialization::version_type version)
+{
+    if constexpr (std::is_same_v<Archive, resource_manager::BinaryInputArchive>) {
+        track = HierarchyTrackLoad::read_track(archive);
+    } else {
+        boost::serialization::load(archive, track, static_cast<unsigned int>(version));
+    }
+}
 
 } // namespace kq::base_game
 

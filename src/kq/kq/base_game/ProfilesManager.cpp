@@ -314,7 +314,11 @@ void ProfilesManager::load(std::istream& stream)
         }
         std::istringstream parsed(text);
         read.set_id(id());
-        resource_manager::read_this<boost::archive::xml_iarchive>(read, parsed);
+        // The tags are padded, so the end-tag check is safe here.
+        resource_manager::ResourceInputArchiveWrapper<boost::archive::xml_iarchive> archive(
+            parsed, read.id().device_index(), true);
+        archive >> boost::serialization::make_nvp("_this", read);
+        archive.finish();
         read.check_limits();
     } catch (const std::exception&) {
         m_unreadable = true;

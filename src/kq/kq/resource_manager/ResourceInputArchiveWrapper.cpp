@@ -8,11 +8,15 @@ namespace kq::resource_manager {
 
 // The library checks the XML closing tag in the archive's destructor, where a
 // failure would end the process; with no_header we read the header here and
-// check the end in finish().
+// check the end in finish(). Without the end-tag check values are still read
+// by position, and a damaged structure still fails to parse.
 template <>
 ResourceInputArchiveWrapper<boost::archive::xml_iarchive>::ResourceInputArchiveWrapper(std::istream& stream,
-                                                                                       uint8_t device_index)
-    : boost::archive::xml_iarchive(stream, boost::archive::no_header), m_device_index(device_index)
+                                                                                       uint8_t device_index,
+                                                                                       bool check_end_tags)
+    : boost::archive::xml_iarchive(stream, boost::archive::no_header
+                                               | (check_end_tags ? 0u : unsigned(boost::archive::no_xml_tag_checking)))
+    , m_device_index(device_index)
 {
     this->init();
 }
@@ -27,7 +31,8 @@ void ResourceInputArchiveWrapper<boost::archive::xml_iarchive>::finish()
 
 template <>
 ResourceInputArchiveWrapper<BinaryInputArchive>::ResourceInputArchiveWrapper(std::istream& stream,
-                                                                              uint8_t device_index)
+                                                                              uint8_t device_index,
+                                                                              bool /*check_end_tags*/)
     : BinaryInputArchive(stream), m_device_index(device_index)
 {
 }

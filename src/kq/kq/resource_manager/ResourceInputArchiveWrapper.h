@@ -14,11 +14,14 @@ namespace kq::resource_manager {
 // The archive header is read and checked on construction; `finish` checks
 // what follows the last value. A damaged end of an XML file therefore raises
 // the archive exception there instead of inside a destructor.
+// The library's XML end-tag check reads the expected name at the index of
+// the tag's length, past a short name's end; it is off unless asked for by a
+// reader whose expected names all lie in padded buffers.
 template <class Archive>
 class ResourceInputArchiveWrapper : public Archive
 {
 public:
-    ResourceInputArchiveWrapper(std::istream& stream, uint8_t device_index);
+    ResourceInputArchiveWrapper(std::istream& stream, uint8_t device_index, bool check_end_tags = false);
 
     uint8_t device_index() const { return m_device_index; }
 
@@ -30,12 +33,14 @@ private:
 
 template <>
 ResourceInputArchiveWrapper<boost::archive::xml_iarchive>::ResourceInputArchiveWrapper(std::istream& stream,
-                                                                                       uint8_t device_index);
+                                                                                       uint8_t device_index,
+                                                                                       bool check_end_tags);
 template <>
 void ResourceInputArchiveWrapper<boost::archive::xml_iarchive>::finish();
 template <>
 ResourceInputArchiveWrapper<BinaryInputArchive>::ResourceInputArchiveWrapper(std::istream& stream,
-                                                                              uint8_t device_index);
+                                                                              uint8_t device_index,
+                                                                              bool check_end_tags);
 template <>
 void ResourceInputArchiveWrapper<BinaryInputArchive>::finish();
 

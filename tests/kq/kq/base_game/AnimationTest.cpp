@@ -19,6 +19,7 @@
 #include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/GameResourceTypes.h"
 #include "kq/base_game/HierarchyAnimationTrack.h"
+#include "kq/base_game/HierarchyTrackLoad.h"
 #include "kq/kq/mathematics/ArchiveRoundTrip.h"
 #include "support/AddressSpaceMargin.h"
 
@@ -390,6 +391,124 @@ TEST(Animation, StoredCountsAreNotTrusted)
                 EXPECT_THROW(c.m_read(damaged.substr(0, cut), false), boost::archive::archive_exception);
             }
         }
+    }
+}
+
+// The tree a writer writes: each track once, its parent pointer naming the
+// track that holds it. Damaged object ids in a file make other shapes; each
+// is refused whole, and (under the sanitizers) nothing of it leaks.
+TEST(Animation, TracksThatAreNotATreeWithItsParentsAreRefused)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(Animation&)> build;
+    } cases[] = {
+        {"a track under two parents",
+         [](Animation& a) {
+             TrackPtr arm = make_track("arm");
+             a.m_tracks[0]->add_child(arm, 0.0f);
+             a.m_tracks[1]->add_child(arm, 0.0f);
+         }},
+        {"a track under itself", [](Animation& a) { a.m_tracks[0]->add_child(a.m_tracks[0], 0.0f); }},
+        {"a parent pointer to a sibling",
+         [](Animation& a) {
+             a.m_tracks[0]->add_child(make_track("arm"), 0.0f);
+             a.m_tracks[0]->add_child(make_track("leg"), 0.0f);
+             a.m_tracks[0]->child(1)->m_parent = a.m_tracks[0]->child(0).get();
+         }},
+        {"a top-level track with a parent", [](Animation& a) { a.m_tracks[1]->m_parent = a.m_tracks[0].get(); }},
+        {"a parent pointer to a track outside the tree",
+         [](Animation& a) {
+             static const TrackPtr outside = make_track("outside");
+             a.m_tracks[0]->add_child(make_track("arm"), 0.0f);
+             a.m_tracks[0]->child(0)->m_parent = outside.get();
+         }},
+        {"tracks nested deeper than the bound",
+         [](Animation& a) {
+             TrackPtr track = a.m_tracks[0];
+             for (size_t depth = 1; depth <= kq::base_game::HierarchyTrackLoad::max_depth; ++depth) {
+                 track->add_child(make_track("deeper"), 0.0f);
+                 track = track->child(0);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Animation written;
+        written.m_tracks = {make_track("body", 1.0f), make_track("shadow", 1.0f)};
+        c.build(written);
+        const std::string file = kq::base_game::testing::binary_file(written);
+        // Break the written cycle, if any, so the test's own tree is freed.
+        for (const TrackPtr& root : written.m_tracks) {
+            root->m_tracks.erase(std::remove_if(root->m_tracks.begin(), root->m_tracks.end(),
+                                                [&](const Track::Child& child) { return child.first == root; }),
+                                 root->m_tracks.end());
+        }
+        Animation loaded;
+        std::istringstream in(file, std::ios::binary);
+        EXPECT_THROW(loaded.load(in), boost::archive::archive_exception);
+        EXPECT_TRUE(loaded.m_tracks.empty());
+    }
+
+    // As deep as the bound still reads.
+    Animation deep;
+    TrackPtr track = make_track("body");
+    deep.m_tracks = {track};
+    for (size_t depth = 2; depth <= kq::base_game::HierarchyTrackLoad::max_depth; ++depth) {
+        track->add_child(make_track("deeper"), 0.0f);
+        track = track->child(0);
+    }
+    Animation loaded;
+    std::istringstream in(kq::base_game::testing::binary_file(deep), std::ios::binary);
+    loaded.load(in);
+    expect_same_animation(loaded, deep);
+}
+
+// The library would look a track pointer's class id up in its own tables
+// (an id of a class read by value there is an empty entry it dereferences);
+// the tracks' reader only holds the ids of one file to each other.
+TEST(Animation, ADamagedClassIdOfATrackPointerNeverReachesTheLibrary)
+{
+    Animation without;
+    without.m_markers.clear();
+    const std::string empty = kq::base_game::testing::binary_file(without);
+    Animation written;
+    written.m_markers.clear();
+    written.m_tracks = {make_track("body", 1.0f)};
+    const std::string file = kq::base_game::testing::binary_file(written);
+    // The count of tracks is where the files first differ; the shared
+    // pointer's class information (a flag and a version) follows its item
+    // version, then the track pointer's class id.
+    const size_t count = size_t(std::mismatch(empty.begin(), empty.end(), file.begin(), file.end()).first - empty.begin());
+    const size_t class_id = count + 8 + 4 + 1 + 4;
+    ASSERT_LT(class_id + 2, file.size());
+    for (const int16_t id : {int16_t(0), int16_t(1), int16_t(3), int16_t(100), int16_t(32767)}) {
+        std::string damaged = file;
+        std::memcpy(&damaged[class_id], &id, sizeof id);
+        Animation loaded;
+        std::istringstream in(damaged, std::ios::binary);
+        loaded.load(in);
+        expect_same_animation(loaded, written);
+    }
+    for (const int16_t id : {int16_t(-2), int16_t(-32768)}) {
+        std::string damaged = file;
+        std::memcpy(&damaged[class_id], &id, sizeof id);
+        Animation loaded;
+        std::istringstream in(damaged, std::ios::binary);
+        EXPECT_THROW(loaded.load(in), boost::archive::archive_exception) << id;
+    }
+}
+
+// A file cut anywhere fails to read; the tracks already read are freed.
+TEST(Animation, EveryCutOfAFileIsRefused)
+{
+    Animation written = full_animation();
+    const std::string file = kq::base_game::testing::binary_file(written);
+    for (size_t length = 0; length < file.size(); ++length) {
+        Animation loaded;
+        std::istringstream in(file.substr(0, length), std::ios::binary);
+        EXPECT_THROW(loaded.load(in), std::exception) << length;
     }
 }
 

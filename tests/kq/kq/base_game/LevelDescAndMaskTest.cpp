@@ -253,6 +253,23 @@ TEST(LevelDesc, AHugeItemCountFailsWhenTheItemsRunOut)
     EXPECT_ANY_THROW(read.load(in));
 }
 
+// The archive library would check an end tag longer than the name it expects
+// by reading past that name; values are read by position instead.
+TEST(LevelDesc, EndTagsOtherThanTheNamesReadByPosition)
+{
+    LevelDesc desc = sample_level_desc();
+    std::ostringstream out;
+    desc.save(out);
+    std::string text = out.str();
+    const std::string end = "</m_original_width>";
+    text.replace(text.find(end), end.size(), "</m_original_width_and_then_a_good_deal_more>");
+    LevelDesc read;
+    std::istringstream in(text);
+    read.load(in);
+    EXPECT_EQ(read.m_original_width, 1024);
+    EXPECT_EQ(read.m_items.size(), 2u);
+}
+
 TEST_F(GameResources, GettersCacheAndAMissingFileGivesNothing)
 {
     LevelDesc desc = sample_level_desc();

@@ -138,6 +138,23 @@ TEST(TrueTypeFont, DescriptionFileRoundTrip)
     EXPECT_THROW(damaged.load(broken), boost::archive::archive_exception);
 }
 
+// Descriptions are also read from the per-user fonts folder: an end tag
+// longer than the name expected there reads by position, never past that name.
+TEST(TrueTypeFont, EndTagsOtherThanTheNamesReadByPosition)
+{
+    TrueTypeFont font = sample_font();
+    std::ostringstream out;
+    font.save(out);
+    std::string text = out.str();
+    const std::string end = "</m_ascent>";
+    text.replace(text.find(end), end.size(), "</m_ascent_followed_by_many_more_letters>");
+    TrueTypeFont loaded;
+    std::istringstream in(text);
+    loaded.load(in);
+    EXPECT_EQ(loaded.m_ascent, 17.25f);
+    EXPECT_EQ(loaded.m_glyphs.size(), 4u);
+}
+
 // A missing description is an empty pointer, not an error: the fonts
 // manager renders the font then. Storing writes the file and caches it.
 TEST(TrueTypeFontResourceContext, LoadsStoresAndReportsMissingFonts)

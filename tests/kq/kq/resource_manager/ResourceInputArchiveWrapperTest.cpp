@@ -124,6 +124,19 @@ TEST_F(ResourceArchive, DamagedFilesRaiseTheArchiveException)
     }
 }
 
+// The library's end-tag check would read the expected name past its end for
+// a longer tag; values are read by position, so other end tags are taken.
+TEST_F(ResourceArchive, EndTagsAreNotMatchedAgainstTheExpectedNames)
+{
+    m_files->put("rt_text", "t", "text");
+    const std::string xml = link_xml("a", ResourceID("rt_text", "t", 0));
+    for (const char* tag : {"</m_label_and_a_much_longer_name_than_expected>", "</x>"}) {
+        const auto link = load_link(replace_once(xml, "</m_label>", tag), 0);
+        EXPECT_EQ(link->m_label, "a") << tag;
+        ASSERT_TRUE(link->m_child) << tag;
+    }
+}
+
 TEST(ResourceInputArchiveWrapper, BinaryArchiveCarriesTheDeviceIndex)
 {
     std::ostringstream out;
