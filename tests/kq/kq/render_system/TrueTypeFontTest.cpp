@@ -189,6 +189,11 @@ TEST(TrueTypeFontResourceContext, LoadsStoresAndReportsMissingFonts)
         streams->put("rt_true_type_font", "arial_24_bold.ttfd", file.substr(0, length));
         EXPECT_FALSE(kq::render_system::get_true_type_font_resource("arial_24_bold.ttfd")) << length;
     }
+    // Nor is a file far larger than any description the game writes read whole.
+    std::string oversized = file;
+    oversized.resize(16u * 1024u * 1024u + 1u, ' ');
+    streams->put("rt_true_type_font", "arial_24_bold.ttfd", oversized);
+    EXPECT_FALSE(kq::render_system::get_true_type_font_resource("arial_24_bold.ttfd"));
 
     kq::resource_manager::ResourceContextManager::set_current(nullptr);
 }
