@@ -277,6 +277,13 @@ std::vector<std::pair<std::string, std::string>> GameHarness::user_files() const
     boost::system::error_code error;
     for (const auto& entry : boost::filesystem::directory_iterator(m_user_folder, error)) {
         if (boost::filesystem::is_regular_file(entry.path())) {
+            // A file far larger than any save (a damage a test planted, sparse
+            // past 4 GiB) is named by its size rather than read whole.
+            const boost::uintmax_t size = boost::filesystem::file_size(entry.path(), error);
+            if (!error && size > 64u * 1024u * 1024u) {
+                files.emplace_back(entry.path().filename().string(), "<" + std::to_string(size) + " bytes>");
+                continue;
+            }
             std::ifstream in(entry.path().string(), std::ios::binary);
             files.emplace_back(entry.path().filename().string(),
                                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));

@@ -18,8 +18,10 @@ NoticeDialogScreen::NoticeDialogScreen(user_interface::UserInterfaceContext* con
     if (!area) {
         return;
     }
-    m_message = std::make_shared<user_interface::TrueTypeTextControl>(context, "message text", "book antiqua", 22,
-                                                                      render_system::fs_regular);
+    // A size the data ships rendered: rendering a font now costs seconds, and
+    // on a full disk it could not be stored.
+    m_message = std::make_shared<user_interface::TrueTypeTextControl>(context, "message text", "book antiqua", 20,
+                                                                      render_system::fs_bold);
     m_message->text = Dictionary::instance().lookup(key, 1);
     m_message->set_size(area->m_width, area->m_height);
     m_message->alignment = user_interface::ta_horizontal_centre | user_interface::ta_vertical_centre;
