@@ -26,8 +26,6 @@ ItemsContainer::ItemsContainer(const std::shared_ptr<base_game::LayeredControls>
     m_count_label->set_size(place->m_width, place->m_height);
     place->add_child(m_count_label);
     m_clip_children = true;
-    // The layout holds both captions over one place: one shows before any row is counted.
-    show_count_caption(0);
 }
 
 ItemsContainer::~ItemsContainer() = default;

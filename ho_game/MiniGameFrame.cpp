@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "ho_game/ItemsContainer.h"
 #include "ho_game/SimpleGameLevelScreen.h"
 #include "kq/Exception.h"
 #include "kq/base_game/CallbackAction.h"
@@ -20,8 +19,6 @@ namespace kq::ho_game {
 void MiniGameFrame::set_up(SimpleGameLevelScreen& screen, const std::string& help_layout)
 {
     screen.create_help_panel(help_layout, 0);
-    // A puzzle without rows still shows its count label in one state.
-    screen.m_items_container->update_count_label();
     screen.set_hint_enabled(false);
     screen.set_hint_controls_enabled(false);
 }

@@ -31,8 +31,8 @@ public:
     // The leather background two of the puzzles are built on.
     static constexpr const char* leather_back = "leather_back";
 
-    // The help panel from the layout, taking no rows of the items list; the
-    // count label shown for the rows there are; hints off and their controls hidden.
+    // The help panel from the layout, taking no rows of the items list;
+    // hints off and their controls hidden.
     static void set_up(SimpleGameLevelScreen& screen, const std::string& help_layout);
 
     // The music set and preloaded, then a plane named "background plane"

@@ -116,9 +116,11 @@ void add_level_menu_layout(DataSet& data)
     for (int i = 0; i < 4; ++i) {
         menu.add_text(clock[i], {clock_x[i], 24, 24, 32}, L"", {250, 244, 226, 255});
     }
-    menu.add_text("object_total", {12, 90, 120, 40}, L"Object:", clear_ground);
-    menu.add_text("objects_total", {12, 90, 120, 40}, L"Objects:", clear_ground);
-    menu.add_text("items_count", {136, 90, 72, 40}, L"", {250, 244, 226, 255});
+    // Nothing shows before the level counts its first row: a level that never
+    // lists anything (a puzzle, most mini-games) shows no count at all.
+    menu.add_text("object_total", {12, 90, 120, 40}, L"Object:", clear_ground, 18, true);
+    menu.add_text("objects_total", {12, 90, 120, 40}, L"Objects:", clear_ground, 18, true);
+    menu.add_text("items_count", {136, 90, 72, 40}, L"", clear_ground);
     menu.add_button("map_menu", {12, 540, 96, 40}, L"Map");
     menu.add_button("options", {116, 540, 96, 40}, L"Options");
     menu.add_button("help_button", {12, 588, 96, 40}, L"Help");
@@ -126,7 +128,8 @@ void add_level_menu_layout(DataSet& data)
     menu.add_button("skip_it", skip_button, L"Skip");
     // The screen shows these as the hint and the skip recharge.
     menu.add_text("ready", {12, 700, 96, 24}, L"Ready", clear_ground, 16, true);
-    menu.add_text("infinity", {12, 700, 96, 24}, L"Off", clear_ground, 16, true);
+    // Shown while a given hint waits to be followed: the recharge starts after it.
+    menu.add_text("infinity", {12, 700, 96, 24}, L"In use", clear_ground, 16, true);
     menu.add_text("skip_ready", {116, 700, 96, 24}, L"Ready", clear_ground, 16, true);
     for (int d = 0; d < 10; ++d) {
         const std::string units = std::to_string(d);

@@ -21,6 +21,7 @@
 #include "kq/base_game/MoveControlModifier.h"
 #include "kq/sound_system/BaseSound2D.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
+#include "support/Picture.h"
 
 using kq::test_support::HOLevelGame;
 using kq::test_support::number_on;
@@ -65,6 +66,33 @@ std::vector<std::string> error_tones(HOLevelGame& game)
         }
     }
     return tones;
+}
+
+// The level menu's hint status layers that show under the button.
+Names hint_status(const ProbeHOLevel& level)
+{
+    Names shown;
+    for (const auto& layer : level.m_level_menu->items()) {
+        const std::string& name = layer->m_name;
+        const bool digit = name.size() <= 2 && name.find_first_not_of("0123456789") == std::string::npos;
+        if (layer->m_visible && (digit || name == "ready" || name == "infinity")) {
+            shown.push_back(name);
+        }
+    }
+    return shown;
+}
+
+// Dark pixels of the frame's status line under the hint button.
+int hint_status_ink(const kq::test_support::Picture& frame)
+{
+    int ink = 0;
+    for (uint32_t y = 700; y < 724; ++y) {
+        for (uint32_t x = 12; x < 108; ++x) {
+            const uint32_t pixel = frame.at(x, y);
+            ink += ((pixel >> 16) & 0xFFu) + ((pixel >> 8) & 0xFFu) + (pixel & 0xFFu) < 300u ? 1 : 0;
+        }
+    }
+    return ink;
 }
 
 } // namespace
@@ -263,6 +291,51 @@ TEST(HOLevelHint, ThePictureLiesTurnedAroundTheLayerLoopsAndGoesWithTheFind)
     game.m_game.run_for(1.5);
     EXPECT_FALSE(back->m_visible);
     EXPECT_FALSE(hinted->m_visible);
+}
+
+// The status line under the hint button names one state at a time: the
+// countdown, ready, then in use while the picture waits (no stale digits), and
+// the countdown again from the full time once the item is found.
+TEST(HOLevelHint, TheStatusLineUnderTheButtonShowsOneStateAtATime)
+{
+    HOLevelGame game;
+    ASSERT_TRUE(game.start());
+    auto level = game.make_level();
+    level->build({{"cup", 300, 200, 60, 60}, {"lamp", 500, 200, 60, 60}}, 1600, 600);
+    level->pick_items(-1);
+    game.push(level);
+    std::vector<kq::test_support::Picture> frames;
+    const auto expect_status = [&](const Names& expected) {
+        EXPECT_EQ(hint_status(*level), expected);
+        frames.push_back(game.m_game.capture_frame());
+        EXPECT_GT(hint_status_ink(frames.back()), 20);
+    };
+
+    game.m_game.run_for(0.5);
+    {
+        SCOPED_TRACE("recharging");
+        expect_status({"00", "9"});
+    }
+    game.m_game.run_for(9.6);
+    {
+        SCOPED_TRACE("ready");
+        expect_status({"ready"});
+    }
+    ASSERT_TRUE(game.m_game.click("probe/get_hint -n"));
+    game.m_game.run_for(3.0);
+    {
+        SCOPED_TRACE("in use");
+        expect_status({"infinity"});
+        using kq::test_support::crop;
+        EXPECT_NE(kq::test_support::first_difference(crop(frames[1], 12, 700, 96, 24), crop(frames[2], 12, 700, 96, 24)),
+                  "");
+    }
+    game.click_layer(*level, level->m_hinted_item);
+    game.m_game.run_for(0.5);
+    {
+        SCOPED_TRACE("recharging again");
+        expect_status({"00", "9"});
+    }
 }
 
 TEST(HOLevelHint, WrongClicksClimbThroughSixTonesWhenQuickAndFallBackAfterAPause)

@@ -224,6 +224,9 @@ TEST(LevelItems, TheListShowsItsFirstRowsBelowTheHelpAndCountsEveryRow)
     auto* context = game.m_screen->context();
     const auto& menu = *level->m_level_menu;
     auto captions = [&] { return LevelGame::visible(*level, {"object_total", "objects_total"}); };
+    // Before the level counts anything the menu shows no count: no caption, no number.
+    EXPECT_EQ(captions(), std::vector<std::string>{});
+    EXPECT_EQ(level->m_items_container->m_count_label->text, L"");
 
     const struct {
         int32_t top_rows;
@@ -249,19 +252,11 @@ TEST(LevelItems, TheListShowsItsFirstRowsBelowTheHelpAndCountsEveryRow)
         EXPECT_EQ(list.find_visible_item("row7"), nullptr);
     }
 
-    // Both captions lie over one place: a new list shows one before it counts anything.
-    for (const char* caption : {"object_total", "objects_total"}) {
-        menu.find(caption)->m_visible = true;
-    }
-    {
-        const ItemsContainer fresh(level->m_level_menu, context);
-        EXPECT_EQ(captions(), std::vector<std::string>{"object_total"});
-    }
-
-    // The level's own list: the caption follows the total.
     ItemsContainer& list = *level->m_items_container;
+    // The caption follows the total once counted, a total of 0 included.
     EXPECT_EQ(list.m_count_label->parent(), menu.find("items_count").get());
     list.update_count_label();
+    EXPECT_EQ(list.m_count_label->text, L"0");
     EXPECT_EQ(captions(), std::vector<std::string>{"object_total"});
     auto first = simple_item(game, "demo_lamp", 1);
     list.add_item(first);
@@ -289,4 +284,49 @@ TEST(LevelItems, TheListShowsItsFirstRowsBelowTheHelpAndCountsEveryRow)
     list.clear();
     EXPECT_TRUE(list.m_items.empty());
     EXPECT_TRUE(list.all_found());
+}
+
+// A tool row's gears stand clear of its text, drawn: every gears pixel lies
+// left of the row's first inked column, with a gap, whatever the text's length.
+TEST(LevelItems, AToolsGearsStandClearOfItsRowsFirstLetter)
+{
+    LevelGame game;
+    ASSERT_TRUE(game.start());
+    const auto level = game.push_level(0);
+    ItemsContainer& list = *level->m_items_container;
+    const std::vector<std::string> names = {"switcher", "weight", "w", "pressure gauge"};
+    for (const std::string& name : names) {
+        auto row = std::make_shared<HOItem>(game.m_screen->context(), 400, 300, name, "tool", 0, 0);
+        ASSERT_NE(row->m_tool, nullptr);
+        // As the scenes list a row: added first, then counted and its text refreshed.
+        list.add_item(row);
+        row->m_remaining_count = 1;
+        row->update_text();
+    }
+    game.m_game.run_for(1.0);
+    const kq::test_support::Picture frame = game.m_game.capture_frame();
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        // The list stands at (5, 150); rows are 48 high, clipped at 200 wide. The
+        // gears are a bluish grey; the panel and every text shade lean warm or grey.
+        const uint32_t top = 150 + 48 * uint32_t(i);
+        int32_t gears_right = -1;
+        int32_t text_left = 1024;
+        for (uint32_t y = top + 8; y < top + 40; ++y) {
+            for (uint32_t x = 5; x < 205; ++x) {
+                const uint32_t pixel = frame.at(x, y);
+                const uint32_t r = (pixel >> 16) & 0xFFu;
+                const uint32_t g = (pixel >> 8) & 0xFFu;
+                const uint32_t b = pixel & 0xFFu;
+                if (b >= r + 6 && g + 2 >= r && r + 2 >= g) {
+                    gears_right = std::max(gears_right, int32_t(x));
+                } else if (r + g + b < 300u) {
+                    text_left = std::min(text_left, int32_t(x));
+                }
+            }
+        }
+        ASSERT_GE(gears_right, 0) << "no gears drawn";
+        ASSERT_LT(text_left, 1024) << "no text drawn";
+        EXPECT_GE(text_left - gears_right, 3);
+    }
 }

@@ -9,7 +9,13 @@
 #include "ho_game/FifteensLevelScreen.h"
 #include "ho_game/ItemsContainer.h"
 #include "ho_game/MiniGameFrame.h"
+#include "ho_game/LetterLevelScreen.h"
+#include "ho_game/RoundLevelScreen.h"
 #include "ho_game/StatueLevelScreen.h"
+#include "ho_game/TicketPuzzleLevelScreen.h"
+#include "ho_game/YachtMinigameLevelScreen.h"
+#include "kq/user_interface/TrueTypeTextControl.h"
+#include "support/Picture.h"
 #include "kq/base_game/DraggingControl.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
@@ -35,6 +41,19 @@ Names shown_hint_layers(const SimpleGameLevelScreen& level)
         }
     }
     return shown;
+}
+
+// Dark pixels of the frame where the level menu counts the rows (caption and number).
+int count_box_ink(const kq::test_support::Picture& frame)
+{
+    int ink = 0;
+    for (uint32_t y = 90; y < 130; ++y) {
+        for (uint32_t x = 12; x < 208; ++x) {
+            const uint32_t pixel = frame.at(x, y);
+            ink += ((pixel >> 16) & 0xFFu) + ((pixel >> 8) & 0xFFu) + (pixel & 0xFFu) < 300u ? 1 : 0;
+        }
+    }
+    return ink;
 }
 
 } // namespace
@@ -126,5 +145,50 @@ TEST(MiniGameFrame, AHolderStandsWhereItsLayerStood)
         EXPECT_EQ(holder->m_width, 88.0f);
         EXPECT_EQ(holder->m_height, 66.0f);
         EXPECT_EQ(holder->m_name, "holder");
+    }
+}
+
+// A level that lists nothing to find shows no count, neither "0" nor a caption
+// over an empty box; the statue, which lists its pieces, counts them.
+TEST(MiniGameFrame, OnlyALevelThatListsRowsShowsACount)
+{
+    MiniGameGame game;
+    ASSERT_TRUE(game.start());
+    const struct
+    {
+        const char* name;
+        std::function<std::shared_ptr<SimpleGameLevelScreen>()> push;
+        bool counts;
+    } levels[] = {
+        {"statue", [&] { return game.push<StatueLevelScreen>(); }, true},
+        {"fifteen", [&] { return game.push<FifteensLevelScreen>(); }, false},
+        {"circles", [&] { return game.push<kq::ho_game::RoundLevelScreen>(); }, false},
+        {"map pieces", [&] { return game.push<kq::ho_game::YachtMinigameLevelScreen>(); }, false},
+        {"letter", [&] { return game.push<kq::ho_game::LetterLevelScreen>(); }, false},
+        {"ticket", [&] { return game.push<kq::ho_game::TicketPuzzleLevelScreen>(); }, false},
+    };
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l.name);
+        const std::shared_ptr<SimpleGameLevelScreen> level = l.push();
+        game.m_game.run_for(1.0);
+        const std::wstring& number = level->m_items_container->m_count_label->text;
+        Names captions;
+        for (const char* caption : {"object_total", "objects_total"}) {
+            if (level->m_level_menu->find(caption)->m_visible) {
+                captions.push_back(caption);
+            }
+        }
+        const int ink = count_box_ink(game.m_game.capture_frame());
+        if (l.counts) {
+            EXPECT_EQ(number, std::to_wstring(level->remaining_items_count()));
+            EXPECT_NE(number, L"0");
+            EXPECT_EQ(captions.size(), 1u);
+            EXPECT_GT(ink, 100);
+        } else {
+            EXPECT_EQ(number, L"");
+            EXPECT_EQ(captions, Names{});
+            EXPECT_EQ(ink, 0);
+        }
+        game.pop();
     }
 }
