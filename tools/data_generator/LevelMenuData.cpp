@@ -134,10 +134,11 @@ void add_level_menu_layout(DataSet& data)
     for (int d = 0; d < 10; ++d) {
         const std::string units = std::to_string(d);
         const std::string tens = units + "0";
-        menu.add_text(units, {60, 700, 16, 24}, wide(units), clear_ground, 16, true);
-        menu.add_text(tens, {44, 700, 16, 24}, wide(units), clear_ground, 16, true);
-        menu.add_text("skip_" + units, {164, 700, 16, 24}, wide(units), clear_ground, 16, true);
-        menu.add_text("skip_" + tens, {148, 700, 16, 24}, wide(units), clear_ground, 16, true);
+        // Narrow cells side by side under the button's middle, so two digits read as one number.
+        menu.add_text(units, {60, 700, 12, 24}, wide(units), clear_ground, 16, true);
+        menu.add_text(tens, {48, 700, 12, 24}, wide(units), clear_ground, 16, true);
+        menu.add_text("skip_" + units, {164, 700, 12, 24}, wide(units), clear_ground, 16, true);
+        menu.add_text("skip_" + tens, {152, 700, 12, 24}, wide(units), clear_ground, 16, true);
     }
     menu.save();
 }
