@@ -412,3 +412,20 @@ TEST_F(LoadingJobsTest, LevelAfterLevelKeepsTheSegmentRecordBounded)
     }
     EXPECT_LE(most, ResourceContextManager::spent_segments_kept + 1);
 }
+
+// What the level asks for once it is shown (a sound played, a picture opened)
+// goes with the level's segment and is dropped with it.
+TEST_F(LoadingJobsTest, ResourceLoadedInAShownLevelIsDroppedWithIt)
+{
+    m_game->set_job_runner(std::make_shared<kq::test_support::InlineJobRunner>());
+    m_game->m_is_freeplay_mode = true;
+    const auto manager = ResourceContextManager::current();
+    const ResourceID texture("rt_texture", "sample_pattern.png", 0);
+    m_game->level_job(level("level1", "level1_0"))();
+    ASSERT_TRUE(manager->active_segments().empty());
+    ASSERT_FALSE(manager->context_for(texture)->is_cached(texture));
+    ASSERT_TRUE(kq::graphics::get_texture(texture.m_name, 0));
+    EXPECT_EQ(manager->finished_segments().back().ids.back(), texture);
+    m_game->complete_level_screen("level1", "level1_0");
+    EXPECT_FALSE(manager->context_for(texture)->is_cached(texture));
+}

@@ -111,6 +111,52 @@ TEST_F(Manager, ResourceLoadedBeforeTheSegmentIsNotRecorded)
     EXPECT_EQ(m_manager->finished_segments().back().ids, (std::vector<ResourceID>{ResourceID("rt_text", "one", 0)}));
 }
 
+// Loaded with no segment active (a sound played, a dialog opened between
+// loads): it goes with the newest finished segment not yet unloaded.
+TEST_F(Manager, ResourceLoadedBetweenSegmentsGoesWithTheNewestStillLoaded)
+{
+    int menu_calls = 0;
+    m_manager->begin_segment("menus", [&menu_calls](uint32_t) { ++menu_calls; });
+    get("one");
+    m_manager->end_segment();
+    m_manager->begin_segment("level", nullptr);
+    get("hundred");
+    m_manager->end_segment();
+    m_manager->begin_segment("pause", nullptr);
+    m_manager->end_segment();
+    m_manager->unload_segment("pause");
+
+    const auto ten = get("ten");
+    std::vector<ResourceSegment> finished = m_manager->finished_segments();
+    ASSERT_EQ(finished.size(), 3u);
+    EXPECT_EQ(finished[1].ids,
+              (std::vector<ResourceID>{ResourceID("rt_text", "hundred", 0), ResourceID("rt_text", "ten", 0)}));
+    // Its total and progress belong to the load that ended.
+    EXPECT_EQ(finished[1].total, 100u);
+    EXPECT_EQ(menu_calls, 1);
+    EXPECT_TRUE(finished[2].ids.empty());
+
+    m_manager->unload_segment("level");
+    EXPECT_FALSE(m_text->is_cached(ResourceID("rt_text", "ten", 0)));
+    EXPECT_TRUE(m_text->is_cached(ResourceID("rt_text", "one", 0)));
+    // Loaded again, it now goes with the menus and stays with them.
+    const auto again = get("ten");
+    EXPECT_NE(again, ten);
+    get("ten");
+    finished = m_manager->finished_segments();
+    EXPECT_EQ(finished[0].ids,
+              (std::vector<ResourceID>{ResourceID("rt_text", "one", 0), ResourceID("rt_text", "ten", 0)}));
+    m_manager->unload_segment("menus");
+    EXPECT_FALSE(m_text->is_cached(ResourceID("rt_text", "ten", 0)));
+
+    // With every segment unloaded nothing owns it, and it stays cached.
+    get("ten");
+    EXPECT_TRUE(m_text->is_cached(ResourceID("rt_text", "ten", 0)));
+    for (const ResourceSegment& segment : m_manager->finished_segments()) {
+        EXPECT_TRUE(segment.unloaded);
+    }
+}
+
 TEST_F(Manager, MissingFileIsNotRecorded)
 {
     m_manager->begin_segment("s", [](uint32_t) { ADD_FAILURE() << "no progress for a missing file"; });
