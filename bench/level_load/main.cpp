@@ -41,6 +41,7 @@
 #include "ho_game/play_through/EndToEnd.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationResourceContext.h"
+#include "kq/graphics_soft_pc/PixelMemory.h"
 #include "kq/image/Image.h"
 #include "kq/image/ImageType.h"
 #include "kq/resource_manager/BaseResourceStreamManager.h"
@@ -173,19 +174,20 @@ struct Decoded
 };
 
 // Decoded as the texture context decodes, into a fresh buffer of the same
-// size: the loading job pays the same decoder work and first touches.
+// size taken as the software device takes its texels: the loading job pays
+// the same decoder work and the same first touches.
 void decode_image(kq::resource_manager::BaseResourceStreamManager& streams, const ResourceID& id, Decoded& decoded)
 {
     using kq::image::Image;
-    std::unique_ptr<uint8_t[]> pixels;
+    kq::graphics_soft_pc::PixelBlock pixels;
     kq::image::PixelTarget target;
     uint32_t picture_width = 0;
     uint32_t picture_height = 0;
     const auto target_of = [&](uint32_t width, uint32_t height, uint32_t) {
-        pixels.reset(new uint8_t[size_t(width) * height * 4]);
+        pixels = kq::graphics_soft_pc::make_pixel_block(size_t(width) * height);
         picture_width = width;
         picture_height = height;
-        target = {pixels.get(), size_t(width) * 4};
+        target = {reinterpret_cast<uint8_t*>(pixels.get()), size_t(width) * 4};
         return target;
     };
     if (const auto stream = streams.open_input(id)) {
