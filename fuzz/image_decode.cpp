@@ -1,12 +1,15 @@
 // Feeds arbitrary bytes to the PNG and JPEG decoders, as colour images and as
 // alpha maps. Whatever decodes must have a consistent shape and survive the
-// PNG writer: saving and loading again gives the image upside down.
+// PNG writer: saving and loading again gives the image upside down. Decoded
+// in place, blue first, into a buffer of exactly the size the decoder asks
+// for, they give the same pixels.
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kq/Exception.h"
 #include "kq/image/Image.h"
@@ -14,6 +17,43 @@
 using kq::image::Image;
 
 namespace {
+
+// Decodes into a buffer of the asked size only, so a write past it is caught.
+void check_in_place(const std::string& input, kq::image::ImageType type, const Image* loaded)
+{
+    std::vector<uint8_t> pixels;
+    try {
+        std::istringstream stream(input);
+        Image::decode_bgra(
+            stream, type,
+            [&](uint32_t width, uint32_t height, uint32_t channels) {
+                if (channels != 4 || !Image::fits_decoder_limits(width, height)) {
+                    std::abort();
+                }
+                pixels.assign(size_t(width) * height * 4, 0);
+                return kq::image::PixelTarget{pixels.data(), size_t(width) * 4};
+            },
+            "fuzz");
+    } catch (const kq::Exception&) {
+        if (loaded != nullptr) {
+            std::abort();
+        }
+        return;
+    }
+    if (loaded == nullptr) {
+        return;
+    }
+    if (pixels.size() != loaded->pixels().size()) {
+        std::abort();
+    }
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const uint8_t* red_first = loaded->pixels().data() + i;
+        if (pixels[i] != red_first[2] || pixels[i + 1] != red_first[1] || pixels[i + 2] != red_first[0]
+            || pixels[i + 3] != red_first[3]) {
+            std::abort();
+        }
+    }
+}
 
 void check_round_trip(const Image& image)
 {
@@ -45,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::istringstream stream(input);
             Image::load(stream, type, image, "fuzz");
         } catch (const kq::Exception&) {
+            check_in_place(input, type, nullptr);
             continue;
         }
+        check_in_place(input, type, &image);
         if (image.width() <= 0 || image.height() <= 0
             || !Image::fits_decoder_limits(uint64_t(image.width()), uint64_t(image.height()))
             || image.bytes_per_pixel() != 4

@@ -41,6 +41,7 @@
 #include "ho_game/play_through/EndToEnd.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationResourceContext.h"
+#include "kq/graphics_soft_pc/PixelMemory.h"
 #include "kq/image/Image.h"
 #include "kq/image/ImageType.h"
 #include "kq/resource_manager/BaseResourceStreamManager.h"
@@ -172,11 +173,25 @@ struct Decoded
     uint64_t bytes = 0;
 };
 
+// Decoded as the texture context decodes, into a fresh buffer of the same
+// size taken as the software device takes its texels: the loading job pays
+// the same decoder work and the same first touches.
 void decode_image(kq::resource_manager::BaseResourceStreamManager& streams, const ResourceID& id, Decoded& decoded)
 {
-    kq::image::Image picture;
+    using kq::image::Image;
+    kq::graphics_soft_pc::PixelBlock pixels;
+    kq::image::PixelTarget target;
+    uint32_t picture_width = 0;
+    uint32_t picture_height = 0;
+    const auto target_of = [&](uint32_t width, uint32_t height, uint32_t) {
+        pixels = kq::graphics_soft_pc::make_pixel_block(size_t(width) * height);
+        picture_width = width;
+        picture_height = height;
+        target = {reinterpret_cast<uint8_t*>(pixels.get()), size_t(width) * 4};
+        return target;
+    };
     if (const auto stream = streams.open_input(id)) {
-        kq::image::Image::load(*stream, kq::image::image_type(id.m_name), picture, id.m_name);
+        Image::decode_bgra(*stream, kq::image::image_type(id.m_name), target_of, id.m_name);
     } else {
         // A picture in two files: colour and alpha, as the texture context reads them.
         const std::string base = id.m_name.substr(0, id.m_name.find_last_of('.'));
@@ -186,18 +201,19 @@ void decode_image(kq::resource_manager::BaseResourceStreamManager& streams, cons
         if (!colour) {
             return;
         }
-        kq::image::Image::load(*colour, kq::image::image_type(diffuse.m_name), picture, diffuse.m_name);
+        Image::decode_bgra(*colour, kq::image::image_type(diffuse.m_name), target_of, diffuse.m_name);
         for (const char* extension : {".jpg", ".png"}) {
             ResourceID alpha = id;
             alpha.m_name = base + "_alpha" + extension;
             if (const auto stream = streams.open_input(alpha)) {
-                kq::image::Image::load(*stream, picture, kq::image::image_type(alpha.m_name), alpha.m_name);
+                Image::decode_alpha(*stream, kq::image::image_type(alpha.m_name), target, picture_width,
+                                    picture_height, alpha.m_name);
                 break;
             }
         }
     }
     ++decoded.images;
-    decoded.bytes += uint64_t(picture.width()) * uint64_t(picture.height()) * 4;
+    decoded.bytes += uint64_t(picture_width) * uint64_t(picture_height) * 4;
 }
 
 void decode_sound(kq::resource_manager::BaseResourceStreamManager& streams, const ResourceID& id, Decoded& decoded)

@@ -143,3 +143,47 @@ TEST(SoftTextureTest, AWholeLockZeroesWhatItsWritesLeaveAndCanBeTakenAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SoftTextureTest, AWholeLockIsWrittenInPlaceBlueFirst)
+{
+    SoftDeviceFixture f;
+    auto texture = f.device().create_texture();
+    // Large enough for the huge-page path as well as the heap.
+    for (const uint32_t width : {3u, 1024u}) {
+        SCOPED_TRACE(width);
+        texture->allocate(width, 600, tf_rgba8);
+        uint32_t pitch = 1;
+        EXPECT_EQ(texture->texels_in_place(pitch), nullptr) << "not locked";
+        EXPECT_EQ(pitch, 0u);
+        texture->lock(0, 0, width, 599, lm_write);
+        EXPECT_EQ(texture->texels_in_place(pitch), nullptr) << "a partial lock keeps the old texels";
+        texture->unlock();
+
+        texture->lock(0, 0, width, 600, lm_write);
+        uint8_t* bytes = texture->texels_in_place(pitch);
+        ASSERT_NE(bytes, nullptr);
+        ASSERT_EQ(pitch, width * 4);
+        for (uint32_t y = 0; y < 600; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                uint8_t* texel = bytes + size_t(y) * pitch + size_t(x) * 4;
+                // Blue, green, red, alpha; the last column half transparent.
+                texel[0] = 50;
+                texel[1] = uint8_t(y);
+                texel[2] = 200;
+                texel[3] = x + 1 == width ? 128 : 255;
+            }
+        }
+        texture->unlock();
+        const auto texels = dynamic_cast<SoftTexture&>(*texture).texels();
+        EXPECT_FALSE(texels->opaque());
+        EXPECT_EQ(texels->row(7)[0], 0xFFC80732u);
+        EXPECT_EQ(texels->row(7)[width - 1], 0x80C80732u);
+        EXPECT_EQ(texels->premultiplied_row(7)[0], 0xFFC80732u);
+        // 200 x 128 / 255 = 100.4, 7 -> 3.5, 50 -> 25.1.
+        EXPECT_EQ(texels->premultiplied_row(7)[width - 1], 0x80640419u);
+    }
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kq/graphics_soft_pc/PixelMemory.h"
+
 namespace kq::graphics_soft_pc {
 
 // A picture in memory, packed 0xAARRGGBB, rows one after the other.
@@ -21,12 +23,13 @@ public:
     uint32_t* row(uint32_t y) { return m_pixels.data() + size_t(y) * m_width; }
     const uint32_t* row(uint32_t y) const { return m_pixels.data() + size_t(y) * m_width; }
     uint32_t pixel(uint32_t x, uint32_t y) const { return m_pixels[size_t(y) * m_width + x]; }
-    const std::vector<uint32_t>& pixels() const { return m_pixels; }
+    // A copy, for tests and tools.
+    std::vector<uint32_t> pixels() const { return {m_pixels.begin(), m_pixels.end()}; }
 
 private:
     uint32_t m_width = 0;
     uint32_t m_height = 0;
-    std::vector<uint32_t> m_pixels;
+    std::vector<uint32_t, PixelAllocator<uint32_t>> m_pixels;
 };
 
 } // namespace kq::graphics_soft_pc

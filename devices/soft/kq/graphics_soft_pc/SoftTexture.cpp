@@ -97,6 +97,19 @@ void SoftTexture::write_pixels(const void* pixels, uint32_t source_x, uint32_t s
     }
 }
 
+uint8_t* SoftTexture::texels_in_place(uint32_t& pitch)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    pitch = 0;
+    // Only a fresh whole-texture lock: the caller writes every texel.
+    if (!m_locked || !m_pending_unset) {
+        return nullptr;
+    }
+    m_pending_unset = false;
+    pitch = m_width * 4;
+    return reinterpret_cast<uint8_t*>(m_pending->row(0));
+}
+
 void SoftTexture::unlock()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);

@@ -26,6 +26,7 @@ public:
                       uint32_t y, uint32_t width, uint32_t height) override;
     void lock(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t mode) override;
     void unlock() override;
+    uint8_t* texels_in_place(uint32_t& pitch) override;
 
     // The texels as of the last unlock (zeros after allocate; an empty buffer before).
     std::shared_ptr<const TexelBuffer> texels() const;

@@ -12,20 +12,20 @@ TexelBuffer::TexelBuffer(uint32_t width, uint32_t height) : TexelBuffer(width, h
 }
 
 TexelBuffer::TexelBuffer(uint32_t width, uint32_t height, Unset)
-    : m_width(width), m_height(height), m_texels(new uint32_t[size_t(width) * height]),
+    : m_width(width), m_height(height), m_texels(make_pixel_block(size_t(width) * height)),
       m_row_runs(size_t(height) + 1, 0)
 {
 }
 
 TexelBuffer::TexelBuffer(const TexelBuffer& other)
     : m_width(other.m_width), m_height(other.m_height), m_opaque(other.m_opaque),
-      m_texels(new uint32_t[size_t(other.m_width) * other.m_height]), m_row_runs(other.m_row_runs),
+      m_texels(make_pixel_block(size_t(other.m_width) * other.m_height)), m_row_runs(other.m_row_runs),
       m_runs(other.m_runs)
 {
     const size_t count = size_t(m_width) * m_height;
     std::copy_n(other.m_texels.get(), count, m_texels.get());
     if (other.m_premultiplied) {
-        m_premultiplied.reset(new uint32_t[count]);
+        m_premultiplied = make_pixel_block(count);
         std::copy_n(other.m_premultiplied.get(), count, m_premultiplied.get());
     }
 }
@@ -48,7 +48,7 @@ void TexelBuffer::prepare(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
     }
     if (!m_premultiplied) {
         // The texels outside the rectangle stood for their own premultiplied copy until now.
-        m_premultiplied.reset(new uint32_t[size_t(m_width) * m_height]);
+        m_premultiplied = make_pixel_block(size_t(m_width) * m_height);
         x = 0;
         y = 0;
         width = m_width;
@@ -57,18 +57,12 @@ void TexelBuffer::prepare(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
     for (uint32_t row_index = y; row_index < y + height; ++row_index) {
         const uint32_t* source = row(row_index);
         uint32_t* target = m_premultiplied.get() + size_t(row_index) * m_width;
+        // Branch-free, so the compiler vectorises it; alpha 255 and 0 come out exact.
         for (uint32_t column = x; column < x + width; ++column) {
             const uint32_t texel = source[column];
             const uint32_t alpha = alpha_of(texel);
-            // Most texels are opaque or transparent, in long stretches.
-            if (alpha == 255) {
-                target[column] = texel;
-            } else if (alpha == 0) {
-                target[column] = 0;
-            } else {
-                target[column] = pack(mul255(channel(texel, 16), alpha), mul255(channel(texel, 8), alpha),
-                                      mul255(channel(texel, 0), alpha), alpha);
-            }
+            target[column] = pack(mul255(channel(texel, 16), alpha), mul255(channel(texel, 8), alpha),
+                                  mul255(channel(texel, 0), alpha), alpha);
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "kq/graphics_soft_pc/PixelMemory.h"
+
 namespace kq::graphics_soft_pc {
 
 // Columns [m_begin, m_end) of a texture row.
@@ -69,9 +71,9 @@ private:
     uint32_t m_width;
     uint32_t m_height;
     bool m_opaque = false;
-    std::unique_ptr<uint32_t[]> m_texels;
+    PixelBlock m_texels;
     // Null while premultiplying changes nothing: every texel opaque, or every one zero.
-    std::unique_ptr<uint32_t[]> m_premultiplied;
+    PixelBlock m_premultiplied;
     // Row y's runs are m_runs[m_row_runs[y]] up to m_runs[m_row_runs[y + 1]].
     std::vector<uint32_t> m_row_runs;
     std::vector<TexelRun> m_runs;

@@ -26,6 +26,14 @@ public:
     // Opens an area for writing (a LockMode, lm_write); one lock at a time.
     virtual void lock(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t mode) = 0;
     virtual void unlock() = 0;
+    // While the whole texture is locked, its texels to be written in place
+    // (blue, green, red, alpha bytes, rows `pitch` bytes apart), every one of
+    // them before the unlock; null where the device only takes write_pixels.
+    virtual uint8_t* texels_in_place(uint32_t& pitch)
+    {
+        pitch = 0;
+        return nullptr;
+    }
 
     uint32_t width() const { return m_width; }
     uint32_t height() const { return m_height; }

@@ -11,6 +11,16 @@ namespace kq::image {
 
 namespace {
 
+void decode_to(std::istream& stream, ImageType type, DecodeMode mode, const PixelTargetOf& target_of,
+               const std::string& name)
+{
+    if (type == it_png) {
+        decode_png(stream, mode, target_of, name);
+    } else {
+        decode_jpeg(stream, mode, target_of, name);
+    }
+}
+
 RawPixels decode(std::istream& stream, ImageType type, DecodeMode mode, const std::string& name)
 {
     if (type == it_png) {
@@ -113,6 +123,49 @@ void Image::load(std::istream& stream, Image& image, ImageType type, const std::
     uint8_t* target = image.m_pixels.data() + 3;
     for (size_t i = 0; i < count; ++i, target += 4) {
         *target = source[i];
+    }
+}
+
+void Image::decode_bgra(std::istream& stream, ImageType type, const PixelTargetOf& target_of, const std::string& name)
+{
+    if (!is_decodable(type)) {
+        KQ_THROW_UNREACHABLE("void Image::decode_bgra");
+    }
+    decode_to(stream, type, dm_bgra, target_of, name);
+}
+
+void Image::decode_alpha(std::istream& stream, ImageType type, const PixelTarget& target, uint32_t width,
+                         uint32_t height, const std::string& name)
+{
+    apply_alpha(read_alpha(stream, type, name), target, width, height, name);
+}
+
+RawPixels Image::read_alpha(std::istream& stream, ImageType type, const std::string& name)
+{
+    if (!is_decodable(type)) {
+        KQ_THROW_UNREACHABLE("void Image::read_alpha");
+    }
+    return image::decode(stream, type, dm_grey, name);
+}
+
+void Image::check_alpha(const RawPixels& alpha, uint32_t width, uint32_t height, const std::string& name)
+{
+    if (alpha.m_channels != 1 || alpha.m_width != width || alpha.m_height != height) {
+        KQ_THROW_UNREACHABLE("alpha map " + name + " is " + size_text(alpha.m_width, alpha.m_height)
+                             + ", its image " + size_text(width, height));
+    }
+}
+
+void Image::apply_alpha(const RawPixels& alpha, const PixelTarget& target, uint32_t width, uint32_t height,
+                        const std::string& name)
+{
+    check_alpha(alpha, width, height, name);
+    const uint8_t* source = alpha.m_bytes.data();
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* target_row = target.m_bytes + size_t(y) * target.m_pitch + 3;
+        for (uint32_t x = 0; x < width; ++x, ++source) {
+            target_row[size_t(x) * 4] = *source;
+        }
     }
 }
 

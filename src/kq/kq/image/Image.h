@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kq/image/ImageType.h"
+#include "kq/image/RawPixels.h"
 
 namespace kq::image {
 
@@ -46,6 +47,22 @@ public:
     // Decodes an alpha map (read as grey) into the alpha bytes of a loaded
     // image of the same size; `name` names the map in failures.
     static void load(std::istream& stream, Image& image, ImageType type, const std::string& name);
+
+    // Decodes a PNG or JPEG stream straight into the target it asks for, as
+    // four bytes a pixel: blue, green, red, alpha. No image of its own in between.
+    static void decode_bgra(std::istream& stream, ImageType type, const PixelTargetOf& target_of,
+                            const std::string& name);
+
+    // Decodes an alpha map (read as grey) of width x height into the fourth
+    // byte of each pixel of `target`.
+    static void decode_alpha(std::istream& stream, ImageType type, const PixelTarget& target, uint32_t width,
+                             uint32_t height, const std::string& name);
+    // The same in two steps: the map read as grey, then checked against the
+    // picture's size (throwing, naming it, where it differs) and copied in.
+    static RawPixels read_alpha(std::istream& stream, ImageType type, const std::string& name);
+    static void check_alpha(const RawPixels& alpha, uint32_t width, uint32_t height, const std::string& name);
+    static void apply_alpha(const RawPixels& alpha, const PixelTarget& target, uint32_t width, uint32_t height,
+                            const std::string& name);
 
     // Writes the image as PNG; returns the stream's length afterwards.
     static uint32_t save(std::ostream& stream, const Image& image);

@@ -104,8 +104,12 @@ bool read_jpeg_header(JpegReadState& s, const uint8_t* data, size_t size)
     // the conversions it cannot make, CMYK for example).
     // Colour comes out as the four bytes an image holds (alpha 255): no second,
     // widened copy of the picture.
-    s.m_info.out_color_space =
-        s.m_mode == dm_grey || s.m_info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_RGBA;
+    if (s.m_mode == dm_bgra) {
+        s.m_info.out_color_space = JCS_EXT_BGRA;
+    } else {
+        s.m_info.out_color_space =
+            s.m_mode == dm_grey || s.m_info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_RGBA;
+    }
     jpeg_start_decompress(&s.m_info);
     return true;
 }
@@ -157,7 +161,7 @@ std::vector<uint8_t> read_all(std::istream& stream)
 
 } // namespace
 
-RawPixels read_jpeg(std::istream& stream, DecodeMode mode, const std::string& name)
+void decode_jpeg(std::istream& stream, DecodeMode mode, const PixelTargetOf& target_of, const std::string& name)
 {
     const std::vector<uint8_t> data = read_all(stream);
 
@@ -169,23 +173,31 @@ RawPixels read_jpeg(std::istream& stream, DecodeMode mode, const std::string& na
         jpeg_fail(name, state.m_too_large ? "too large" : state.m_error.m_text);
     }
     const jpeg_decompress_struct& info = state.m_info;
-    const uint32_t expected_channels = mode == dm_grey ? 1 : 0;
+    const uint32_t expected_channels = mode == dm_grey ? 1 : mode == dm_bgra ? 4 : 0;
     if (info.output_width == 0 || info.output_height == 0
         || !Image::fits_decoder_limits(info.output_width, info.output_height)
         || (info.output_components != 1 && info.output_components != 4)
         || (expected_channels != 0 && uint32_t(info.output_components) != expected_channels)) {
         jpeg_fail(name, "unsupported layout");
     }
-
-    RawPixels raw;
-    raw.m_width = info.output_width;
-    raw.m_height = info.output_height;
-    raw.m_channels = uint32_t(info.output_components);
-    const size_t row_bytes = size_t(raw.m_width) * raw.m_channels;
-    raw.m_bytes.resize(row_bytes * raw.m_height);
-    if (!read_jpeg_rows(state, raw.m_bytes.data(), row_bytes)) {
+    const PixelTarget target = target_of(info.output_width, info.output_height, uint32_t(info.output_components));
+    if (!read_jpeg_rows(state, target.m_bytes, target.m_pitch)) {
         jpeg_fail(name, state.m_error.m_text);
     }
+}
+
+RawPixels read_jpeg(std::istream& stream, DecodeMode mode, const std::string& name)
+{
+    RawPixels raw;
+    decode_jpeg(stream, mode,
+                [&raw](uint32_t width, uint32_t height, uint32_t channels) {
+                    raw.m_width = width;
+                    raw.m_height = height;
+                    raw.m_channels = channels;
+                    raw.m_bytes.resize(size_t(width) * height * channels);
+                    return PixelTarget{raw.m_bytes.data(), size_t(width) * channels};
+                },
+                name);
     return raw;
 }
 

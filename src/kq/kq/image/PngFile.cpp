@@ -110,6 +110,9 @@ bool read_header(ReadState& s)
         // blue; alpha 255 where there is none): no second, widened copy.
         png_set_gray_to_rgb(s.m_png);
         png_set_add_alpha(s.m_png, 0xFF, PNG_FILLER_AFTER);
+        if (s.m_mode == dm_bgra) {
+            png_set_bgr(s.m_png);
+        }
     }
     png_set_scale_16(s.m_png);
     png_set_interlace_handling(s.m_png);
@@ -231,7 +234,7 @@ struct WriteGuard
 
 } // namespace
 
-RawPixels read_png(std::istream& stream, DecodeMode mode, const std::string& name)
+void decode_png(std::istream& stream, DecodeMode mode, const PixelTargetOf& target_of, const std::string& name)
 {
     png_byte signature[8];
     if (!read_exactly(stream, signature, sizeof signature) || png_sig_cmp(signature, 0, sizeof signature) != 0) {
@@ -250,27 +253,38 @@ RawPixels read_png(std::istream& stream, DecodeMode mode, const std::string& nam
     if (!Image::fits_decoder_limits(state.m_width, state.m_height)) {
         fail(name, "too large");
     }
-    const uint32_t expected_channels = mode == dm_grey ? 1 : 0;
+    const uint32_t expected_channels = mode == dm_grey ? 1 : mode == dm_bgra ? 4 : 0;
     if (state.m_width == 0 || state.m_height == 0 || state.m_bit_depth != 8 || state.m_channels < 1
         || state.m_channels > 4 || (expected_channels != 0 && uint32_t(state.m_channels) != expected_channels)
         || state.m_row_bytes != size_t(state.m_width) * size_t(state.m_channels)) {
         fail(name, "unsupported layout");
     }
 
-    RawPixels raw;
-    raw.m_width = state.m_width;
-    raw.m_height = state.m_height;
-    raw.m_channels = uint32_t(state.m_channels);
-    raw.m_bytes.resize(state.m_row_bytes * state.m_height);
+    const PixelTarget target = target_of(state.m_width, state.m_height, uint32_t(state.m_channels));
     std::vector<png_bytep> rows(state.m_height);
     for (size_t y = 0; y < rows.size(); ++y) {
-        rows[y] = raw.m_bytes.data() + y * state.m_row_bytes;
+        rows[y] = target.m_bytes + y * target.m_pitch;
     }
     if (!read_rows(state, rows.data())) {
         fail(name, state.m_error);
     }
+}
+
+RawPixels read_png(std::istream& stream, DecodeMode mode, const std::string& name)
+{
+    RawPixels raw;
+    decode_png(stream, mode,
+               [&raw](uint32_t width, uint32_t height, uint32_t channels) {
+                   raw.m_width = width;
+                   raw.m_height = height;
+                   raw.m_channels = channels;
+                   raw.m_bytes.resize(size_t(width) * height * channels);
+                   return PixelTarget{raw.m_bytes.data(), size_t(width) * channels};
+               },
+               name);
     return raw;
 }
+
 
 void write_png(std::ostream& stream, const Image& image)
 {

@@ -29,9 +29,10 @@ std::shared_ptr<resource_manager::BaseResource> TrueTypeFontResourceContext::on_
     }
     const uint32_t size = resource_manager::stream_length(*stream);
     // Reading the text is cheap next to parsing it: it says whether the file is the one parsed before.
-    std::ostringstream read;
-    read << stream->rdbuf();
-    std::string text = read.str();
+    // In one read of the known size: a growing string stream copies it over and over.
+    std::string text(size_t(resource_manager::stream_size(*stream)), '\0');
+    stream->read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(stream->gcount()));
     const auto parsed = m_parsed.find(id);
     if (parsed != m_parsed.end() && parsed->second.m_text == text) {
         auto font = std::make_shared<TrueTypeFont>(*parsed->second.m_font);

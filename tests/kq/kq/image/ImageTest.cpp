@@ -639,3 +639,109 @@ TEST(Image, ByteDepthToPngColorType)
         }
     }
 }
+
+namespace {
+
+// Decodes into rows wider than the picture, the padding marked, as a texture takes them in place.
+struct PaddedTarget
+{
+    static constexpr size_t padding = 12;
+    static constexpr uint8_t mark = 0xA5;
+
+    kq::image::PixelTargetOf target_of()
+    {
+        return [this](uint32_t width, uint32_t height, uint32_t channels) {
+            m_width = width;
+            m_height = height;
+            m_channels = channels;
+            m_bytes.assign((size_t(width) * 4 + padding) * height, mark);
+            return kq::image::PixelTarget{m_bytes.data(), size_t(width) * 4 + padding};
+        };
+    }
+
+    // The picture red first, the padding checked.
+    std::vector<uint8_t> rgba() const
+    {
+        std::vector<uint8_t> pixels;
+        const size_t pitch = size_t(m_width) * 4 + padding;
+        for (uint32_t y = 0; y < m_height; ++y) {
+            const uint8_t* row = m_bytes.data() + y * pitch;
+            for (uint32_t x = 0; x < m_width; ++x) {
+                pixels.insert(pixels.end(), {row[x * 4 + 2], row[x * 4 + 1], row[x * 4], row[x * 4 + 3]});
+            }
+            EXPECT_TRUE(std::all_of(row + size_t(m_width) * 4, row + pitch, [](uint8_t b) { return b == mark; }))
+                << "row " << y;
+        }
+        return pixels;
+    }
+
+    uint32_t m_width = 0;
+    uint32_t m_height = 0;
+    uint32_t m_channels = 0;
+    std::vector<uint8_t> m_bytes;
+};
+
+std::vector<uint8_t> decoded_in_place(const std::string& file, kq::image::ImageType type, PaddedTarget& target)
+{
+    std::istringstream stream(file);
+    Image::decode_bgra(stream, type, target.target_of(), "in_place");
+    EXPECT_EQ(target.m_channels, 4u);
+    return target.rgba();
+}
+
+} // namespace
+
+TEST(Image, DecodesInPlaceBlueFirstAsLoadDecodesRedFirst)
+{
+    for (const PngCase& c : png_cases()) {
+        SCOPED_TRACE(c.m_label);
+        PaddedTarget target;
+        EXPECT_EQ(decoded_in_place(encode_png(c.m_png_layout), kq::image::it_png, target), c.m_expected);
+    }
+    std::vector<uint8_t> grey(24 * 16);
+    std::vector<uint8_t> colour(24 * 16 * 3);
+    for (size_t i = 0; i < grey.size(); ++i) {
+        grey[i] = uint8_t(i * 7);
+        colour[i * 3] = uint8_t(i);
+        colour[i * 3 + 1] = uint8_t(255 - i);
+        colour[i * 3 + 2] = uint8_t(i * 3);
+    }
+    for (const bool progressive : {false, true}) {
+        for (const auto& [channels, samples] : {std::make_pair(1, &grey), std::make_pair(3, &colour)}) {
+            SCOPED_TRACE(std::to_string(channels) + (progressive ? " progressive" : " baseline"));
+            const std::string file = encode_jpeg(24, 16, uint32_t(channels), *samples, 90, progressive);
+            PaddedTarget target;
+            EXPECT_EQ(decoded_in_place(file, kq::image::it_jpeg, target), load(file, kq::image::it_jpeg).pixels());
+        }
+    }
+}
+
+TEST(Image, AlphaMapDecodesInPlaceAsItLoads)
+{
+    const PngCase colour = direct_case("rgb", PNG_COLOR_TYPE_RGB, 8, 13, 5);
+    std::vector<uint8_t> grey(13 * 5);
+    for (size_t i = 0; i < grey.size(); ++i) {
+        grey[i] = uint8_t(i * 4);
+    }
+    const std::pair<std::string, kq::image::ImageType> maps[] = {
+        {encode_png(direct_case("grey 4", PNG_COLOR_TYPE_GRAY, 4, 13, 5).m_png_layout), kq::image::it_png},
+        {encode_jpeg(13, 5, 1, grey, 85), kq::image::it_jpeg},
+    };
+    for (const auto& [map, type] : maps) {
+        PaddedTarget target;
+        std::istringstream stream(encode_png(colour.m_png_layout));
+        Image::decode_bgra(stream, kq::image::it_png, target.target_of(), "colour.png");
+        std::istringstream map_stream(map);
+        Image::decode_alpha(map_stream, type, {target.m_bytes.data(), 13 * 4 + PaddedTarget::padding}, 13, 5,
+                            "map_alpha");
+
+        Image loaded = load(encode_png(colour.m_png_layout), kq::image::it_png);
+        std::istringstream loaded_map(map);
+        Image::load(loaded_map, loaded, type, "map_alpha");
+        EXPECT_EQ(target.rgba(), loaded.pixels());
+
+        std::istringstream wrong_size(map);
+        EXPECT_THROW(Image::decode_alpha(wrong_size, type, {target.m_bytes.data(), 13 * 4}, 12, 5, "map_alpha"),
+                     kq::Exception);
+    }
+}
