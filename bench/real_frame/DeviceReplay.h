@@ -18,6 +18,7 @@ public:
     void frame();
 
     const kq::graphics_soft_pc::SoftGraphicsDevice& device() const { return m_device; }
+    kq::graphics_soft_pc::SoftGraphicsDevice& device() { return m_device; }
     uint64_t frames() const { return m_frames; }
 
 private:

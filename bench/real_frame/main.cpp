@@ -75,7 +75,7 @@ void save(const std::string& folder, const std::string& name, int32_t width, int
     kq::test_support::save_png(picture, folder + "/" + name + ".png");
 }
 
-std::vector<uint32_t> device_pixels(const DeviceReplay& replay)
+std::vector<uint32_t> device_pixels(DeviceReplay& replay)
 {
     return replay.device().presented_frame().pixels();
 }

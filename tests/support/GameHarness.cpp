@@ -246,6 +246,10 @@ bool GameHarness::start(Settings settings)
         shutdown();
         return false;
     }
+    // Few of the frames stepped through are looked at: each is drawn only when captured.
+    if (auto* soft = dynamic_cast<graphics_soft_pc::SoftGraphicsDevice*>(window().graphics_device().get())) {
+        soft->set_draw_on_demand(true);
+    }
     // Before the first frame, where the game starts up.
     edit_resources(settings.resource_edits);
     if (!settings.player.empty()) {
@@ -763,7 +767,7 @@ std::string GameHarness::cursor() const
 
 Picture GameHarness::capture_frame() const
 {
-    const auto* soft = dynamic_cast<const graphics_soft_pc::SoftGraphicsDevice*>(window().graphics_device().get());
+    auto* soft = dynamic_cast<graphics_soft_pc::SoftGraphicsDevice*>(window().graphics_device().get());
     if (soft == nullptr) {
         ADD_FAILURE() << "The window does not draw through the software device.";
         return Picture();

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -224,13 +225,13 @@ TEST_F(ChangedRegionDeviceTest, ChangesFarApartAreDrawnAndShownApart)
     SDL_DestroyWindow(window);
 }
 
-// Frames drawn only where they changed (or not at all) against the same
-// frames drawn whole, on one thread and on three: many sprites over a large
-// target, some rotated, blended or magnified, a few moving at a time, now
-// and then one added or dropped anywhere in the list, a frame that does not
-// clear, or a magnified background under all of them. The window shows what
-// was presented.
-TEST_F(ChangedRegionDeviceTest, FramesDrawnByRectanglesMatchFramesDrawnWhole)
+// Frames drawn only where they changed (or not at all), or only when asked
+// for, against the same frames drawn whole, on one thread and on three:
+// many sprites over a large target, some rotated, blended or magnified, a
+// few moving at a time, now and then one added or dropped anywhere in the
+// list, a frame that does not clear, or a magnified background under all of
+// them. The window shows what was presented.
+TEST_F(ChangedRegionDeviceTest, FramesDrawnByRectanglesOrOnDemandMatchFramesDrawnWhole)
 {
     constexpr int32_t width = 640;
     constexpr int32_t height = 400;
@@ -253,9 +254,18 @@ TEST_F(ChangedRegionDeviceTest, FramesDrawnByRectanglesMatchFramesDrawnWhole)
         changes.use_pixel_projection();
         SoftDeviceFixture whole(width, height);
         whole.device().set_draw_changes_only(false);
-        const auto textures = SoftDeviceFixture::same_textures(changes, whole);
+        SoftDeviceFixture on_demand(width, height);
+        on_demand.device().set_draw_on_demand(true);
+        std::array<std::vector<std::shared_ptr<DeviceTexture>>, 3> textures;
+        for (int kind = 0; kind < 3; ++kind) {
+            const auto texels = SoftDeviceFixture::random_texels(16, 16, kind);
+            textures[0].push_back(changes.texture(16, 16, texels));
+            textures[1].push_back(whole.texture(16, 16, texels));
+            textures[2].push_back(on_demand.texture(16, 16, texels));
+        }
         changes.device().set_threads(threads);
         whole.device().set_threads(threads);
+        on_demand.device().set_threads(threads);
         std::vector<TestSprite> sprites;
         for (int i = 0; i < 16; ++i) {
             sprites.push_back(random_sprite());
@@ -285,7 +295,8 @@ TEST_F(ChangedRegionDeviceTest, FramesDrawnByRectanglesMatchFramesDrawnWhole)
             const bool magnified_background = frame % 50 < 25;
             changes.draw_sprites(textures[0], sprites, cleared, magnified_background);
             whole.draw_sprites(textures[1], sprites, cleared, magnified_background);
-            for (SoftDeviceFixture* f : {&changes, &whole}) {
+            on_demand.draw_sprites(textures[2], sprites, cleared, magnified_background);
+            for (SoftDeviceFixture* f : {&changes, &whole, &on_demand}) {
                 f->device().end_scene();
                 f->device().present();
             }
@@ -294,6 +305,14 @@ TEST_F(ChangedRegionDeviceTest, FramesDrawnByRectanglesMatchFramesDrawnWhole)
             if (drawn.pixels() != expected.pixels()) {
                 FAIL() << first_difference(picture_of(drawn), picture_of(expected)) << ", frame " << frame
                        << ", threads " << threads;
+            }
+            // Asked for now and then, after runs of frames never drawn.
+            if (frame % 4 == 0 || frame % 7 == 0) {
+                const auto& waited = on_demand.device().presented_frame();
+                if (waited.pixels() != expected.pixels()) {
+                    FAIL() << first_difference(picture_of(waited), picture_of(expected)) << ", frame " << frame
+                           << ", threads " << threads << ", drawn on demand";
+                }
             }
             ASSERT_TRUE(window_shows(window, expected)) << "frame " << frame << ", threads " << threads;
         }

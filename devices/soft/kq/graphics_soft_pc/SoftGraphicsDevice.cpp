@@ -85,6 +85,7 @@ SoftGraphicsDevice::~SoftGraphicsDevice() = default;
 
 void SoftGraphicsDevice::set_threads(uint32_t threads)
 {
+    draw_pending();
     flush();
     forget_shown_commands();
     threads = std::max(1u, threads);
@@ -94,6 +95,7 @@ void SoftGraphicsDevice::set_threads(uint32_t threads)
 
 void SoftGraphicsDevice::set_fast_paths(bool fast_paths)
 {
+    draw_pending();
     m_fast_paths = fast_paths;
     // The other path must really draw the next frame.
     forget_shown_commands();
@@ -130,6 +132,7 @@ bool SoftGraphicsDevice::initialize(const graphics::GraphicsDeviceSettings& sett
         }
     }
     m_presenter = std::move(presenter);
+    forget_pending();
     m_width = uint32_t(settings.m_width);
     m_height = uint32_t(settings.m_height);
     m_back = FrameBuffer(m_width, m_height);
@@ -145,6 +148,7 @@ bool SoftGraphicsDevice::initialize(const graphics::GraphicsDeviceSettings& sett
 
 void SoftGraphicsDevice::release()
 {
+    forget_pending();
     forget_commands();
     forget_shown_commands();
     m_frame_split = false;
@@ -218,6 +222,81 @@ void SoftGraphicsDevice::present()
     if (!m_initialized) {
         return;
     }
+    const size_t cover = last_cover();
+    if (m_draw_on_demand && !m_frame_observer && !m_frame_split && cover < m_command_count) {
+        // Drawn over the whole target, the frame owes nothing to the frames
+        // before it: it waits until it is asked for. The one before it is
+        // kept too: a frame that does not draw over the whole target starts
+        // from the one before last.
+        forget_shown_commands();
+        PendingFrame& older = m_pending[0];
+        PendingFrame& newer = m_pending[1];
+        older.forget();
+        std::swap(older.m_commands, newer.m_commands);
+        older.m_count = newer.m_count;
+        std::swap(newer.m_commands, m_commands);
+        newer.m_count = m_command_count;
+        m_command_count = 0;
+        return;
+    }
+    draw_pending();
+    show_recorded();
+}
+
+const FrameBuffer& SoftGraphicsDevice::presented_frame()
+{
+    draw_pending();
+    return m_front;
+}
+
+void SoftGraphicsDevice::set_draw_on_demand(bool on_demand)
+{
+    draw_pending();
+    m_draw_on_demand = on_demand;
+}
+
+void SoftGraphicsDevice::PendingFrame::forget()
+{
+    for (size_t i = 0; i < m_count; ++i) {
+        m_commands[i].m_shading.release_textures();
+    }
+    m_count = 0;
+}
+
+void SoftGraphicsDevice::draw_pending()
+{
+    if (m_pending[0].m_count == 0 && m_pending[1].m_count == 0) {
+        return;
+    }
+    // A frame being recorded waits aside meanwhile.
+    std::vector<FrameCommand> recording = std::move(m_commands);
+    const size_t recording_count = m_command_count;
+    const bool recording_split = m_frame_split;
+    m_frame_split = false;
+    for (PendingFrame& pending : m_pending) {
+        if (pending.m_count == 0) {
+            continue;
+        }
+        m_commands = std::move(pending.m_commands);
+        m_command_count = pending.m_count;
+        pending.m_count = 0;
+        show_recorded();
+        pending.m_commands = std::move(m_commands);
+    }
+    m_commands = std::move(recording);
+    m_command_count = recording_count;
+    m_frame_split = recording_split;
+}
+
+void SoftGraphicsDevice::forget_pending()
+{
+    for (PendingFrame& pending : m_pending) {
+        pending.forget();
+    }
+}
+
+void SoftGraphicsDevice::show_recorded()
+{
     const ChangedRegion whole(ClipRect{0, 0, int32_t(m_width), int32_t(m_height)});
     const size_t cover = last_cover();
     ChangedRegion changed = whole;
@@ -397,6 +476,8 @@ void SoftGraphicsDevice::flush()
     if (m_command_count == 0) {
         return;
     }
+    // What is drawn now lies over the frame before.
+    draw_pending();
     rasterise(last_cover(), ChangedRegion(ClipRect{0, 0, int32_t(m_width), int32_t(m_height)}));
     forget_commands();
     m_frame_split = true;

@@ -76,8 +76,14 @@ public:
     // Makes a loaded shader the program of its stage (SoftShader::activate).
     void activate(std::shared_ptr<SoftShader> shader);
 
-    // The last presented frame (for tests and tools).
-    const FrameBuffer& presented_frame() const { return m_front; }
+    // The last presented frame (for tests and tools); drawn now when it waits to be asked for.
+    const FrameBuffer& presented_frame();
+    // On: a presented frame that draws over the whole target is only kept,
+    // and drawn (and shown) when asked for or before a frame that cannot
+    // wait; one that two such frames follow is never drawn. For tests that
+    // step through many frames and look at few. Off by default, and while a
+    // frame observer is set.
+    void set_draw_on_demand(bool on_demand);
     // Off: every draw takes the general path (the reference of the fast ones)
     // and no command is skipped as hidden.
     void set_fast_paths(bool fast_paths);
@@ -93,7 +99,12 @@ public:
     // Sees each batch of recorded commands just before it is rasterised, on
     // the drawing thread (for tools that capture the game's frames).
     using FrameObserver = std::function<void(const FrameCommand* commands, size_t count)>;
-    void set_frame_observer(FrameObserver observer) { m_frame_observer = std::move(observer); }
+    void set_frame_observer(FrameObserver observer)
+    {
+        // A frame kept for drawing on demand was presented before it.
+        draw_pending();
+        m_frame_observer = std::move(observer);
+    }
     // Off: every frame is drawn whole, even one that repeats the shown one
     // (for benchmarks that time the same frame over and over).
     void set_draw_changes_only(bool changes_only);
@@ -113,6 +124,11 @@ private:
     void rasterise(size_t cover, const ChangedRegion& area);
     void forget_commands();
     void forget_shown_commands();
+    void forget_pending();
+    // Draws and shows the recorded frame, only where it differs from the shown one when it can.
+    void show_recorded();
+    // Draws and shows the frames kept for drawing on demand, in order.
+    void draw_pending();
     // Where the recorded frame may differ from the shown one; false when
     // they cannot be compared.
     bool compare_with_shown(size_t cover, ChangedRegion& changed) const;
@@ -158,6 +174,15 @@ private:
     // The presenter was given the front buffer's frame.
     bool m_presented = false;
     bool m_draw_changes_only = true;
+    bool m_draw_on_demand = false;
+    // Presented frames not drawn yet (on demand), the older first.
+    struct PendingFrame
+    {
+        std::vector<FrameCommand> m_commands;
+        size_t m_count = 0;
+        void forget();
+    };
+    PendingFrame m_pending[2];
     uint64_t m_repeated_frames = 0;
     uint64_t m_partial_frames = 0;
 };
