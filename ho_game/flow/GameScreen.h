@@ -11,6 +11,7 @@
 
 #include "ho_game/flow/ChapterRecord.h"
 #include "ho_game/flow/PlayThroughState.h"
+#include "ho_game/flow/SaveNotices.h"
 #include "ho_game/menus/ScenarioDescription.h"
 #include "kq/base_game/BaseGameScreen.h"
 
@@ -217,8 +218,6 @@ public:
     // Levels whose opening cutscenes wait to be played, in order.
     std::vector<std::string> m_unlock_queue;
     bool m_is_quit_dialog_open = false;
-    // The game ends once the player has read that the last save failed.
-    bool m_quit_after_notice = false;
     // The main window is in the background; levels and maps pause.
     bool m_is_window_inactive = false;
     bool m_is_freeplay_mode = false;
@@ -273,14 +272,14 @@ private:
     // Fades in over the top screen, the queued cutscenes after it.
     void show_cutscene(const ScenarioDescription& description);
     void sync_bonus_button();
-    // A failed save is told once, over a screen at rest that nothing
-    // replaces while the notice is up (any screen when the game is ending).
-    void tell_of_failed_save();
     void quit();
 
     std::shared_ptr<BaseJobRunner> m_job_runner;
     bool m_is_system_quit = false;
     system_tools::BaseClock* m_clock;
+    SaveNotices m_save_notices{*this};
+
+    friend class SaveNotices;
 };
 
 } // namespace kq::ho_game

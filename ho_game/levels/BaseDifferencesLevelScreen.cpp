@@ -8,6 +8,7 @@
 #include "ho_game/levels/DifferencesLevel.h"
 #include "ho_game/levels/ItemName.h"
 #include "ho_game/levels/ItemsContainer.h"
+#include "ho_game/levels/SavedCount.h"
 #include "ho_game/levels/SimpleItem.h"
 #include "kq/CRandom.h"
 #include "kq/Exception.h"
@@ -56,21 +57,6 @@ std::shared_ptr<base_game::AnimationInstance> hint_pulse(const std::shared_ptr<b
     // Colours only: the pulse never moves the layer.
     instance->m_channels = 16;
     return instance;
-}
-
-// How many saved pieces to read: the count written, unless it is no number
-// or does not fit the children there are.
-size_t placed_count(const base_game::Parameter& node)
-{
-    const size_t present = node.m_parameters.size();
-    const char* text = node.m_value.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long n = std::strtoll(text, &end, 10);
-    if (end == text || errno == ERANGE || n < 0 || static_cast<unsigned long long>(n) > present) {
-        return present;
-    }
-    return static_cast<size_t>(n);
 }
 
 } // namespace
@@ -347,7 +333,7 @@ void BaseDifferencesLevelScreen::load_state(const std::shared_ptr<base_game::Par
         return;
     }
     if (const std::shared_ptr<base_game::Parameter> placed = state->find_child(placed_node)) {
-        const size_t n = placed_count(*placed);
+        const size_t n = saved_count(*placed);
         for (size_t i = 0; i < n; ++i) {
             const std::string& name = placed->m_parameters[i]->m_value;
             if (placeable(name)) {

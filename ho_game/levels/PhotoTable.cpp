@@ -9,6 +9,7 @@
 #include "ho_game/levels/PhotoNames.h"
 #include "ho_game/levels/PhotoPiece.h"
 #include "ho_game/levels/PhotoPiecesLayer.h"
+#include "ho_game/levels/SavedCount.h"
 #include "kq/CRandom.h"
 #include "kq/base_game/EffectSounds.h"
 #include "kq/base_game/LayeredControls.h"
@@ -48,19 +49,6 @@ float clamp_to_view(float value, float view, float view_size, float plane_size)
 }
 
 } // namespace
-
-size_t saved_count(const base_game::Parameter& node)
-{
-    const size_t present = node.m_parameters.size();
-    const char* text = node.m_value.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long n = std::strtoll(text, &end, 10);
-    if (end == text || errno == ERANGE || n < 0 || static_cast<unsigned long long>(n) > present) {
-        return present;
-    }
-    return static_cast<size_t>(n);
-}
 
 bool saved_coordinate(const base_game::Parameter* node, float& value)
 {

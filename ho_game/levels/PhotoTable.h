@@ -105,9 +105,6 @@ private:
     void drop_group(Groups& groups, const Group& group);
 };
 
-// How many children of a saved list to read: its count, unless that is no
-// number, negative or more than the children there are.
-size_t saved_count(const base_game::Parameter& node);
 // A saved coordinate; false for no finite number.
 bool saved_coordinate(const base_game::Parameter* node, float& value);
 

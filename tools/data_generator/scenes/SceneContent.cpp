@@ -20,24 +20,14 @@
 #include "kq/render_system/FontStyle.h"
 #include "kq/render_system/TrueTypeFont.h"
 #include "kq/system_tools/Utf8.h"
+#include "scenes/SceneGrid.h"
 #include "scenes/TicketLayerCheck.h"
 
 namespace kq::data_generator {
 
 namespace {
 
-const char* const ticket_fragment = "ticket -";
 const char* const backdrop_name = "backdrop @";
-
-// The grid the pictures stand in, as the Terminal's hall.
-constexpr int32_t cell_width = 152;
-constexpr int32_t cell_height = 64;
-constexpr int32_t grid_left = 40;
-constexpr int32_t grid_top = 30;
-constexpr int32_t item_height = 40;
-constexpr int32_t shadow_offset = 5;
-constexpr int32_t ticket_width = 56;
-constexpr int32_t ticket_height = 22;
 
 enum class Kind
 {
@@ -86,7 +76,7 @@ std::wstring wide(const std::string& text)
 
 int32_t picture_width(const std::wstring& text)
 {
-    return std::min(cell_width - shadow_offset - 1, std::max(80, 10 * int32_t(text.size()) + 28));
+    return std::min(scene_cell_width - scene_shadow_offset - 1, std::max(80, 10 * int32_t(text.size()) + 28));
 }
 
 int32_t font_size(const std::wstring& text, int32_t width, int32_t height)
@@ -125,8 +115,8 @@ class Grid
 {
 public:
     Grid(int32_t width, int32_t height)
-        : m_columns(std::max(0, (width - 2 * grid_left) / cell_width))
-        , m_rows(std::max(0, (height - grid_top - 20) / cell_height))
+        : m_columns(std::max(0, (width - 2 * scene_grid_left) / scene_cell_width))
+        , m_rows(std::max(0, (height - scene_grid_top - 20) / scene_cell_height))
         , m_taken(size_t(m_columns * m_rows), false)
     {
         // A stride sharing no factor with the count visits every cell once.
@@ -140,9 +130,9 @@ public:
     void take(int32_t x, int32_t y, int32_t width, int32_t height)
     {
         for (int32_t cell = 0; cell < m_columns * m_rows; ++cell) {
-            const int32_t left = grid_left + (cell % m_columns) * cell_width;
-            const int32_t top = grid_top + (cell / m_columns) * cell_height;
-            if (x < left + cell_width && left < x + width && y < top + cell_height && top < y + height) {
+            const int32_t left = scene_grid_left + (cell % m_columns) * scene_cell_width;
+            const int32_t top = scene_grid_top + (cell / m_columns) * scene_cell_height;
+            if (x < left + scene_cell_width && left < x + width && y < top + scene_cell_height && top < y + height) {
                 m_taken[size_t(cell)] = true;
             }
         }
@@ -157,8 +147,8 @@ public:
             ++m_visited;
             if (!m_taken[size_t(cell)]) {
                 m_taken[size_t(cell)] = true;
-                x = grid_left + (cell % m_columns) * cell_width;
-                y = grid_top + (cell / m_columns) * cell_height;
+                x = scene_grid_left + (cell % m_columns) * scene_cell_width;
+                y = scene_grid_top + (cell / m_columns) * scene_cell_height;
                 return true;
             }
         }
@@ -274,7 +264,7 @@ private:
         Placed placed;
         placed.m_text = layer.m_caption.empty() ? wide(layer.m_name) : layer.m_caption;
         int32_t width = layer.m_width > 0 ? layer.m_width : picture_width(placed.m_text);
-        int32_t height = layer.m_height > 0 ? layer.m_height : item_height;
+        int32_t height = layer.m_height > 0 ? layer.m_height : scene_item_height;
         int32_t x = layer.m_x;
         int32_t y = layer.m_y;
         if (!layer.m_near.empty()) {
@@ -303,8 +293,8 @@ private:
         if (layer.m_shadow) {
             const std::string shadow_name = layer.m_name + " -shadow";
             Placed shadow;
-            shadow.m_layer = {shadow_name, m_scene.m_texture_prefix + "_shadow.png", x + shadow_offset,
-                              y + shadow_offset, width, height, 8, 8};
+            shadow.m_layer = {shadow_name, m_scene.m_texture_prefix + "_shadow.png", x + scene_shadow_offset,
+                              y + scene_shadow_offset, width, height, 8, 8};
             shadow.m_kind = Kind::shadow;
             m_placed[shadow_name] = shadow;
         }
@@ -439,7 +429,7 @@ void check_tickets(const SceneContent& scene, const Resolved& resolved, std::vec
     std::vector<std::string> tickets;
     for (const Placed& placed : resolved.m_layers) {
         names.push_back(placed.m_layer.m_name);
-        if (contains(placed.m_layer.m_name, ticket_fragment)) {
+        if (contains(placed.m_layer.m_name, scene_ticket_fragment)) {
             tickets.push_back(placed.m_layer.m_name);
         }
     }
@@ -576,55 +566,6 @@ void add_sound(DataSet& data, const SceneSound& sound)
 }
 
 } // namespace
-
-SceneLayer cell_layer(const std::string& name, const std::wstring& caption)
-{
-    SceneLayer layer;
-    layer.m_name = name;
-    layer.m_caption = caption;
-    return layer;
-}
-
-SceneLayer placed_layer(const std::string& name, int32_t x, int32_t y, int32_t width, int32_t height,
-                        const std::wstring& caption)
-{
-    SceneLayer layer = cell_layer(name, caption);
-    layer.m_x = x;
-    layer.m_y = y;
-    layer.m_width = width;
-    layer.m_height = height;
-    return layer;
-}
-
-SceneLayer plain_scene_layer(const std::string& name, int32_t x, int32_t y, int32_t width, int32_t height,
-                             const Rgb& colour, bool above_items)
-{
-    SceneLayer layer = placed_layer(name, x, y, width, height);
-    layer.m_ground = colour;
-    layer.m_plain = true;
-    layer.m_input = false;
-    layer.m_above_items = above_items;
-    return layer;
-}
-
-SceneLayer ticket_layer(const std::string& id, const std::vector<std::string>& dependencies, const std::string& host)
-{
-    std::string name = std::string(ticket_fragment) + id;
-    for (const std::string& dependency : dependencies) {
-        name += " -" + dependency;
-    }
-    name += " [" + host + "]";
-    SceneLayer layer = cell_layer(name, L"ticket");
-    layer.m_near = host;
-    layer.m_x = 6;
-    layer.m_y = item_height - 16;
-    layer.m_width = ticket_width;
-    layer.m_height = ticket_height;
-    layer.m_ground = {250, 214, 120};
-    layer.m_ink = {90, 40, 20};
-    layer.m_above_items = true;
-    return layer;
-}
 
 std::vector<std::string> scene_content_errors(const SceneContent& scene)
 {

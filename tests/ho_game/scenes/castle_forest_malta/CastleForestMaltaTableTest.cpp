@@ -31,6 +31,7 @@
 #include "kq/base_game/ScreenAnimationType.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
+#include "support/SceneTest.h"
 
 namespace {
 
@@ -141,38 +142,12 @@ void expect_sources_as_the_row_says(const BaseHOLevelScreen& level, const kq::ho
 
 // One game at its main menu: each scene is built on the main thread as its
 // loading job would, in each of its forms, and shown once for its glide.
-class CastleForestMaltaTableTest : public ::testing::Test
+class CastleForestMaltaTableTest : public kq::test_support::SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        GameHarness::Settings settings;
-        settings.seed = 5;
-        settings.options = {{"config", "game.need_splash", "false"}, {"config", "system.custom_cursors", "false"}};
-        settings.player = L"Player";
-        ASSERT_TRUE(m_game.start_at_main_menu(settings, 300.0));
-        screen().m_need_help_promt = false;
-        screen().m_need_help_screen = false;
-    }
+    void SetUp() override { start(scene_settings(5)); }
 
     kq::ho_game::GameScreen& screen() { return m_game.game_screen(); }
-
-    bool show(const Level& level)
-    {
-        m_game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
-        return m_game.settle();
-    }
-
-    bool back_to_menu()
-    {
-        while (m_game.screens().front() != "Main Menu") {
-            m_game.screens_manager().pop_screen();
-            if (!m_game.settle()) {
-                return false;
-            }
-        }
-        return true;
-    }
 
     static std::shared_ptr<kq::base_game::OptionsBoolParameter> full_levels()
     {
@@ -187,8 +162,6 @@ protected:
         std::istringstream text("developer.full_levels=" + value);
         kq::base_game::options_file(kq::base_game::options_cache(), "developer")->load(text);
     }
-
-    GameHarness m_game;
 };
 
 TEST_F(CastleForestMaltaTableTest, EachSceneBuildsItsFourFormsGlidesAndPlacesItsSources)

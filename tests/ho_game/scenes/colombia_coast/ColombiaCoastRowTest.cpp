@@ -31,6 +31,7 @@
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
 #include "support/Picture.h"
+#include "support/SceneTest.h"
 
 namespace {
 
@@ -83,19 +84,10 @@ const Scene& scene(const std::string& name)
 
 // One game at its main menu: each case builds a scene on the main thread
 // as its loading job would, and may show it over the menu.
-class ColombiaCoastRowTest : public ::testing::Test
+class ColombiaCoastRowTest : public kq::test_support::SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        GameHarness::Settings settings;
-        settings.seed = 3;
-        settings.options = {{"config", "game.need_splash", "false"}, {"config", "system.custom_cursors", "false"}};
-        settings.player = L"Player";
-        ASSERT_TRUE(m_game.start_at_main_menu(settings, 300.0));
-        screen().m_need_help_promt = false;
-        screen().m_need_help_screen = false;
-    }
+    void SetUp() override { start(scene_settings(3)); }
 
     kq::ho_game::GameScreen& screen() { return m_game.game_screen(); }
 
@@ -104,23 +96,6 @@ protected:
         Level level = scene(name).make(screen());
         level->build_scene(state);
         return level;
-    }
-
-    bool show(const Level& level)
-    {
-        m_game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
-        return m_game.settle();
-    }
-
-    bool back_to_menu()
-    {
-        while (m_game.screens().front() != "Main Menu") {
-            m_game.screens_manager().pop_screen();
-            if (!m_game.settle()) {
-                return false;
-            }
-        }
-        return true;
     }
 
     // Every listed item and tool found, up to the tickets phase.
@@ -200,8 +175,6 @@ protected:
     {
         return level.m_scene_layers->items().front()->parent()->local_transform().e41;
     }
-
-    GameHarness m_game;
 };
 
 // Each scene in its four forms: free play, a fresh story, the story with

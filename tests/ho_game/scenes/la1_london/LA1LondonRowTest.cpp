@@ -31,6 +31,7 @@
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
 #include "support/Picture.h"
+#include "support/SceneTest.h"
 
 namespace {
 
@@ -46,19 +47,10 @@ bool has(const std::string& text, const std::string& part)
 
 // One game at its main menu for every case: each builds a scene on the main
 // thread as its loading job would, and may show it over the menu.
-class LA1LondonRowTest : public ::testing::Test
+class LA1LondonRowTest : public kq::test_support::SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        GameHarness::Settings settings;
-        settings.seed = 5;
-        settings.options = {{"config", "game.need_splash", "false"}, {"config", "system.custom_cursors", "false"}};
-        settings.player = L"Player";
-        ASSERT_TRUE(m_game.start_at_main_menu(settings, 300.0));
-        m_game.game_screen().m_need_help_promt = false;
-        m_game.game_screen().m_need_help_screen = false;
-    }
+    void SetUp() override { start(scene_settings(5)); }
 
     void TearDown() override { set_full_levels(false); }
 
@@ -68,23 +60,6 @@ protected:
         auto level = std::make_shared<Scene>(m_game.game_screen().context(), "level_9", &m_game.game_screen());
         level->build_scene(state);
         return level;
-    }
-
-    bool show(const std::shared_ptr<BaseHOLevelScreen>& level)
-    {
-        m_game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
-        return m_game.settle();
-    }
-
-    bool back_to_menu()
-    {
-        while (m_game.screens().front() != "Main Menu") {
-            m_game.screens_manager().pop_screen();
-            if (!m_game.settle()) {
-                return false;
-            }
-        }
-        return true;
     }
 
     static void set_full_levels(bool full)
@@ -129,8 +104,6 @@ protected:
         ASSERT_TRUE(level.m_layer_groups.empty() || level.m_layer_groups.front().m_name != group);
         m_game.run_for(0.2, 0.1);
     }
-
-    GameHarness m_game;
 };
 
 // LA1 fresh in the story: 35 picks (a two-piece clock may make 36) among

@@ -22,6 +22,7 @@
 #include "kq/base_game/Parameter.h"
 #include "kq/base_game/ScreenAnimationType.h"
 #include "support/GameHarness.h"
+#include "support/SceneTest.h"
 
 // The row forms a scene needs beyond the plain moves: a start delay set at
 // build, a handler unbinding a track, an animation posed after the items,
@@ -149,15 +150,10 @@ SceneRow tools_row()
     return row;
 }
 
-class SceneFormsTest : public ::testing::Test
+class SceneFormsTest : public kq::test_support::SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_game.start_at_main_menu(forms_settings(), 300.0));
-        m_game.game_screen().m_need_help_promt = false;
-        m_game.game_screen().m_need_help_screen = false;
-    }
+    void SetUp() override { start(forms_settings()); }
 
     std::shared_ptr<FormsRowScene> build(const SceneRow& row, const std::shared_ptr<Parameter>& state = nullptr)
     {
@@ -166,29 +162,10 @@ protected:
         return scene;
     }
 
-    bool show(const std::shared_ptr<FormsRowScene>& scene)
-    {
-        m_game.screens_manager().push_screen(scene, kq::base_game::sat_fade, false);
-        return m_game.settle();
-    }
-
-    bool back_to_menu()
-    {
-        while (m_game.screens().front() != "Main Menu") {
-            m_game.screens_manager().pop_screen();
-            if (!m_game.settle()) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     static float x_of(const FormsRowScene& scene, const std::string& layer)
     {
         return scene.m_scene_layers->find(layer)->local_transform().e41;
     }
-
-    GameHarness m_game;
 };
 
 // The delay set at build waits while the animation idles and is counted

@@ -32,6 +32,7 @@
 #include "kq/user_interface/CheckboxControl.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
+#include "support/SceneTest.h"
 
 namespace {
 
@@ -146,39 +147,16 @@ SceneRow test_row(const std::string& layout_name)
     return row;
 }
 
-class SceneFrameTest : public ::testing::Test
+class SceneFrameTest : public kq::test_support::SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_game.start_at_main_menu(frame_settings(), 300.0));
-        // No prompt and no help over the test scenes.
-        m_game.game_screen().m_need_help_promt = false;
-        m_game.game_screen().m_need_help_screen = false;
-    }
+    void SetUp() override { start(frame_settings()); }
 
     std::shared_ptr<RowScene> build(const SceneRow& row, const std::shared_ptr<Parameter>& state = nullptr)
     {
         auto scene = std::make_shared<RowScene>(&m_game.game_screen(), row);
         scene->build_scene(state);
         return scene;
-    }
-
-    bool show(const std::shared_ptr<RowScene>& scene)
-    {
-        m_game.screens_manager().push_screen(scene, kq::base_game::sat_fade, false);
-        return m_game.settle();
-    }
-
-    bool back_to_menu()
-    {
-        while (m_game.screens().front() != "Main Menu") {
-            m_game.screens_manager().pop_screen();
-            if (!m_game.settle()) {
-                return false;
-            }
-        }
-        return true;
     }
 
     static std::pair<float, float> place_of(const kq::user_interface::BaseControl& control)
@@ -195,8 +173,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    GameHarness m_game;
 };
 
 // A plane narrower and lower than the view stands at the view's right edge,

@@ -19,6 +19,7 @@
 #include "kq/base_game/Parameter.h"
 #include "kq/base_game/ScreenAnimationType.h"
 #include "support/GameHarness.h"
+#include "support/SceneTest.h"
 
 // Looping animations, delayed moves and the shown "scrollable" on rows
 // written here.
@@ -151,39 +152,23 @@ SceneRow loop_row()
     return row;
 }
 
-class SceneLoopTest : public ::testing::Test
+class SceneLoopTest : public kq::test_support::SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_game.start_at_main_menu(loop_settings(), 300.0));
-        m_game.game_screen().m_need_help_promt = false;
-        m_game.game_screen().m_need_help_screen = false;
-    }
+    void SetUp() override { start(loop_settings()); }
 
     std::shared_ptr<LoopScene> show(const SceneRow& row)
     {
         auto scene = std::make_shared<LoopScene>(&m_game.game_screen(), row);
         scene->build_scene(nullptr);
-        m_game.screens_manager().push_screen(scene, kq::base_game::sat_fade, false);
-        EXPECT_TRUE(m_game.settle());
+        EXPECT_TRUE(SceneTest::show(scene));
         return scene;
-    }
-
-    void back_to_menu()
-    {
-        while (m_game.screens().front() != "Main Menu") {
-            m_game.screens_manager().pop_screen();
-            ASSERT_TRUE(m_game.settle());
-        }
     }
 
     static float x_of(const BaseHOLevelScreen& scene, const std::string& layer)
     {
         return scene.m_scene_layers->find(layer)->local_transform().e41;
     }
-
-    GameHarness m_game;
 };
 
 // Every layer is bound to the track of its own name, then the named pairs
@@ -261,7 +246,7 @@ TEST_F(SceneLoopTest, RestartsLoopFromTheStartOrAMarkerAfterTheirDelay)
     }
     EXPECT_TRUE(start->m_is_playing);
     EXPECT_TRUE(mid->m_is_playing);
-    back_to_menu();
+    ASSERT_TRUE(back_to_menu());
 }
 
 // A handler's own moves come before its move: a looping animation stopped
@@ -321,7 +306,7 @@ TEST_F(SceneLoopTest, HandlerMovesPlayLiveOrAlsoRestoringAfterTheirDelays)
         // The stopped loop stays where it was posed.
         EXPECT_FALSE(looping_instance->m_is_playing);
         EXPECT_FLOAT_EQ(looping_instance->m_time, 1.0f);
-        back_to_menu();
+        ASSERT_TRUE(back_to_menu());
     }
 }
 

@@ -23,6 +23,7 @@
 #include "kq/base_game/ScreenAnimationType.h"
 #include "support/GameHarness.h"
 #include "support/Picture.h"
+#include "support/SceneTest.h"
 
 namespace {
 
@@ -32,17 +33,10 @@ using Names = std::vector<std::string>;
 
 // One game at its main menu for every case: each builds a Terminal on the
 // main thread as its loading job would, and may show it over the menu.
-class TerminalRowTest : public ::testing::Test
+class TerminalRowTest : public kq::test_support::SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        GameHarness::Settings settings;
-        settings.seed = 7;
-        settings.options = {{"config", "game.need_splash", "false"}, {"config", "system.custom_cursors", "false"}};
-        settings.player = L"Player";
-        ASSERT_TRUE(m_game.start_at_main_menu(settings, 300.0));
-    }
+    void SetUp() override { start(scene_settings(7), true); }
 
     kq::ho_game::GameScreen& screen() { return m_game.game_screen(); }
 
@@ -51,24 +45,6 @@ protected:
         auto level = std::make_shared<TerminalHOLevelScreen>(screen().context(), "level_1", &screen());
         level->build_scene(state);
         return level;
-    }
-
-    bool show(const std::shared_ptr<TerminalHOLevelScreen>& level)
-    {
-        m_game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
-        return m_game.settle();
-    }
-
-    // Pops what the level put on top of the menu, and the level.
-    bool back_to_menu()
-    {
-        while (m_game.screens().front() != "Main Menu") {
-            m_game.screens_manager().pop_screen();
-            if (!m_game.settle()) {
-                return false;
-            }
-        }
-        return true;
     }
 
     static void set_full_levels(bool full)
@@ -98,8 +74,6 @@ protected:
         }
         return names;
     }
-
-    GameHarness m_game;
 };
 
 const Names ticket_pieces = {"piece of ticket 1", "piece of ticket 2", "piece of ticket 3"};

@@ -35,6 +35,7 @@
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
 #include "support/Picture.h"
+#include "support/SceneTest.h"
 
 namespace {
 
@@ -45,19 +46,10 @@ using Build = std::function<std::shared_ptr<BaseHOLevelScreen>(const std::shared
 
 // One game at its main menu for every case: each builds a scene on the
 // main thread as its loading job would, and may show it over the menu.
-class ThreeScenesTest : public ::testing::Test
+class ThreeScenesTest : public kq::test_support::SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        GameHarness::Settings settings;
-        settings.seed = 11;
-        settings.options = {{"config", "game.need_splash", "false"}, {"config", "system.custom_cursors", "false"}};
-        settings.player = L"Player";
-        ASSERT_TRUE(m_game.start_at_main_menu(settings, 300.0));
-        screen().m_need_help_promt = false;
-        screen().m_need_help_screen = false;
-    }
+    void SetUp() override { start(scene_settings(11)); }
 
     kq::ho_game::GameScreen& screen() { return m_game.game_screen(); }
 
@@ -70,23 +62,6 @@ protected:
             level->build_scene(state);
             return level;
         };
-    }
-
-    bool show(const std::shared_ptr<BaseHOLevelScreen>& level)
-    {
-        m_game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
-        return m_game.settle();
-    }
-
-    bool back_to_menu()
-    {
-        while (m_game.screens().front() != "Main Menu") {
-            m_game.screens_manager().pop_screen();
-            if (!m_game.settle()) {
-                return false;
-            }
-        }
-        return true;
     }
 
     // Finds every row of every group, the tools holding tickets among them,
@@ -124,8 +99,6 @@ protected:
         }
         return names;
     }
-
-    GameHarness m_game;
 };
 
 struct Source
