@@ -218,6 +218,8 @@ bool GameHarness::start(Settings settings)
     application::register_disk_file_system();
     csrand(settings.seed);
 
+    // A repeated test starts at the same tick count, so its seeded picks repeat.
+    harness_clock().reset();
     m_elapsed_microseconds = 0;
     m_next_music_pass = music_pass_microseconds;
     m_audio_frames = 0;

@@ -29,9 +29,17 @@ public:
         m_reads_unmoved = 0;
     }
 
+    // Back to the time it starts at, so every start reads the same ticks.
+    void reset()
+    {
+        m_now = start_microseconds;
+        m_reads_unmoved = 0;
+    }
+
 private:
     static constexpr int spin_reads = 1000;
-    int64_t m_now = 1000000;
+    static constexpr int64_t start_microseconds = 1000000;
+    int64_t m_now = start_microseconds;
     int m_reads_unmoved = 0;
 };
 

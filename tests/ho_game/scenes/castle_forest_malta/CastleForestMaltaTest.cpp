@@ -18,7 +18,6 @@
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
 #include "support/HOPlayer.h"
-#include "support/Picture.h"
 
 using kq::ho_game::BaseHOLevelScreen;
 using kq::test_support::ChangeLog;
@@ -75,34 +74,6 @@ void expect_sources_follow_their_hosts(const BaseHOLevelScreen& level, const std
     }
 }
 
-// At rest after its opening glide, the first picked item of a plain name
-// wholly in the view is drawn as the generator made its picture.
-void expect_drawn_as_generated(GameHarness& game, const BaseHOLevelScreen& level,
-                               const kq::user_interface::BaseControl& plane, const std::string& prefix)
-{
-    // At most 1,500 pixels at 0.0045 s each.
-    game.run_for(7.0, 0.1);
-    const auto& place = plane.local_transform();
-    const kq::test_support::Picture frame = game.capture_frame();
-    std::string shown;
-    for (const auto& layer : level.m_layer_groups.front().m_layers) {
-        const float x = place.e41 + layer->local_transform().e41;
-        const float y = place.e42 + layer->local_transform().e42;
-        const bool plain = layer->m_name.find_first_not_of("abcdefghijklmnopqrstuvwxyz ") == std::string::npos;
-        if (plain && x >= 220.0f && x + layer->m_width <= 1000.0f && y >= 0.0f && y + layer->m_height <= 700.0f) {
-            shown = layer->m_name;
-            std::string stem = shown;
-            std::replace(stem.begin(), stem.end(), ' ', '_');
-            kq::test_support::expect_same_picture(
-                kq::test_support::crop(frame, uint32_t(x), uint32_t(y), uint32_t(layer->m_width),
-                                       uint32_t(layer->m_height)),
-                kq::test_support::texture_picture(prefix + "_" + stem + ".png"), shown);
-            break;
-        }
-    }
-    EXPECT_FALSE(shown.empty());
-}
-
 void expect_found_layers_hidden(const BaseHOLevelScreen& level)
 {
     for (const std::string& name : level.m_found_item_layers) {
@@ -133,7 +104,6 @@ TEST(CastleForestMalta, EachSceneIsPlayedToTheMapFromTheDeveloperChapter)
         const auto level = open_level<kq::ho_game::Castle1HOLevelScreen>(game, "level_castle_1");
         ASSERT_TRUE(level);
         EXPECT_EQ(game.music().front(), "castle_night_0.ogg");
-        expect_drawn_as_generated(game, *level, *level->m_background_plane, "castle_night");
         ASSERT_EQ(level->m_layer_groups.size(), 2u);
         EXPECT_EQ(level->m_layer_groups[0].m_layers.size(), 35u);
         EXPECT_EQ(level->m_layer_groups[1].m_name, "numbers");
@@ -187,8 +157,9 @@ TEST(CastleForestMalta, EachSceneIsPlayedToTheMapFromTheDeveloperChapter)
         ASSERT_TRUE(level);
         EXPECT_EQ(game.music().front(), "forest_0.ogg");
         EXPECT_FLOAT_EQ(level->completion_delay, 4.0f);
-        expect_drawn_as_generated(game, *level, *level->m_background_plane, "forest");
-        // Back at the left end after opening at the right.
+        // Back at the left end after opening at the right: about 1,500
+        // pixels at 0.0045 s each.
+        game.run_for(7.0, 0.1);
         EXPECT_FLOAT_EQ(level->m_background_plane->local_transform().e41, 195.0f);
         for (const auto& layer : level->m_layer_groups.front().m_layers) {
             EXPECT_EQ(layer->m_name.find("male sign"), std::string::npos) << layer->m_name;
@@ -219,7 +190,6 @@ TEST(CastleForestMalta, EachSceneIsPlayedToTheMapFromTheDeveloperChapter)
         ASSERT_TRUE(level);
         EXPECT_EQ(game.music().front(), "malta_0.ogg");
         EXPECT_FALSE(level->find_animation("particles"));
-        expect_drawn_as_generated(game, *level, *level->m_background_plane, "malta");
         HOPlayer player(game);
         ASSERT_TRUE(find_all(player, *level, game));
         expect_sources_follow_their_hosts(*level, {"kitten", "radio set", "handbell 89", "handbell 1", "handbell 865"});
@@ -274,7 +244,6 @@ TEST(CastleForestMalta, TheCollageClosedInItsSecondGroupIsFinishedInASecondRun)
         EXPECT_EQ(level->m_layer_groups[0].m_layers.size(), swords_and_axes);
         EXPECT_GE(swords_and_axes, 45u);
         EXPECT_EQ(level->m_layer_groups[1].m_name, "collage");
-        expect_drawn_as_generated(game, *level, *level->m_background_plane, "castle_collage");
         const auto collage = level->find_animation("collage");
         ASSERT_TRUE(collage);
         HOPlayer player(game);

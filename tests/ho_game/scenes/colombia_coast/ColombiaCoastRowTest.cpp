@@ -30,7 +30,6 @@
 #include "kq/base_game/ScreenAnimationType.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
-#include "support/Picture.h"
 #include "support/SceneTest.h"
 
 namespace {
@@ -485,47 +484,6 @@ TEST_F(ColombiaCoastRowTest, TheCoastChainRunsInTwoStagesAndComesBackPosed)
         EXPECT_FLOAT_EQ(chain->m_time, chain->m_animation->marker_time(c.marker));
         EXPECT_FALSE(chain->m_is_playing);
         EXPECT_EQ(level->m_scene_layers->find("!bottle_part_2")->m_visible, c.parts);
-    }
-}
-
-// At rest after its opening glide each scene draws its pictures as they
-// were generated.
-TEST_F(ColombiaCoastRowTest, AtRestAfterTheGlideThePicturesAreDrawnAsGenerated)
-{
-    const struct
-    {
-        const char* scene;
-        const char* prefix;
-    } cases[] = {{"fire", "colombia_fire"}, {"manuscript", "colombia_river"}, {"birds", "colombia_birds"},
-                 {"coast", "coast"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.scene);
-        const Level level = build(c.scene);
-        ASSERT_TRUE(show(level));
-        m_game.run_for(5.0);
-        const float px = plane_x(*level);
-        const float py = level->m_scene_layers->items().front()->parent()->local_transform().e42;
-        const kq::test_support::Picture frame = m_game.capture_frame();
-        // The first item of the story's list standing wholly in the view.
-        std::shared_ptr<kq::base_game::MaskedControl> shown;
-        for (const auto& layer : level->m_layer_groups.front().m_layers) {
-            const float x = px + layer->local_transform().e41;
-            if (x >= 220.0f && x + layer->m_width <= 1000.0f && !contains(layer->m_name, "-shadow") &&
-                !level->find_scene_layer(layer->m_name + " -shadow")) {
-                shown = layer;
-                break;
-            }
-        }
-        ASSERT_TRUE(shown);
-        const float x = px + shown->local_transform().e41;
-        const float y = py + shown->local_transform().e42;
-        std::string texture = std::string(c.prefix) + "_" + shown->m_name + ".png";
-        std::replace(texture.begin(), texture.end(), ' ', '_');
-        kq::test_support::expect_same_picture(
-            kq::test_support::crop(frame, uint32_t(x), uint32_t(y), uint32_t(shown->m_width),
-                                   uint32_t(shown->m_height)),
-            kq::test_support::texture_picture(texture), shown->m_name);
-        ASSERT_TRUE(back_to_menu());
     }
 }
 

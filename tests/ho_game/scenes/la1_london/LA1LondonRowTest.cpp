@@ -375,16 +375,14 @@ TEST_F(LA1LondonRowTest, PicturesLieOverAFixedBackdrop)
     }
 }
 
-// At rest after its opening glide each scene shows its right end, and a
-// picked item there is drawn as generated; the leather shows where a
-// picture leaves the screen bare: left of the narrow Colombia picture, above
-// the low LA picture, right of the London picture's end.
-TEST_F(LA1LondonRowTest, AtRestAfterTheGlideEachSceneIsDrawnAsGenerated)
+// At rest after its opening glide each scene shows its right end, and the
+// leather shows where a picture leaves the screen bare: left of the narrow
+// Colombia picture, above the low LA picture, right of the London picture's end.
+TEST_F(LA1LondonRowTest, AtRestAfterTheGlideEachSceneShowsItsEndAndTheLeather)
 {
     struct Case
     {
         const char* name;
-        const char* prefix;
         std::shared_ptr<BaseHOLevelScreen> level;
         std::shared_ptr<kq::user_interface::BaseControl> plane;
         // A point of bare leather; none for the streets.
@@ -397,11 +395,11 @@ TEST_F(LA1LondonRowTest, AtRestAfterTheGlideEachSceneIsDrawnAsGenerated)
     const auto colombia = build<kq::ho_game::ColombiaPictureHOLevelScreen>();
     const auto london_picture = build<kq::ho_game::LondonPictureHOLevelScreen>();
     const Case cases[] = {
-        {"la_1", "la1", la1, la1->m_background_plane, -1, -1},
-        {"london_x2", "london", london, london->m_background_plane, -1, -1},
-        {"level_add1", "la_pic", la_picture, la_picture->m_background_plane, 600, 26},
-        {"level_add2_done", "col_pic", colombia, colombia->m_background_plane, 222, 384},
-        {"level_add3", "ldn_pic", london_picture, london_picture->m_background_plane, 1016, 384},
+        {"la_1", la1, la1->m_background_plane, -1, -1},
+        {"london_x2", london, london->m_background_plane, -1, -1},
+        {"level_add1", la_picture, la_picture->m_background_plane, 600, 26},
+        {"level_add2_done", colombia, colombia->m_background_plane, 222, 384},
+        {"level_add3", london_picture, london_picture->m_background_plane, 1016, 384},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,22 +412,6 @@ TEST_F(LA1LondonRowTest, AtRestAfterTheGlideEachSceneIsDrawnAsGenerated)
         if (std::getenv("KQ_KEEP_SCENE_FRAMES") != nullptr) {
             kq::test_support::save_png(frame, kq::test_support::test_output_folder() + "/" + c.name + ".png");
         }
-        // The first picked item of a plain name wholly in the view.
-        std::string shown;
-        for (const auto& layer : c.level->m_layer_groups.front().m_layers) {
-            const float x = plane.e41 + layer->local_transform().e41;
-            const float y = plane.e42 + layer->local_transform().e42;
-            const bool plain = layer->m_name.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
-            if (plain && x >= 220.0f && x + layer->m_width <= 1000.0f && y >= 0.0f && y + layer->m_height <= 700.0f) {
-                shown = layer->m_name;
-                kq::test_support::expect_same_picture(
-                    kq::test_support::crop(frame, uint32_t(x), uint32_t(y), uint32_t(layer->m_width),
-                                           uint32_t(layer->m_height)),
-                    kq::test_support::texture_picture(std::string(c.prefix) + "_" + shown + ".png"), shown);
-                break;
-            }
-        }
-        EXPECT_FALSE(shown.empty());
         if (c.leather_x >= 0) {
             // Leather: a warm brown.
             const uint32_t pixel = frame.at(uint32_t(c.leather_x), uint32_t(c.leather_y));

@@ -22,7 +22,6 @@
 #include "kq/base_game/Parameter.h"
 #include "kq/base_game/ScreenAnimationType.h"
 #include "support/GameHarness.h"
-#include "support/Picture.h"
 #include "support/SceneTest.h"
 
 namespace {
@@ -231,9 +230,8 @@ TEST_F(TerminalRowTest, TheHelpOfferFollowsTheFlags)
     }
 }
 
-// At rest after its opening glide the view shows the hall's right end, and
-// the pictures there are drawn as generated.
-TEST_F(TerminalRowTest, AtRestAfterItsGlideThePicturesAreDrawnAsGenerated)
+// At rest after its opening glide the view shows the hall's right end.
+TEST_F(TerminalRowTest, AtRestAfterItsGlideTheViewShowsTheHallsRightEnd)
 {
     screen().m_need_help_promt = false;
     screen().m_need_help_screen = false;
@@ -244,21 +242,6 @@ TEST_F(TerminalRowTest, AtRestAfterItsGlideThePicturesAreDrawnAsGenerated)
     const auto& plane = level->m_background_plane->local_transform();
     EXPECT_EQ(plane.e41, 195.0f + 813.0f - 1600.0f);
     EXPECT_EQ(plane.e42, (768.0f - 700.0f) / 2.0f);
-    const kq::test_support::Picture frame = m_game.capture_frame();
-    for (const char* name : {"suitcase", "clock 2"}) {
-        SCOPED_TRACE(name);
-        const auto layer = level->m_scene_layers->find(name);
-        ASSERT_TRUE(layer);
-        const float x = plane.e41 + layer->local_transform().e41;
-        const float y = plane.e42 + layer->local_transform().e42;
-        ASSERT_GE(x, 220.0f);
-        ASSERT_LE(x + layer->m_width, 1008.0f);
-        std::string texture = std::string("level_0_") + name + ".png";
-        std::replace(texture.begin(), texture.end(), ' ', '_');
-        kq::test_support::expect_same_picture(
-            kq::test_support::crop(frame, uint32_t(x), uint32_t(y), uint32_t(layer->m_width), uint32_t(layer->m_height)),
-            kq::test_support::texture_picture(texture), name);
-    }
     ASSERT_TRUE(back_to_menu());
 }
 

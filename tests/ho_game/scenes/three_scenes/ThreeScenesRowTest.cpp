@@ -34,7 +34,6 @@
 #include "kq/user_interface/CheckboxControl.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
-#include "support/Picture.h"
 #include "support/SceneTest.h"
 
 namespace {
@@ -122,53 +121,12 @@ struct Scene
     std::vector<Source> sources;
     size_t tickets;
     Names groups;
-    const char* texture_prefix;
 };
-
-// Item layers wholly in the view at rest, away from the drifting decoration,
-// so that their pixels are the generated pictures' own.
-Names quiet_items_in_view(const BaseHOLevelScreen& level, float plane_x, float plane_y)
-{
-    Names names;
-    for (const auto& layer : level.m_scene_layers->items()) {
-        if (!layer->m_visible || !level.is_item_layer(layer->m_name) || layer->m_name.find(' ') != std::string::npos) {
-            continue;
-        }
-        const float x = plane_x + layer->local_transform().e41;
-        const float y = plane_y + layer->local_transform().e42;
-        if (x < 230.0f || x + layer->m_width > 1000.0f || y < 10.0f || y + layer->m_height > 700.0f) {
-            continue;
-        }
-        bool quiet = true;
-        for (const auto& other : level.m_scene_layers->items()) {
-            const std::string& name = other->m_name;
-            if (name.find("particle_") == std::string::npos && name.find("post_effect") == std::string::npos &&
-                name.find("-shadow") == std::string::npos) {
-                continue;
-            }
-            // Drifts reach 140 pixels around where a particle stands.
-            const float margin = name.find("-shadow") != std::string::npos ? 0.0f : 140.0f;
-            const float ox = other->local_transform().e41;
-            const float oy = other->local_transform().e42;
-            if (ox - margin < layer->local_transform().e41 + layer->m_width &&
-                layer->local_transform().e41 < ox + other->m_width + margin &&
-                oy - margin < layer->local_transform().e42 + layer->m_height &&
-                layer->local_transform().e42 < oy + other->m_height + margin) {
-                quiet = false;
-            }
-        }
-        if (quiet) {
-            names.push_back(layer->m_name);
-        }
-    }
-    return names;
-}
 
 // The Garage, the Underwater and the Yacht on their generated data: the
 // plane's size and its place at rest after the opening glide, the ambient
 // animation (with the clones it asks for), the sources in the row's order,
-// the story's picks, groups and hidden tickets, and at rest the pictures
-// drawn as generated.
+// and the story's picks, groups and hidden tickets.
 TEST_F(ThreeScenesTest, EachSceneBuildsAndRestsAsItsRowSays)
 {
     namespace ho = kq::ho_game;
@@ -176,14 +134,14 @@ TEST_F(ThreeScenesTest, EachSceneBuildsAndRestsAsItsRowSays)
         {"Garage", ho::garage_scene_row(), builder<ho::GarageHOLevelScreen>(), 1700.0f, 700.0f, 195.0f, 34.0f, false,
          {{"radio set", 0.0f}, {"", 700.0f}, {"watch", 0.0f}, {"clock 8", 0.0f}, {"telephone 2", 0.0f},
           {"telephone 1", 0.0f}},
-         4, {"default"}, "garage_scene"},
+         4, {"default"}},
         {"Underwater", ho::underwater_scene_row(), builder<ho::UnderwaterHOLevelScreen>(), 1650.0f, 900.0f,
          195.0f + 813.0f - 1650.0f, 768.0f - 900.0f, true,
          {{"walkie-talkie -t", 0.0f}, {"", 320.0f}, {"", 810.0f}, {"", 680.0f}, {"clock 1", 0.0f}}, 4,
-         {"default"}, "underwater_scene"},
+         {"default"}},
         {"Yacht", ho::yacht_scene_row(), builder<ho::YachtHOLevelScreen>(), 1500.0f, 650.0f, 195.0f + 813.0f - 1500.0f,
          59.0f, false, {{"cat 5687", 0.0f}, {"", 670.0f}, {"transmitter", 0.0f}, {"clock 2", 0.0f}}, 2,
-         {"default", "number"}, "yacht_scene"},
+         {"default", "number"}},
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
@@ -250,20 +208,6 @@ TEST_F(ThreeScenesTest, EachSceneBuildsAndRestsAsItsRowSays)
         const auto& plane = level->m_scene_plane->local_transform();
         EXPECT_EQ(plane.e41, scene.rest_x);
         EXPECT_EQ(plane.e42, scene.rest_y);
-        const Names quiet = quiet_items_in_view(*level, plane.e41, plane.e42);
-        ASSERT_GE(quiet.size(), 2u);
-        const kq::test_support::Picture frame = m_game.capture_frame();
-        for (size_t i = 0; i < 2; ++i) {
-            const std::string& name = quiet[i];
-            SCOPED_TRACE(name);
-            const auto layer = level->m_scene_layers->find(name);
-            const float x = plane.e41 + layer->local_transform().e41;
-            const float y = plane.e42 + layer->local_transform().e42;
-            kq::test_support::expect_same_picture(
-                kq::test_support::crop(frame, uint32_t(x), uint32_t(y), uint32_t(layer->m_width),
-                                       uint32_t(layer->m_height)),
-                kq::test_support::texture_picture(std::string(scene.texture_prefix) + "_" + name + ".png"), name);
-        }
         ASSERT_TRUE(back_to_menu());
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -234,16 +235,23 @@ TEST_F(Profiles, AFreshRunReadsBackPlayersFilesAndTheOwnersState)
 }
 
 // Names do not hang on the process's C locale, which a library call may
-// reset: setting the classic C++ locale sets the C locale to "C" too.
+// reset: setting the classic C++ locale sets the C locale to "C" too. The
+// list reads back as written, not set aside and rebuilt from the profiles;
+// and the locale is the process's own again for the tests that follow.
 TEST_F(Profiles, NamesKeepTheirLettersWhenTheCLocaleIsReset)
 {
-    const kq::test::GlobalLocaleGuard reset(std::locale::classic());
-    manager().add_profile(L"Zoë");
-    ASSERT_TRUE(save());
-    EXPECT_NE(read("default.pm").find("<profile_name>Zo\xC3\xAB</profile_name>"), std::string::npos);
-    start();
-    EXPECT_EQ(manager().m_profile_names, std::vector<std::wstring>{L"Zoë"});
-    EXPECT_EQ(manager().current_profile()->m_name, L"Zoë");
+    const std::string process_locale = std::setlocale(LC_ALL, nullptr);
+    {
+        const kq::test::GlobalLocaleGuard reset(std::locale::classic());
+        manager().add_profile(L"Zoë");
+        ASSERT_TRUE(save());
+        EXPECT_NE(read("default.pm").find("<profile_name>Zo\xC3\xAB</profile_name>"), std::string::npos);
+        start();
+        EXPECT_TRUE(m_context->take_set_aside().empty());
+        EXPECT_EQ(manager().m_profile_names, std::vector<std::wstring>{L"Zoë"});
+        EXPECT_EQ(manager().current_profile()->m_name, L"Zoë");
+    }
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), process_locale);
 }
 
 TEST_F(Profiles, UnreadableProfilesResetTheOwnerAndAreSetAsideUnderNumberedNames)
