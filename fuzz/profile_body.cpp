@@ -12,7 +12,7 @@
 #include <boost/iostreams/filtering_stream.hpp>
 
 #include "RoundTrip.h"
-#include "ho_game/GameScreen.h"
+#include "ho_game/flow/GameScreen.h"
 #include "kq/base_game/Profile.h"
 #include "kq/input_output/ProfileKey.h"
 #include "kq/input_output/XORWriteStreamFilter.h"

@@ -35,10 +35,10 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#include "ho_game/BaseJobRunner.h"
-#include "ho_game/SimpleGameLevelScreen.h"
-#include "ho_game/ThreadJobRunner.h"
-#include "ho_game/play_through/EndToEnd.h"
+#include "ho_game/flow/BaseJobRunner.h"
+#include "ho_game/flow/ThreadJobRunner.h"
+#include "ho_game/flow/play_through/EndToEnd.h"
+#include "ho_game/levels/SimpleGameLevelScreen.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationResourceContext.h"
 #include "kq/graphics_soft_pc/PixelMemory.h"

@@ -7,8 +7,8 @@
 #include "FrameRecorder.h"
 #include <gtest/gtest.h>
 
-#include "ho_game/SimpleGameLevelScreen.h"
-#include "ho_game/play_through/EndToEnd.h"
+#include "ho_game/flow/play_through/EndToEnd.h"
+#include "ho_game/levels/SimpleGameLevelScreen.h"
 #include "kq/graphics_soft_pc/SoftGraphicsDevice.h"
 #include "kq/user_interface_pc/Window.h"
 #include "support/GameHarness.h"

@@ -33,11 +33,11 @@
 #include <string>
 #include <vector>
 
-#include "ho_game/GameScreen.h"
-#include "ho_game/IntroScreen.h"
-#include "ho_game/ScreensManager.h"
-#include "ho_game/SimpleGameLevelScreen.h"
-#include "ho_game/play_through/PlayThroughGame.h"
+#include "ho_game/flow/GameScreen.h"
+#include "ho_game/flow/ScreensManager.h"
+#include "ho_game/flow/play_through/PlayThroughGame.h"
+#include "ho_game/levels/SimpleGameLevelScreen.h"
+#include "ho_game/menus/IntroScreen.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/application/Startup.h"
 #include "kq/application_pc/SdlMessageBox.h"

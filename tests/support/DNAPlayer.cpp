@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ho_game/BaseDNALevelScreen.h"
-#include "ho_game/DNAItem.h"
-#include "ho_game/DNAPathFinder.h"
-#include "ho_game/ItemsContainer.h"
-#include "ho_game/ScreensManager.h"
-#include "ho_game/TutorialPromtDialogScreen.h"
+#include "ho_game/flow/ScreensManager.h"
+#include "ho_game/levels/BaseDNALevelScreen.h"
+#include "ho_game/levels/DNAItem.h"
+#include "ho_game/levels/DNAPathFinder.h"
+#include "ho_game/levels/ItemsContainer.h"
+#include "ho_game/menus/TutorialPromtDialogScreen.h"
 #include "kq/base_game/YesNoDialogScreen.h"
 #include "support/GameHarness.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "ho_game/CellsContainer.h"
+#include "ho_game/levels/CellsContainer.h"
 
 namespace kq::ho_game {
 class BaseDNALevelScreen;

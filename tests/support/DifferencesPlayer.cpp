@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ho_game/BaseDifferencesLevelScreen.h"
-#include "ho_game/ScreensManager.h"
+#include "ho_game/flow/ScreensManager.h"
+#include "ho_game/levels/BaseDifferencesLevelScreen.h"
 #include "kq/base_game/DraggingControl.h"
 
 namespace kq::test_support {

@@ -12,9 +12,9 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
-#include "ho_game/GameScreen.h"
-#include "ho_game/ScreensManager.h"
-#include "ho_game/ThreadJobRunner.h"
+#include "ho_game/flow/GameScreen.h"
+#include "ho_game/flow/ScreensManager.h"
+#include "ho_game/flow/ThreadJobRunner.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/CRandom.h"
 #include "kq/Exception.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ho_game/BaseJobRunner.h"
+#include "ho_game/flow/BaseJobRunner.h"
 #include "support/EditedResourceContext.h"
 #include "support/FaultyDiskFileSystem.h"
 #include "support/Picture.h"

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ho_game/BaseHOLevelScreen.h"
-#include "ho_game/BaseItem.h"
-#include "ho_game/HOLevelPanningControl.h"
-#include "ho_game/ItemName.h"
-#include "ho_game/ItemsContainer.h"
-#include "ho_game/ScreensManager.h"
-#include "ho_game/Ticket.h"
-#include "ho_game/TutorialPromtDialogScreen.h"
+#include "ho_game/flow/ScreensManager.h"
+#include "ho_game/levels/BaseHOLevelScreen.h"
+#include "ho_game/levels/BaseItem.h"
+#include "ho_game/levels/HOLevelPanningControl.h"
+#include "ho_game/levels/ItemName.h"
+#include "ho_game/levels/ItemsContainer.h"
+#include "ho_game/levels/Ticket.h"
+#include "ho_game/menus/TutorialPromtDialogScreen.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface_pc/Window.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ho_game/BaseJobRunner.h"
+#include "ho_game/flow/BaseJobRunner.h"
 
 namespace kq::test_support {
 

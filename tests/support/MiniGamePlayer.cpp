@@ -9,21 +9,21 @@
 
 #include <gtest/gtest.h>
 
-#include "ho_game/CrusadersPaintingLevelScreen.h"
-#include "ho_game/FifteensLevelScreen.h"
-#include "ho_game/HalvardPaintingLevelScreen.h"
-#include "ho_game/LetterLevelScreen.h"
-#include "ho_game/RoundLevelScreen.h"
-#include "ho_game/StatueLevelScreen.h"
-#include "ho_game/StatuePiece.h"
-#include "ho_game/YachtMinigameLevelScreen.h"
+#include "ho_game/minigames/CrusadersPaintingLevelScreen.h"
+#include "ho_game/minigames/FifteensLevelScreen.h"
+#include "ho_game/minigames/HalvardPaintingLevelScreen.h"
+#include "ho_game/minigames/LetterLevelScreen.h"
+#include "ho_game/minigames/RoundLevelScreen.h"
+#include "ho_game/minigames/StatueLevelScreen.h"
+#include "ho_game/minigames/StatuePiece.h"
+#include "ho_game/minigames/YachtMinigameLevelScreen.h"
 #include "kq/base_game/CircleControl.h"
-#include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/DraggingControl.h"
-#include "support/ControlLookup.h"
-#include "support/GameHarness.h"
+#include "kq/base_game/MaskedControl.h"
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface_pc/Window.h"
+#include "support/ControlLookup.h"
+#include "support/GameHarness.h"
 
 namespace kq::test_support {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "LoadingScreenData.h"
+#include "flow/LoadingScreenData.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/GameResourceTypes.h"
 #include "kq/base_game/HierarchyAnimationTrack.h"

@@ -1,18 +1,18 @@
 #include "DictionaryData.h"
 
-#include "ColombiaCoastData.h"
+#include "scenes/ColombiaCoastData.h"
 
-#include "CastleForestMaltaData.h"
-#include "DifferencesData.h"
-#include "PaintingData.h"
-#include "PhotosLevelData.h"
-#include "TerminalData.h"
-#include "LA1LondonData.h"
-#include "GarageData.h"
-#include "SceneContent.h"
-#include "UnderwaterData.h"
-#include "YachtData.h"
 #include "Ucs2.h"
+#include "minigames/DifferencesData.h"
+#include "minigames/PaintingData.h"
+#include "minigames/PhotosLevelData.h"
+#include "scenes/CastleForestMaltaData.h"
+#include "scenes/GarageData.h"
+#include "scenes/LA1LondonData.h"
+#include "scenes/SceneContent.h"
+#include "scenes/TerminalData.h"
+#include "scenes/UnderwaterData.h"
+#include "scenes/YachtData.h"
 
 namespace kq::data_generator {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "DataFolders.h"
-#include "LoadingScreenData.h"
 #include "ResourceData.h"
 #include "TextureData.h"
+#include "flow/LoadingScreenData.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/SelectionMask.h"
 

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "MenuScreensData.h"
 #include "kq/resource_manager/SegmentSizeResource.h"
+#include "menus/MenuScreensData.h"
 
 namespace kq::data_generator {
 

@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "ResidentMemory.h"
-#include "ho_game/BaseDNALevelScreen.h"
-#include "ho_game/BaseDifferencesLevelScreen.h"
-#include "ho_game/BaseHOLevelScreen.h"
-#include "ho_game/ScreensManager.h"
-#include "ho_game/ThreadJobRunner.h"
+#include "ho_game/flow/ScreensManager.h"
+#include "ho_game/flow/ThreadJobRunner.h"
+#include "ho_game/levels/BaseDNALevelScreen.h"
+#include "ho_game/levels/BaseDifferencesLevelScreen.h"
+#include "ho_game/levels/BaseHOLevelScreen.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/Exception.h"
 #include "kq/base_game/BaseScreenControl.h"

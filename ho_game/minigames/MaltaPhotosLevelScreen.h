@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "ho_game/levels/BasePhotosLevelScreen.h"
+
+namespace kq::ho_game {
+
+// The photos level of Malta.
+class MaltaPhotosLevelScreen : public BasePhotosLevelScreen
+{
+    KQ_TYPE_ID_DECLARE()
+
+public:
+    MaltaPhotosLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
+                           GameScreen* game_screen);
+
+    void build_scene(const std::shared_ptr<base_game::Parameter>& state) override;
+};
+
+} // namespace kq::ho_game

@@ -1,0 +1,26 @@
+#include "ho_game/scenes/Castle1HOLevelScreen.h"
+
+#include "ho_game/scenes/SceneBuilder.h"
+#include "ho_game/scenes/SceneRows.h"
+
+namespace kq::ho_game {
+
+KQ_TYPE_ID_DEFINE(Castle1HOLevelScreen)
+
+Castle1HOLevelScreen::Castle1HOLevelScreen(user_interface::UserInterfaceContext* context,
+                                           const std::string& level_name, GameScreen* game_screen)
+    : BaseHOLevelScreen(context, level_name, "ho_level_13", game_screen)
+{
+}
+
+Castle1HOLevelScreen::~Castle1HOLevelScreen()
+{
+    m_background_plane.reset();
+}
+
+void Castle1HOLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>& state)
+{
+    SceneBuilder::build(*this, castle1_scene_row(), m_background_plane, state);
+}
+
+} // namespace kq::ho_game
