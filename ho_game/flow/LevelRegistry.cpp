@@ -21,24 +21,7 @@
 #include "ho_game/minigames/StatueLevelScreen.h"
 #include "ho_game/minigames/TicketPuzzleLevelScreen.h"
 #include "ho_game/minigames/YachtMinigameLevelScreen.h"
-#include "ho_game/scenes/Castle1HOLevelScreen.h"
-#include "ho_game/scenes/Castle2HOLevelScreen.h"
-#include "ho_game/scenes/CoastHOLevelScreen.h"
-#include "ho_game/scenes/Colombia1HOLevelScreen.h"
-#include "ho_game/scenes/Colombia2HOLevelScreen.h"
-#include "ho_game/scenes/Colombia3HOLevelScreen.h"
-#include "ho_game/scenes/ColombiaPictureHOLevelScreen.h"
-#include "ho_game/scenes/ForestHOLevelScreen.h"
-#include "ho_game/scenes/GarageHOLevelScreen.h"
-#include "ho_game/scenes/LA1HOLevelScreen.h"
-#include "ho_game/scenes/LAPictureHOLevelScreen.h"
-#include "ho_game/scenes/LondonHOLevelScreen.h"
-#include "ho_game/scenes/LondonPictureHOLevelScreen.h"
-#include "ho_game/scenes/MaltaHOLevelScreen.h"
-#include "ho_game/scenes/StandInLevelScreen.h"
-#include "ho_game/scenes/TerminalHOLevelScreen.h"
-#include "ho_game/scenes/UnderwaterHOLevelScreen.h"
-#include "ho_game/scenes/YachtHOLevelScreen.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "kq/Exception.h"
 
 namespace kq::ho_game {
@@ -58,23 +41,9 @@ const std::vector<LevelRegistry::Entry>& LevelRegistry::entries()
 {
     static const std::vector<Entry> table = {
         // Hidden-object scenes.
-        {"TerminalHOLevelScreen", "ho_level_0", &make<TerminalHOLevelScreen>},
-        {"LA1HOLevelScreen", "la_1_ho_level", &make<LA1HOLevelScreen>},
-        {"GarageHOLevelScreen", "ho_level_1", &make<GarageHOLevelScreen>},
-        {"Colombia2HOLevelScreen", "ho_level_5", &make<Colombia2HOLevelScreen>},
-        {"ColombiaPictureHOLevelScreen", "colombia_picture_ho_level", &make<ColombiaPictureHOLevelScreen>},
-        {"Colombia3HOLevelScreen", "ho_level_5", &make<Colombia3HOLevelScreen>},
-        {"Colombia1HOLevelScreen", "ho_level_4", &make<Colombia1HOLevelScreen>},
-        {"LondonHOLevelScreen", "ho_level_london", &make<LondonHOLevelScreen>},
-        {"LondonPictureHOLevelScreen", "london_picture_ho_level", &make<LondonPictureHOLevelScreen>},
-        {"ForestHOLevelScreen", "forest_ho_level", &make<ForestHOLevelScreen>},
-        {"Castle2HOLevelScreen", "ho_level_14", &make<Castle2HOLevelScreen>},
-        {"LAPictureHOLevelScreen", "la_picture_ho_level", &make<LAPictureHOLevelScreen>},
-        {"Castle1HOLevelScreen", "ho_level_13", &make<Castle1HOLevelScreen>},
-        {"YachtHOLevelScreen", "yacht_ho_level", &make<YachtHOLevelScreen>},
-        {"UnderwaterHOLevelScreen", "ho_level_underwater", &make<UnderwaterHOLevelScreen>},
-        {"CoastHOLevelScreen", "ho_level_coast", &make<CoastHOLevelScreen>},
-        {"MaltaHOLevelScreen", "ho_level_malta", &make<MaltaHOLevelScreen>},
+#define KQ_SCENE_ENTRY(Class) {#Class, Class::level_key, &make<Class>},
+        KQ_FOR_EACH_SCENE_SCREEN(KQ_SCENE_ENTRY)
+#undef KQ_SCENE_ENTRY
         // Mini-games.
         {"TicketPuzzleLevelScreen", "puzzle_level_0", make<TicketPuzzleLevelScreen>},
         {"RoundLevelScreen", "round_level_0", make<RoundLevelScreen>},
@@ -120,11 +89,7 @@ std::shared_ptr<SimpleGameLevelScreen> LevelRegistry::create(const std::string& 
         throw Exception(ExceptionMessage("No level screen class is named {0} (level {1})",
                                          ExceptionArgument::text(class_name), ExceptionArgument::text(level_name)));
     }
-    if (entry->factory != nullptr) {
-        return entry->factory(context, level_name, game_screen);
-    }
-    return std::make_shared<StandInLevelScreen>(context, level_name, entry->class_name, entry->level_key,
-                                                game_screen);
+    return entry->factory(context, level_name, game_screen);
 }
 
 } // namespace kq::ho_game

@@ -15,10 +15,7 @@ class GameScreen;
 
 // Every level screen class by its name, with the level key the class gives
 // its base. The chapter scripts and the free-play table build their levels
-// through it, so they name classes and never include them. A class whose
-// screen is not written yet has no factory and is built as a stand-in
-// carrying its name and key; a level's class takes its place by filling in
-// its row.
+// through it, so they name classes and never include them.
 class LevelRegistry
 {
 public:
@@ -29,7 +26,6 @@ public:
     {
         const char* class_name;
         const char* level_key;
-        // Null while the class is stood in for.
         Factory factory;
     };
 

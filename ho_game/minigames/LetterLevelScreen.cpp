@@ -16,21 +16,21 @@ KQ_TYPE_ID_DEFINE(LetterLevelScreen)
 
 namespace {
 
-const char* const level_key = "letter_level_0";
-const char* const help_layout = "help_letter";
-const char* const music = "rain_0.ogg";
+const char* const letter_level_key = "letter_level_0";
+const char* const letter_help_layout = "help_letter";
+const char* const letter_music = "rain_0.ogg";
 const char* const slots_node = "slots";
 const char* const slot_entry = "slot";
 const char* const name_key = "name";
 // No skip button.
-constexpr float skip_seconds = 0.0f;
+constexpr float letter_skip_seconds = 0.0f;
 
 bool contains(const std::string& name, char mark)
 {
     return name.find(mark) != std::string::npos;
 }
 
-LetterLevelScreen::Point position_of(const user_interface::BaseControl& control)
+LetterLevelScreen::Point letter_position_of(const user_interface::BaseControl& control)
 {
     return {control.local_transform().e41, control.local_transform().e42};
 }
@@ -46,9 +46,9 @@ LetterLevelScreen::Point position_of(const user_interface::BaseControl& control)
 
 LetterLevelScreen::LetterLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
                                      GameScreen* game_screen)
-    : SimpleGameLevelScreen(context, level_name, level_key, game_screen, skip_seconds)
+    : SimpleGameLevelScreen(context, level_name, letter_level_key, game_screen, letter_skip_seconds)
 {
-    MiniGameFrame::set_up(*this, help_layout);
+    MiniGameFrame::set_up(*this, letter_help_layout);
 }
 
 LetterLevelScreen::~LetterLevelScreen() = default;
@@ -61,7 +61,7 @@ void LetterLevelScreen::update(float dt)
 void LetterLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>& state)
 {
     std::vector<std::shared_ptr<base_game::LayeredControls>> layouts;
-    m_background_plane = MiniGameFrame::build_plane(*this, music, state, {layout_name}, false, layouts);
+    m_background_plane = MiniGameFrame::build_plane(*this, letter_music, state, {layout_name}, false, layouts);
     m_background_plane->set_position(plane_x, plane_y);
     user_interface::BaseControl& plane = *m_background_plane;
 
@@ -79,7 +79,7 @@ void LetterLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>&
             holder->m_enabled = false;
             add_child(holder);
             m_slot_holders[piece_name] = holder;
-            m_piece_origins[piece_name] = position_of(*layer);
+            m_piece_origins[piece_name] = letter_position_of(*layer);
 
             const user_interface::BaseControl::ControlPtr before = plane.previous_child(layer.get());
             const std::shared_ptr<base_game::DraggingControl> piece = MiniGameFrame::make_holder(plane, layer, piece_name);
@@ -99,7 +99,7 @@ void LetterLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>&
             m_piece_images[name.substr(1)] = layer;
         } else if (contains(name, '#')) {
             layer->m_visible = false;
-            m_slot_positions[name.substr(1)] = position_of(*layer);
+            m_slot_positions[name.substr(1)] = letter_position_of(*layer);
             marker_layers.emplace(name.substr(1), name);
         }
     }
@@ -150,7 +150,7 @@ void LetterLevelScreen::on_piece_dropped(base_game::DraggingControl& piece,
             break;
         }
     }
-    const Point at = position_of(piece);
+    const Point at = letter_position_of(piece);
     for (const auto& slot : m_slot_positions) {
         const float dx = slot.second.x - at.x;
         const float dy = slot.second.y - at.y;
@@ -183,7 +183,7 @@ void LetterLevelScreen::place_piece(const std::string& slot, const std::string& 
     for (const std::shared_ptr<user_interface::BaseControl>& spot : m_slot_layers[slot]) {
         const user_interface::BaseControl::ControlPtr image = m_piece_images[piece_name]->make_clone();
         image->m_visible = true;
-        const Point spot_at = position_of(*spot);
+        const Point spot_at = letter_position_of(*spot);
         image->set_position(spot_at.x - image_offset, spot_at.y - image_offset);
         holder.add_child(image);
     }

@@ -1,26 +1,36 @@
-#include "ho_game/scenes/Colombia2HOLevelScreen.h"
-
-#include "ho_game/scenes/SceneBuilder.h"
-#include "ho_game/scenes/SceneRows.h"
+#include "ho_game/scenes/SceneRowParts.h"
+#include "ho_game/scenes/SceneScreens.h"
 
 namespace kq::ho_game {
 
-KQ_TYPE_ID_DEFINE(Colombia2HOLevelScreen)
+namespace {
 
-Colombia2HOLevelScreen::Colombia2HOLevelScreen(user_interface::UserInterfaceContext* context,
-                                               const std::string& level_name, GameScreen* game_screen)
-    : BaseHOLevelScreen(context, level_name, "ho_level_5", game_screen)
+using namespace scene_row_parts;
+
+SceneRow make_manuscript_row()
 {
+    SceneRow row = colombia_forest_row("ho_colombia");
+    row.m_exclude = {" -t", " -s", "$", "@", "#", "!", "post_effect", "manuscript", "particle_", "ticket -"};
+    row.m_sounds = {
+        sound("", {"src/monkey_0.ogg"}).at(150.0f, -40.0f).depth(400.0f).heard(400.0f, 1000.0f),
+        sound("motocycle", {"src/moto_0.ogg"}).at(0.0f, -40.0f).steady(),
+        sound("cat 1", cat_sounds).at(0.0f, 40.0f).heard(450.0f, 1000.0f),
+        sound("radio set", radio_sounds).heard(500.0f, 900.0f),
+        sound("crocodile", {"src/crocodile_0.ogg"}).at(0.0f, -40.0f).heard(600.0f, 1000.0f),
+        sound("", {"src/ocean_0.ogg"}).at(1100.0f, 0.0f).heard(400.0f, 1500.0f).steady(),
+    };
+    row.m_items.m_has_freeplay = true;
+    row.m_items.m_freeplay_count = 40;
+    row.m_items.m_freeplay_hides_tickets = false;
+    row.m_items.m_story_count = 35;
+    row.m_items.m_extra_groups = {{"manuscript", "manuscript"}};
+    row.m_items.m_create_tickets = false;
+    return row;
 }
 
-Colombia2HOLevelScreen::~Colombia2HOLevelScreen()
-{
-    m_background_plane.reset();
-}
+} // namespace
 
-void Colombia2HOLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>& state)
-{
-    SceneBuilder::build(*this, colombia_manuscript_scene_row(), m_background_plane, state);
-}
+// The river camp: after the first list the story asks for the manuscripts.
+KQ_SCENE_SCREEN_DEFINE(Colombia2HOLevelScreen, "ho_level_5", make_manuscript_row)
 
 } // namespace kq::ho_game

@@ -1,26 +1,33 @@
-#include "ho_game/scenes/Colombia3HOLevelScreen.h"
-
-#include "ho_game/scenes/SceneBuilder.h"
-#include "ho_game/scenes/SceneRows.h"
+#include "ho_game/scenes/SceneRowParts.h"
+#include "ho_game/scenes/SceneScreens.h"
 
 namespace kq::ho_game {
 
-KQ_TYPE_ID_DEFINE(Colombia3HOLevelScreen)
+namespace {
 
-Colombia3HOLevelScreen::Colombia3HOLevelScreen(user_interface::UserInterfaceContext* context,
-                                               const std::string& level_name, GameScreen* game_screen)
-    : BaseHOLevelScreen(context, level_name, "ho_level_5", game_screen)
+using namespace scene_row_parts;
+
+SceneRow make_birds_row()
 {
+    SceneRow row = colombia_forest_row("colombia_20_20");
+    row.m_include = {"bird", "flower"};
+    row.m_sounds = {
+        sound("", {"src/monkey_0.ogg"}).at(150.0f, -40.0f).depth(400.0f).heard(400.0f, 1000.0f),
+        sound("", {"src/ocean_0.ogg"}).at(1100.0f, 0.0f).heard(400.0f, 1500.0f).steady(),
+    };
+    // Every bird and flower, whatever the mode; free play is tested first,
+    // so only the story restores a saved state.
+    row.m_items.m_has_freeplay = true;
+    row.m_items.m_freeplay_count = -1;
+    row.m_items.m_freeplay_hides_tickets = false;
+    row.m_items.m_story_count = -1;
+    row.m_items.m_create_tickets = false;
+    return row;
 }
 
-Colombia3HOLevelScreen::~Colombia3HOLevelScreen()
-{
-    m_background_plane.reset();
-}
+} // namespace
 
-void Colombia3HOLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>& state)
-{
-    SceneBuilder::build(*this, colombia_birds_scene_row(), m_background_plane, state);
-}
+// Birds and flowers: every one of them is an item, in the story and in free play.
+KQ_SCENE_SCREEN_DEFINE(Colombia3HOLevelScreen, "ho_level_5", make_birds_row)
 
 } // namespace kq::ho_game

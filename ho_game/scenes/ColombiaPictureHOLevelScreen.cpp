@@ -1,25 +1,20 @@
-#include "ho_game/scenes/ColombiaPictureHOLevelScreen.h"
-
-#include "ho_game/scenes/SceneBuilder.h"
-#include "ho_game/scenes/SceneRows.h"
+#include "ho_game/scenes/SceneRowParts.h"
+#include "ho_game/scenes/SceneScreens.h"
 
 namespace kq::ho_game {
 
-KQ_TYPE_ID_DEFINE(ColombiaPictureHOLevelScreen)
+namespace {
 
-ColombiaPictureHOLevelScreen::ColombiaPictureHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
-    : BaseHOLevelScreen(context, level_name, "colombia_picture_ho_level", game_screen)
+using namespace scene_row_parts;
+
+SceneRow make_colombia_picture_row()
 {
+    return picture_row("level_add2_done", false);
 }
 
-ColombiaPictureHOLevelScreen::~ColombiaPictureHOLevelScreen()
-{
-    m_background_plane.reset();
-}
+} // namespace
 
-void ColombiaPictureHOLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>& state)
-{
-    SceneBuilder::build(*this, colombia_picture_scene_row(), m_background_plane, state);
-}
+// The Colombia picture, played over the leather backdrop; narrower than the view, it stands still.
+KQ_SCENE_SCREEN_DEFINE(ColombiaPictureHOLevelScreen, "colombia_picture_ho_level", make_colombia_picture_row)
 
 } // namespace kq::ho_game

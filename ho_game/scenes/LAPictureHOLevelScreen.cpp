@@ -1,25 +1,20 @@
-#include "ho_game/scenes/LAPictureHOLevelScreen.h"
-
-#include "ho_game/scenes/SceneBuilder.h"
-#include "ho_game/scenes/SceneRows.h"
+#include "ho_game/scenes/SceneRowParts.h"
+#include "ho_game/scenes/SceneScreens.h"
 
 namespace kq::ho_game {
 
-KQ_TYPE_ID_DEFINE(LAPictureHOLevelScreen)
+namespace {
 
-LAPictureHOLevelScreen::LAPictureHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
-    : BaseHOLevelScreen(context, level_name, "la_picture_ho_level", game_screen)
+using namespace scene_row_parts;
+
+SceneRow make_la_picture_row()
 {
+    return picture_row("level_add1", true);
 }
 
-LAPictureHOLevelScreen::~LAPictureHOLevelScreen()
-{
-    m_background_plane.reset();
-}
+} // namespace
 
-void LAPictureHOLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>& state)
-{
-    SceneBuilder::build(*this, la_picture_scene_row(), m_background_plane, state);
-}
+// The LA picture, played over the leather backdrop.
+KQ_SCENE_SCREEN_DEFINE(LAPictureHOLevelScreen, "la_picture_ho_level", make_la_picture_row)
 
 } // namespace kq::ho_game

@@ -1,25 +1,20 @@
-#include "ho_game/scenes/LondonPictureHOLevelScreen.h"
-
-#include "ho_game/scenes/SceneBuilder.h"
-#include "ho_game/scenes/SceneRows.h"
+#include "ho_game/scenes/SceneRowParts.h"
+#include "ho_game/scenes/SceneScreens.h"
 
 namespace kq::ho_game {
 
-KQ_TYPE_ID_DEFINE(LondonPictureHOLevelScreen)
+namespace {
 
-LondonPictureHOLevelScreen::LondonPictureHOLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name, GameScreen* game_screen)
-    : BaseHOLevelScreen(context, level_name, "london_picture_ho_level", game_screen)
+using namespace scene_row_parts;
+
+SceneRow make_london_picture_row()
 {
+    return picture_row("level_add3", true);
 }
 
-LondonPictureHOLevelScreen::~LondonPictureHOLevelScreen()
-{
-    m_background_plane.reset();
-}
+} // namespace
 
-void LondonPictureHOLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>& state)
-{
-    SceneBuilder::build(*this, london_picture_scene_row(), m_background_plane, state);
-}
+// The London picture, played over the leather backdrop.
+KQ_SCENE_SCREEN_DEFINE(LondonPictureHOLevelScreen, "london_picture_ho_level", make_london_picture_row)
 
 } // namespace kq::ho_game

@@ -1,31 +1,61 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ho_game/scenes/SceneRow.h"
+#include "ho_game/scenes/SoundForm.h"
 
-// Small builders the scene tables share.
+// Small builders and lists the scene rows share.
 namespace kq::ho_game::scene_row_parts {
 
-inline SceneSoundRow sound(const std::string& host, std::vector<std::string> files, float x, float y, float z,
-                           float near, float far, float min_pause, float max_pause)
+// A sound's form, to name what differs from the usual.
+inline SoundForm sound(std::string host, std::vector<std::string> files)
 {
-    SceneSoundRow source;
-    source.m_host = host;
-    source.m_files = std::move(files);
-    source.m_x = x;
-    source.m_y = y;
-    source.m_z = z;
-    source.m_min_distance = near;
-    source.m_max_distance = far;
-    source.m_min_pause = min_pause;
-    source.m_max_pause = max_pause;
-    return source;
+    return SoundForm(std::move(host), std::move(files));
 }
 
-inline const std::vector<std::string> radio_sounds = {"src/radio_0.ogg", "src/radio_1.ogg", "src/radio_2.ogg",
-                                                      "src/radio_buzz_0.ogg", "src/radio_buzz_1.ogg"};
+SceneHandlerRow handler(const std::string& key, const std::string& animation, const std::string& marker,
+                        SceneHandlerRow::Form form);
+
+SceneAnimationRow scripted(const std::string& animation, const std::string& screen_name,
+                           std::vector<std::pair<std::string, std::string>> bindings);
+
+// A scripted animation bound to every layer of the plane.
+SceneAnimationRow every_layer(const std::string& animation, const std::string& screen_name);
+
+// The animation starts again from the marker (from time 0 without one).
+SceneThen restart(const std::string& animation, const std::string& marker);
+
+// No tickets in these scenes: free play picks and hides nothing else, the
+// story adds at most one group after "default".
+SceneItemPolicy items_without_tickets(bool has_freeplay, int32_t story_count, std::vector<SceneGroupRow> groups);
+
+// The castle's fire, telephone, bell, radio and the noises behind its doors.
+std::vector<SceneSoundRow> castle_sounds();
+
+// A picture over the fixed leather backdrop: the scene plane goes into the
+// level's plane only after the backdrop, so the picture covers it and takes
+// the clicks first.
+SceneRow picture_row(const std::string& layout, bool excludes_marks);
+
+// The two Colombian forest scenes share their plane's animation and its right-end opening.
+SceneRow colombia_forest_row(const std::string& layout);
+
+// Build orders several scenes share. The plane placed and panned before
+// its item fragments and animations:
+std::vector<SceneStep> panned_first_order();
+// The standard order with the item fragments before the scripted animations.
+std::vector<SceneStep> fragments_first_order();
+// The order with the steps put just before the given one.
+std::vector<SceneStep> inserted(std::vector<SceneStep> order, SceneStep before, const std::vector<SceneStep>& steps);
+
+extern const std::vector<std::string> radio_sounds;
+extern const std::vector<std::string> walkie_talkie_sounds;
+extern const std::vector<std::string> cat_sounds;
+extern const std::vector<std::string> common_input_off;
+extern const std::vector<std::string> common_exclude;
 
 } // namespace kq::ho_game::scene_row_parts

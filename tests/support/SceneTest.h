@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "ho_game/flow/GameScreen.h"
 #include "ho_game/flow/ScreensManager.h"
+#include "ho_game/scenes/SceneScreen.h"
 #include "kq/base_game/BaseScreenControl.h"
 #include "kq/base_game/ScreenAnimationType.h"
 #include "support/GameHarness.h"
@@ -38,6 +40,15 @@ protected:
             m_game.game_screen().m_need_help_promt = false;
             m_game.game_screen().m_need_help_screen = false;
         }
+    }
+
+    // A scene of a test's own row, not yet built.
+    std::shared_ptr<ho_game::SceneScreen> row_scene(const ho_game::SceneRow& row,
+                                                    const std::string& level_name = "test_level",
+                                                    const std::string& level_key = "test_key")
+    {
+        return std::make_shared<ho_game::SceneScreen>(m_game.game_screen().context(), level_name, level_key, row,
+                                                      &m_game.game_screen());
     }
 
     bool show(const std::shared_ptr<base_game::BaseScreenControl>& scene)

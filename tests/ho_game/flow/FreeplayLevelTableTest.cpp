@@ -8,14 +8,14 @@
 #include "ho_game/flow/GameScreen.h"
 #include "ho_game/flow/LevelRegistry.h"
 #include "ho_game/minigames/DNALevelScreen.h"
-#include "ho_game/scenes/StandInLevelScreen.h"
-#include "ho_game/scenes/TerminalHOLevelScreen.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "kq/Exception.h"
 #include "kq/TypeIdRegistry.h"
 #include "support/GameHarness.h"
+#include "support/StandInLevelScreen.h"
 
 using kq::ho_game::GameScreen;
-using kq::ho_game::StandInLevelScreen;
+using kq::test_support::StandInLevelScreen;
 
 namespace {
 
@@ -81,10 +81,8 @@ TEST_F(FreeplayLevelTableTest, EachNameMakesANewScreenOfItsClass)
         const auto screen = game().freeplay_level_by_name(row.name);
         ASSERT_TRUE(screen);
         EXPECT_EQ(class_of(*screen), row.class_name);
-        // A written class makes its own screen, the others a stand-in naming it.
-        if (kq::ho_game::LevelRegistry::find(row.class_name)->factory != nullptr) {
-            EXPECT_FALSE(std::dynamic_pointer_cast<StandInLevelScreen>(screen));
-        }
+        // Every class makes its own screen, never a stand-in naming it.
+        EXPECT_FALSE(std::dynamic_pointer_cast<StandInLevelScreen>(screen));
         EXPECT_EQ(screen->m_name, row.name);
         EXPECT_EQ(screen->m_level_key, row.level_key);
         EXPECT_EQ(screen->m_game_screen, &game());
@@ -132,6 +130,19 @@ TEST(LevelRegistry, KnowsEveryLevelClassOnceAndRefusesOthers)
                                                            "level_add4", nullptr);
     EXPECT_EQ(castle->m_level_key, "photos_level_0");
     EXPECT_EQ(castle->m_name, "level_add4");
+    // Each scene's one declaring line gives its entry: the class of that name, with that key and its own type id.
+    std::set<int32_t> scene_ids;
+    for (const auto& entry : kq::ho_game::LevelRegistry::entries()) {
+        const auto level = kq::ho_game::LevelRegistry::create(entry.class_name, harness.game_screen().context(),
+                                                              "level_x", &harness.game_screen());
+        if (!std::dynamic_pointer_cast<kq::ho_game::SceneScreen>(level)) {
+            continue;
+        }
+        EXPECT_EQ(class_of(*level), entry.class_name);
+        EXPECT_EQ(level->m_level_key, entry.level_key) << entry.class_name;
+        EXPECT_TRUE(scene_ids.insert(level->type_id()).second) << entry.class_name;
+    }
+    EXPECT_EQ(scene_ids.size(), kq::ho_game::scene_rows().size());
     EXPECT_FALSE(kq::ho_game::LevelRegistry::find("castlePhotosLevelScreen"));
     try {
         kq::ho_game::LevelRegistry::create("SimpleGameLevelScreen", nullptr, "level_1", nullptr);

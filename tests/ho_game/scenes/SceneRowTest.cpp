@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ho_game/scenes/SceneRow.h"
-#include "ho_game/scenes/SceneRows.h"
+#include "ho_game/scenes/SceneScreens.h"
 
 namespace kq::ho_game {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PlayThroughGame.h"
-#include "ho_game/scenes/StandInLevelScreen.h"
+#include "support/StandInLevelScreen.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ TEST(FailedSaveInPlay, ALevelOnAFullDiskPlaysOnAndTellsThePlayerOnce)
     game.set_disk_fault(FaultyDiskFileSystem::Fault::full);
     auto& pending = screen.m_pending_level_screens["level_4"];
     ASSERT_FALSE(pending.empty());
-    const auto level = std::make_shared<kq::ho_game::StandInLevelScreen>(screen.context(), "level_4",
-                                                                         "GarageHOLevelScreen", "ho_level_1", &screen);
+    const auto level = std::make_shared<kq::test_support::StandInLevelScreen>(
+        screen.context(), "level_4", "GarageHOLevelScreen", "ho_level_1", &screen);
     pending.front() = level;
     screen.start_level("level_4");
     ASSERT_TRUE(on_top_at_rest(game, notice));

@@ -20,7 +20,6 @@
 #include "ho_game/menus/CommonScenarioScreen.h"
 #include "ho_game/menus/MainMenuScreen.h"
 #include "ho_game/menus/TutorialPromtDialogScreen.h"
-#include "ho_game/scenes/StandInLevelScreen.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/AnimatedControl.h"
 #include "kq/base_game/AnimationInstance.h"
@@ -34,6 +33,7 @@
 #include "support/LevelProgress.h"
 #include "support/MiniGamePlayer.h"
 #include "support/PhotosPlayer.h"
+#include "support/StandInLevelScreen.h"
 
 // What the play-through tests share: a game screen that counts its profile
 // saves, a log of the screen changes as the player sees them, and a driver
@@ -215,7 +215,7 @@ inline bool play_on(GameHarness& game, ChangeLog& log, double limit = 60.0, Cuts
             continue;
         }
         if (is_settled(game) && top->m_is_active) {
-            const bool playable = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top) ||
+            const bool playable = std::dynamic_pointer_cast<test_support::StandInLevelScreen>(top) ||
                                   std::dynamic_pointer_cast<ho_game::BaseDifferencesLevelScreen>(top) ||
                                   std::dynamic_pointer_cast<ho_game::BaseDNALevelScreen>(top) ||
                                   std::dynamic_pointer_cast<ho_game::BaseHOLevelScreen>(top);
@@ -317,7 +317,7 @@ inline bool finish_top_level(GameHarness& game)
     if (differences.level()) {
         return differences.finish();
     }
-    const auto level = std::dynamic_pointer_cast<ho_game::StandInLevelScreen>(top_screen(game));
+    const auto level = std::dynamic_pointer_cast<test_support::StandInLevelScreen>(top_screen(game));
     if (!level) {
         ADD_FAILURE() << "no level on top but " << game.screens().front();
         return false;

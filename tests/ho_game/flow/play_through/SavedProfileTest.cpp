@@ -11,7 +11,7 @@
 #include "ho_game/flow/ScreensManager.h"
 #include "ho_game/levels/BaseItem.h"
 #include "ho_game/levels/ItemsContainer.h"
-#include "ho_game/scenes/TerminalHOLevelScreen.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
 #include "support/GameHarness.h"

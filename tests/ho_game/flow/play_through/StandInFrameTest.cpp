@@ -6,12 +6,12 @@
 #include "PlayThroughGame.h"
 #include "ho_game/levels/ItemsContainer.h"
 #include "ho_game/levels/SimpleItem.h"
-#include "ho_game/scenes/StandInLevelScreen.h"
 #include "kq/image/Image.h"
 #include "kq/resource_manager/BaseResourceStreamManager.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
 #include "support/Picture.h"
+#include "support/StandInLevelScreen.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ using kq::test_support::Picture;
 using kq::test_support::crop;
 using kq::test_support::texture_picture;
 
-// Every level class has its screen now; a stand-in still covers a class
-// without one, so the tests put one in the garage's slot themselves.
+// Every level class has its screen and the game has no stand-in: the
+// tests put one in the garage's slot themselves.
 void start_stand_in(kq::ho_game::GameScreen& screen)
 {
     auto& pending = screen.m_pending_level_screens["level_4"];
     ASSERT_FALSE(pending.empty());
-    pending.front() = std::make_shared<kq::ho_game::StandInLevelScreen>(screen.context(), "level_4",
-                                                                       "GarageHOLevelScreen", "ho_level_1", &screen);
+    pending.front() = std::make_shared<kq::test_support::StandInLevelScreen>(
+        screen.context(), "level_4", "GarageHOLevelScreen", "ho_level_1", &screen);
     screen.start_level("level_4");
 }
 
@@ -74,7 +74,8 @@ TEST(StandInFrame, TheRowOfASettledStandInShowsItsText)
     ASSERT_TRUE(kq::test_support::play_on(game, log));
     start_stand_in(screen);
     ASSERT_TRUE(kq::test_support::play_on(game, log));
-    const auto level = std::dynamic_pointer_cast<kq::ho_game::StandInLevelScreen>(kq::test_support::top_screen(game));
+    const auto level =
+        std::dynamic_pointer_cast<kq::test_support::StandInLevelScreen>(kq::test_support::top_screen(game));
     ASSERT_TRUE(level);
     game.run_for(2.0);
 

@@ -11,7 +11,6 @@
 
 #include "OptionsProfilesGame.h"
 #include "ho_game/menus/OptionsScreen.h"
-#include "ho_game/scenes/StandInLevelScreen.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/BaseMusicTheme.h"
 #include "kq/base_game/EffectSounds.h"
@@ -33,6 +32,7 @@
 #include "kq/user_interface/UserInterfaceContext.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
 #include "kq/user_interface_pc/Window.h"
+#include "support/StandInLevelScreen.h"
 
 namespace {
 
@@ -287,8 +287,8 @@ TEST(Options, FromALevelTheHelpFlagTravelsWithTheProfile)
     GameHarness game;
     ASSERT_TRUE(game.start_at_main_menu(menu_settings()));
     kq::ho_game::GameScreen& screen = game.game_screen();
-    auto level = std::make_shared<kq::ho_game::StandInLevelScreen>(screen.context(), "level_1", "HOLevel", "key_1",
-                                                                  &screen);
+    auto level = std::make_shared<kq::test_support::StandInLevelScreen>(screen.context(), "level_1", "HOLevel", "key_1",
+                                                                        &screen);
     level->build_scene(nullptr);
     game.screens_manager().push_screen(level, kq::base_game::sat_fade, false);
     ASSERT_TRUE(game.settle());

@@ -15,11 +15,7 @@
 #include "ho_game/levels/SoundSource.h"
 #include "ho_game/levels/SoundSourcesContainer.h"
 #include "ho_game/levels/Ticket.h"
-#include "ho_game/scenes/Castle1HOLevelScreen.h"
-#include "ho_game/scenes/Castle2HOLevelScreen.h"
-#include "ho_game/scenes/ForestHOLevelScreen.h"
-#include "ho_game/scenes/MaltaHOLevelScreen.h"
-#include "ho_game/scenes/SceneRows.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/LayeredControls.h"
@@ -182,14 +178,14 @@ TEST_F(CastleForestMaltaTableTest, EachSceneBuildsItsFourFormsGlidesAndPlacesIts
     // says "true", the option would keep that after the text says "false".
     set_full_levels_text("true");
     const Case cases[] = {
-        {"castle collage", maker<kq::ho_game::Castle2HOLevelScreen>(), kq::ho_game::castle2_scene_row(), -1, -1, 0,
-         {"default", "collage"}, false},
-        {"castle night", maker<kq::ho_game::Castle1HOLevelScreen>(), kq::ho_game::castle1_scene_row(), 40, 35, 3,
-         {"default", "numbers"}, false},
-        {"forest", maker<kq::ho_game::ForestHOLevelScreen>(), kq::ho_game::forest_scene_row(), 40, 35, 3,
-         {"default"}, true},
-        {"malta", maker<kq::ho_game::MaltaHOLevelScreen>(), kq::ho_game::malta_scene_row(), 40, 35, 4,
-         {"default"}, false},
+        {"castle collage", maker<kq::ho_game::Castle2HOLevelScreen>(), kq::ho_game::Castle2HOLevelScreen::scene_row(),
+            -1, -1, 0, {"default", "collage"}, false},
+        {"castle night", maker<kq::ho_game::Castle1HOLevelScreen>(), kq::ho_game::Castle1HOLevelScreen::scene_row(), 40,
+            35, 3, {"default", "numbers"}, false},
+        {"forest", maker<kq::ho_game::ForestHOLevelScreen>(), kq::ho_game::ForestHOLevelScreen::scene_row(), 40, 35, 3,
+            {"default"}, true},
+        {"malta", maker<kq::ho_game::MaltaHOLevelScreen>(), kq::ho_game::MaltaHOLevelScreen::scene_row(), 40, 35, 4,
+            {"default"}, false},
     };
     const auto build = [&](const Case& c, const std::shared_ptr<Parameter>& state) {
         Level level = c.make(screen());

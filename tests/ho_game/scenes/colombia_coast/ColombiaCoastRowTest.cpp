@@ -13,11 +13,7 @@
 #include "ho_game/levels/SoundSource.h"
 #include "ho_game/levels/SoundSourcesContainer.h"
 #include "ho_game/levels/Ticket.h"
-#include "ho_game/scenes/CoastHOLevelScreen.h"
-#include "ho_game/scenes/Colombia1HOLevelScreen.h"
-#include "ho_game/scenes/Colombia2HOLevelScreen.h"
-#include "ho_game/scenes/Colombia3HOLevelScreen.h"
-#include "ho_game/scenes/SceneRows.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/LayeredControls.h"
@@ -63,10 +59,10 @@ std::function<Level(kq::ho_game::GameScreen&)> maker()
 const std::vector<Scene>& scenes()
 {
     static const std::vector<Scene> all = {
-        {"fire", maker<kq::ho_game::Colombia1HOLevelScreen>(), kq::ho_game::colombia_fire_scene_row()},
-        {"manuscript", maker<kq::ho_game::Colombia2HOLevelScreen>(), kq::ho_game::colombia_manuscript_scene_row()},
-        {"birds", maker<kq::ho_game::Colombia3HOLevelScreen>(), kq::ho_game::colombia_birds_scene_row()},
-        {"coast", maker<kq::ho_game::CoastHOLevelScreen>(), kq::ho_game::coast_scene_row()},
+        {"fire", maker<kq::ho_game::Colombia1HOLevelScreen>(), kq::ho_game::Colombia1HOLevelScreen::scene_row()},
+        {"manuscript", maker<kq::ho_game::Colombia2HOLevelScreen>(), kq::ho_game::Colombia2HOLevelScreen::scene_row()},
+        {"birds", maker<kq::ho_game::Colombia3HOLevelScreen>(), kq::ho_game::Colombia3HOLevelScreen::scene_row()},
+        {"coast", maker<kq::ho_game::CoastHOLevelScreen>(), kq::ho_game::CoastHOLevelScreen::scene_row()},
     };
     return all;
 }

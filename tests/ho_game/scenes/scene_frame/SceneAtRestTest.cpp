@@ -10,7 +10,7 @@
 #include "ho_game/flow/LevelRegistry.h"
 #include "ho_game/flow/ScreensManager.h"
 #include "ho_game/levels/BaseHOLevelScreen.h"
-#include "ho_game/scenes/SceneRows.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/LevelDesc.h"
 #include "kq/base_game/LevelDescResourceContext.h"

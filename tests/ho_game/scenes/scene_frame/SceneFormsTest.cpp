@@ -12,6 +12,7 @@
 #include "ho_game/flow/ScreensManager.h"
 #include "ho_game/scenes/SceneBuilder.h"
 #include "ho_game/scenes/SceneRow.h"
+#include "ho_game/scenes/SceneScreen.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/GameResourceTypes.h"
@@ -33,6 +34,7 @@ using kq::base_game::Parameter;
 using kq::ho_game::BaseHOLevelScreen;
 using kq::ho_game::SceneAnimationRow;
 using kq::ho_game::SceneBuilder;
+using kq::ho_game::SceneScreen;
 using kq::ho_game::SceneHandlerRow;
 using kq::ho_game::SceneRow;
 using kq::test_support::chain_animation;
@@ -91,25 +93,6 @@ GameHarness::Settings forms_settings()
     return settings;
 }
 
-class FormsRowScene : public BaseHOLevelScreen
-{
-public:
-    FormsRowScene(kq::ho_game::GameScreen* game, SceneRow row)
-        : BaseHOLevelScreen(game->context(), "test_level", "test_key", game)
-        , m_row(std::move(row))
-    {
-    }
-    ~FormsRowScene() override { m_plane.reset(); }
-
-    void build_scene(const std::shared_ptr<Parameter>& state) override
-    {
-        SceneBuilder::build(*this, m_row, m_plane, state);
-    }
-
-    SceneRow m_row;
-    std::shared_ptr<kq::user_interface::BaseControl> m_plane;
-};
-
 SceneAnimationRow animation(const std::string& name, const std::string& layer)
 {
     SceneAnimationRow row;
@@ -155,14 +138,14 @@ class SceneFormsTest : public kq::test_support::SceneTest
 protected:
     void SetUp() override { start(forms_settings()); }
 
-    std::shared_ptr<FormsRowScene> build(const SceneRow& row, const std::shared_ptr<Parameter>& state = nullptr)
+    std::shared_ptr<SceneScreen> build(const SceneRow& row, const std::shared_ptr<Parameter>& state = nullptr)
     {
-        auto scene = std::make_shared<FormsRowScene>(&m_game.game_screen(), row);
+        auto scene = row_scene(row);
         scene->build_scene(state);
         return scene;
     }
 
-    static float x_of(const FormsRowScene& scene, const std::string& layer)
+    static float x_of(const SceneScreen& scene, const std::string& layer)
     {
         return scene.m_scene_layers->find(layer)->local_transform().e41;
     }

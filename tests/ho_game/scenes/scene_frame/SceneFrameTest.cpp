@@ -18,6 +18,7 @@
 #include "ho_game/menus/TutorialPromtDialogScreen.h"
 #include "ho_game/scenes/SceneBuilder.h"
 #include "ho_game/scenes/SceneRow.h"
+#include "ho_game/scenes/SceneScreen.h"
 #include "kq/Exception.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
@@ -39,6 +40,7 @@ namespace {
 using kq::base_game::Parameter;
 using kq::ho_game::BaseHOLevelScreen;
 using kq::ho_game::SceneBuilder;
+using kq::ho_game::SceneScreen;
 using kq::ho_game::SceneHandlerRow;
 using kq::ho_game::SceneRow;
 using kq::test_support::chain_animation;
@@ -112,28 +114,6 @@ GameHarness::Settings frame_settings()
     return settings;
 }
 
-// A scene of a test row.
-class RowScene : public BaseHOLevelScreen
-{
-public:
-    RowScene(kq::ho_game::GameScreen* game, SceneRow row)
-        : BaseHOLevelScreen(game->context(), "test_level", "test_key", game)
-        , m_row(std::move(row))
-    {
-    }
-    ~RowScene() override { m_plane.reset(); }
-
-    void build_scene(const std::shared_ptr<Parameter>& state) override
-    {
-        SceneBuilder::build(*this, m_row, m_plane, state);
-    }
-    void show_help() override { SceneBuilder::show_help(*this, m_row); }
-    void on_tickets_phase(int restoring) override { SceneBuilder::on_tickets_phase(*this, m_row, restoring); }
-
-    SceneRow m_row;
-    std::shared_ptr<kq::user_interface::BaseControl> m_plane;
-};
-
 SceneRow test_row(const std::string& layout_name)
 {
     SceneRow row;
@@ -152,9 +132,9 @@ class SceneFrameTest : public kq::test_support::SceneTest
 protected:
     void SetUp() override { start(frame_settings()); }
 
-    std::shared_ptr<RowScene> build(const SceneRow& row, const std::shared_ptr<Parameter>& state = nullptr)
+    std::shared_ptr<SceneScreen> build(const SceneRow& row, const std::shared_ptr<Parameter>& state = nullptr)
     {
-        auto scene = std::make_shared<RowScene>(&m_game.game_screen(), row);
+        auto scene = row_scene(row);
         scene->build_scene(state);
         return scene;
     }
@@ -185,25 +165,25 @@ TEST_F(SceneFrameTest, ThePlaneStandsAndGlidesAsItsSizeAllows)
         SCOPED_TRACE("narrow");
         const auto scene = build(test_row("frame_narrow"));
         using Place = std::pair<float, float>;
-        EXPECT_EQ(place_of(*scene->m_plane), (Place{195.0f + 813.0f - 600.0f, (768.0f - 300.0f) / 2.0f}));
+        EXPECT_EQ(place_of(*scene->m_background_plane), (Place{195.0f + 813.0f - 600.0f, (768.0f - 300.0f) / 2.0f}));
         ASSERT_TRUE(show(scene));
         m_game.run_for(2.0);
-        EXPECT_EQ(place_of(*scene->m_plane), (Place{408.0f, 234.0f}));
+        EXPECT_EQ(place_of(*scene->m_background_plane), (Place{408.0f, 234.0f}));
         ASSERT_TRUE(back_to_menu());
     }
     {
         SCOPED_TRACE("tall");
         const auto scene = build(test_row("frame_tall"));
         using Place = std::pair<float, float>;
-        EXPECT_EQ(place_of(*scene->m_plane), (Place{195.0f, 0.0f}));
+        EXPECT_EQ(place_of(*scene->m_background_plane), (Place{195.0f, 0.0f}));
         ASSERT_TRUE(show(scene));
         // 0.0045 s a pixel over the diagonal from the near to the far corner.
         m_game.run_for(2.0);
-        EXPECT_EQ(place_of(*scene->m_plane), (Place{195.0f + 813.0f - 1000.0f, 768.0f - 1000.0f}));
+        EXPECT_EQ(place_of(*scene->m_background_plane), (Place{195.0f + 813.0f - 1000.0f, 768.0f - 1000.0f}));
         m_game.drag(600, 300, 600, 400);
-        EXPECT_EQ(place_of(*scene->m_plane), (Place{8.0f, -132.0f}));
+        EXPECT_EQ(place_of(*scene->m_background_plane), (Place{8.0f, -132.0f}));
         m_game.drag(600, 400, 600, 100);
-        EXPECT_EQ(place_of(*scene->m_plane), (Place{8.0f, -232.0f}));
+        EXPECT_EQ(place_of(*scene->m_background_plane), (Place{8.0f, -232.0f}));
         ASSERT_TRUE(back_to_menu());
     }
 }
@@ -297,7 +277,7 @@ TEST_F(SceneFrameTest, CompletionCascadesPlayLiveAndArePosedWhenRestoring)
     std::vector<std::string> sounds;
     kq::base_game::set_play_sound_observer(
         [&](const std::string& name, float, bool) { sounds.push_back(name); });
-    const auto ticket_of_lamp = [](const RowScene& scene) {
+    const auto ticket_of_lamp = [](const SceneScreen& scene) {
         return scene.find_scene_layer(scene.ticket_layer_name("lamp"));
     };
     {
@@ -369,7 +349,7 @@ TEST_F(SceneFrameTest, TheTicketsPhaseOffersHelpInPlayOnly)
     row.m_items.m_offer_help_at_tickets = true;
     row.m_help_topics = {"tickets"};
     row.m_help_queue = SceneRow::HelpQueue::running;
-    const auto find_all = [&](const std::shared_ptr<RowScene>& scene) {
+    const auto find_all = [&](const std::shared_ptr<SceneScreen>& scene) {
         const auto layers = scene->m_layer_groups.front().m_layers;
         for (const auto& layer : layers) {
             scene->on_item_layer_clicked(layer);
@@ -441,7 +421,7 @@ TEST_F(SceneFrameTest, ARestoredTicketsPhaseKeepsItsTickets)
     SceneRow row = test_row("frame_tickets");
     row.m_items.m_has_freeplay = false;
     row.m_items.m_state_hides_tickets = true;
-    const auto find_all = [&](const std::shared_ptr<RowScene>& scene) {
+    const auto find_all = [&](const std::shared_ptr<SceneScreen>& scene) {
         const auto layers = scene->m_layer_groups.front().m_layers;
         for (const auto& layer : layers) {
             scene->on_item_layer_clicked(layer);
@@ -610,8 +590,8 @@ TEST_F(SceneFrameTest, AGroupHandlerBringsItsLayerForwardAndIsReplayedAfterItsGr
     row.m_scripted = {{"frame_chain", "chain", {{"box", "box -c"}}, false, {}}};
     row.m_group_handlers = {{"default", "chain", "", SceneHandlerRow::Form::to_the_end, {}, "", "note 1"}};
     row.m_order.insert(row.m_order.end() - 1, kq::ho_game::SceneStep::group_handlers);
-    const auto last_of = [](const RowScene& scene) { return scene.m_plane->children().back()->m_name; };
-    const auto find_group = [&](const std::shared_ptr<RowScene>& scene) {
+    const auto last_of = [](const SceneScreen& scene) { return scene.m_background_plane->children().back()->m_name; };
+    const auto find_group = [&](const std::shared_ptr<SceneScreen>& scene) {
         const auto layers = scene->m_layer_groups.front().m_layers;
         for (const auto& layer : layers) {
             scene->on_item_layer_clicked(layer);
@@ -684,7 +664,7 @@ TEST_F(SceneFrameTest, ABackdropLiesUnderTheSceneOutOfInputAndStaysWhenTheSceneP
         return std::find_if(children.begin(), children.end(), [&](const auto& c) { return c->m_name == name; }) -
                children.begin();
     };
-    const auto plane = std::find(children.begin(), children.end(), scene->m_plane) - children.begin();
+    const auto plane = std::find(children.begin(), children.end(), scene->m_background_plane) - children.begin();
     ASSERT_LT(plane, std::ptrdiff_t(children.size()));
     std::vector<std::shared_ptr<kq::user_interface::BaseControl>> backdrop;
     for (const std::string name : {"back @", "cup"}) {
@@ -694,7 +674,7 @@ TEST_F(SceneFrameTest, ABackdropLiesUnderTheSceneOutOfInputAndStaysWhenTheSceneP
         EXPECT_FALSE(backdrop.back()->m_enabled);
     }
     // Only the scene's own cup is an item.
-    EXPECT_EQ(scene->m_scene_layers->find("cup")->parent(), scene->m_plane.get());
+    EXPECT_EQ(scene->m_scene_layers->find("cup")->parent(), scene->m_background_plane.get());
     ASSERT_TRUE(show(scene));
     m_game.run_for(2.0);
     const auto backdrop_places = [&] {
@@ -705,9 +685,9 @@ TEST_F(SceneFrameTest, ABackdropLiesUnderTheSceneOutOfInputAndStaysWhenTheSceneP
         return places;
     };
     const auto before = backdrop_places();
-    const auto plane_before = place_of(*scene->m_plane);
+    const auto plane_before = place_of(*scene->m_background_plane);
     m_game.drag(600, 300, 600, 400);
-    EXPECT_NE(place_of(*scene->m_plane), plane_before);
+    EXPECT_NE(place_of(*scene->m_background_plane), plane_before);
     EXPECT_EQ(backdrop_places(), before);
     ASSERT_TRUE(back_to_menu());
 }

@@ -10,6 +10,7 @@
 #include "ho_game/flow/ScreensManager.h"
 #include "ho_game/scenes/SceneBuilder.h"
 #include "ho_game/scenes/SceneRow.h"
+#include "ho_game/scenes/SceneScreen.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/HierarchyAnimationTrack.h"
@@ -29,6 +30,7 @@ using kq::base_game::Parameter;
 using kq::ho_game::BaseHOLevelScreen;
 using kq::ho_game::SceneAnimationRow;
 using kq::ho_game::SceneBuilder;
+using kq::ho_game::SceneScreen;
 using kq::ho_game::SceneHandlerRow;
 using kq::ho_game::SceneMove;
 using kq::ho_game::SceneRow;
@@ -101,26 +103,6 @@ GameHarness::Settings loop_settings()
     return settings;
 }
 
-class LoopScene : public BaseHOLevelScreen
-{
-public:
-    LoopScene(kq::ho_game::GameScreen* game, SceneRow row)
-        : BaseHOLevelScreen(game->context(), "loop_level", "loop_key", game)
-        , m_row(std::move(row))
-    {
-        SceneBuilder::construct(*this, m_row);
-    }
-    ~LoopScene() override { m_plane.reset(); }
-
-    void build_scene(const std::shared_ptr<Parameter>& state) override
-    {
-        SceneBuilder::build(*this, m_row, m_plane, state);
-    }
-
-    SceneRow m_row;
-    std::shared_ptr<kq::user_interface::BaseControl> m_plane;
-};
-
 SceneAnimationRow scripted(const std::string& screen_name)
 {
     SceneAnimationRow row;
@@ -157,9 +139,9 @@ class SceneLoopTest : public kq::test_support::SceneTest
 protected:
     void SetUp() override { start(loop_settings()); }
 
-    std::shared_ptr<LoopScene> show(const SceneRow& row)
+    std::shared_ptr<SceneScreen> show(const SceneRow& row)
     {
-        auto scene = std::make_shared<LoopScene>(&m_game.game_screen(), row);
+        auto scene = row_scene(row, "loop_level", "loop_key");
         scene->build_scene(nullptr);
         EXPECT_TRUE(SceneTest::show(scene));
         return scene;
@@ -183,7 +165,7 @@ TEST_F(SceneLoopTest, NamedBindingsFollowEveryLayerAndTheScrollableShowsOnReques
     row.m_scripted = {both};
     row.m_shows_scrollable = true;
     {
-        auto scene = std::make_shared<LoopScene>(&m_game.game_screen(), row);
+        auto scene = row_scene(row, "loop_level", "loop_key");
         EXPECT_TRUE(scene->m_scrollable->m_visible);
         scene->build_scene(nullptr);
         const auto instance = scene->find_animation("both");
@@ -196,7 +178,7 @@ TEST_F(SceneLoopTest, NamedBindingsFollowEveryLayerAndTheScrollableShowsOnReques
     }
     row.m_shows_scrollable = false;
     row.m_scripted[0].m_bindings.clear();
-    auto scene = std::make_shared<LoopScene>(&m_game.game_screen(), row);
+    auto scene = row_scene(row, "loop_level", "loop_key");
     EXPECT_FALSE(scene->m_scrollable->m_visible);
     scene->build_scene(nullptr);
     const auto instance = scene->find_animation("both");

@@ -13,7 +13,7 @@
 #include "ho_game/levels/ItemsContainer.h"
 #include "ho_game/menus/ChapterScreen.h"
 #include "ho_game/minigames/TicketPuzzleLevelScreen.h"
-#include "ho_game/scenes/TerminalHOLevelScreen.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/BaseScreenControl.h"
 #include "kq/base_game/MaskedControl.h"

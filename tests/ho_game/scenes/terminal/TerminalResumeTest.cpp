@@ -14,13 +14,13 @@
 #include "ho_game/levels/ItemsContainer.h"
 #include "ho_game/levels/SoundSource.h"
 #include "ho_game/levels/SoundSourcesContainer.h"
-#include "ho_game/scenes/StandInLevelScreen.h"
-#include "ho_game/scenes/TerminalHOLevelScreen.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "ho_game_application/WindowApplication.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
+#include "support/StandInLevelScreen.h"
 
 namespace {
 

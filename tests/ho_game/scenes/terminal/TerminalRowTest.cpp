@@ -13,7 +13,7 @@
 #include "ho_game/levels/SoundSource.h"
 #include "ho_game/levels/SoundSourcesContainer.h"
 #include "ho_game/menus/HelpScreen.h"
-#include "ho_game/scenes/TerminalHOLevelScreen.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/OptionsBoolParameter.h"

@@ -12,9 +12,7 @@
 #include "ho_game/menus/LevelRecordScreen.h"
 #include "ho_game/minigames/StatueLevelScreen.h"
 #include "ho_game/minigames/YachtMinigameLevelScreen.h"
-#include "ho_game/scenes/GarageHOLevelScreen.h"
-#include "ho_game/scenes/UnderwaterHOLevelScreen.h"
-#include "ho_game/scenes/YachtHOLevelScreen.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "support/GameHarness.h"
 #include "support/HOPlayer.h"
 

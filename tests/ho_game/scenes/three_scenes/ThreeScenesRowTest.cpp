@@ -15,11 +15,8 @@
 #include "ho_game/levels/Ticket.h"
 #include "ho_game/menus/HelpScreen.h"
 #include "ho_game/menus/TutorialPromtDialogScreen.h"
-#include "ho_game/scenes/GarageHOLevelScreen.h"
 #include "ho_game/scenes/SceneRow.h"
-#include "ho_game/scenes/SceneRows.h"
-#include "ho_game/scenes/UnderwaterHOLevelScreen.h"
-#include "ho_game/scenes/YachtHOLevelScreen.h"
+#include "ho_game/scenes/SceneScreens.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/EffectSounds.h"
@@ -131,17 +128,17 @@ TEST_F(ThreeScenesTest, EachSceneBuildsAndRestsAsItsRowSays)
 {
     namespace ho = kq::ho_game;
     const Scene scenes[] = {
-        {"Garage", ho::garage_scene_row(), builder<ho::GarageHOLevelScreen>(), 1700.0f, 700.0f, 195.0f, 34.0f, false,
-         {{"radio set", 0.0f}, {"", 700.0f}, {"watch", 0.0f}, {"clock 8", 0.0f}, {"telephone 2", 0.0f},
-          {"telephone 1", 0.0f}},
-         4, {"default"}},
-        {"Underwater", ho::underwater_scene_row(), builder<ho::UnderwaterHOLevelScreen>(), 1650.0f, 900.0f,
-         195.0f + 813.0f - 1650.0f, 768.0f - 900.0f, true,
-         {{"walkie-talkie -t", 0.0f}, {"", 320.0f}, {"", 810.0f}, {"", 680.0f}, {"clock 1", 0.0f}}, 4,
-         {"default"}},
-        {"Yacht", ho::yacht_scene_row(), builder<ho::YachtHOLevelScreen>(), 1500.0f, 650.0f, 195.0f + 813.0f - 1500.0f,
-         59.0f, false, {{"cat 5687", 0.0f}, {"", 670.0f}, {"transmitter", 0.0f}, {"clock 2", 0.0f}}, 2,
-         {"default", "number"}},
+        {"Garage", ho::GarageHOLevelScreen::scene_row(), builder<ho::GarageHOLevelScreen>(), 1700.0f, 700.0f, 195.0f,
+            34.0f, false,
+            {{"radio set", 0.0f}, {"", 700.0f}, {"watch", 0.0f}, {"clock 8", 0.0f}, {"telephone 2", 0.0f},
+                {"telephone 1", 0.0f}},
+            4, {"default"}},
+        {"Underwater", ho::UnderwaterHOLevelScreen::scene_row(), builder<ho::UnderwaterHOLevelScreen>(), 1650.0f,
+            900.0f, 195.0f + 813.0f - 1650.0f, 768.0f - 900.0f, true,
+            {{"walkie-talkie -t", 0.0f}, {"", 320.0f}, {"", 810.0f}, {"", 680.0f}, {"clock 1", 0.0f}}, 4, {"default"}},
+        {"Yacht", ho::YachtHOLevelScreen::scene_row(), builder<ho::YachtHOLevelScreen>(), 1500.0f, 650.0f,
+            195.0f + 813.0f - 1500.0f, 59.0f, false,
+            {{"cat 5687", 0.0f}, {"", 670.0f}, {"transmitter", 0.0f}, {"clock 2", 0.0f}}, 2, {"default", "number"}},
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);

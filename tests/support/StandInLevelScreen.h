@@ -10,20 +10,22 @@ class LayeredControls;
 }
 
 namespace kq::ho_game {
-
 class SimpleItem;
+}
 
-// The screen of a level class that is not written yet: it carries the
-// class's name and level key, so the chapters and free play can be played
-// through before every level exists. Around the common level screen's menu,
+namespace kq::test_support {
+
+// A level screen standing in for any level class: it carries the class's
+// name and level key, so tests play the chapters and free play through
+// without playing each level. Around the common level screen's menu,
 // list and clock, its scene is the generated "stand_in_level" with a label
 // naming the class and the key, and one row to find, which "done -n" finds;
 // the level then ends as a level ends once nothing is left.
-class StandInLevelScreen : public SimpleGameLevelScreen
+class StandInLevelScreen : public ho_game::SimpleGameLevelScreen
 {
 public:
     StandInLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
-                       const std::string& class_name, const std::string& level_key, GameScreen* game_screen);
+                       const std::string& class_name, const std::string& level_key, ho_game::GameScreen* game_screen);
     ~StandInLevelScreen() override;
 
     // On the loading thread: builds nothing that needs the main thread.
@@ -36,7 +38,7 @@ public:
     // The class this screen stands in for.
     const std::string& class_name() const { return m_class_name; }
 
-    std::shared_ptr<SimpleItem> m_row;
+    std::shared_ptr<ho_game::SimpleItem> m_row;
 
 private:
     void find_row();
@@ -45,4 +47,4 @@ private:
     std::shared_ptr<base_game::LayeredControls> m_layout;
 };
 
-} // namespace kq::ho_game
+} // namespace kq::test_support

@@ -1,4 +1,4 @@
-#include "ho_game/scenes/StandInLevelScreen.h"
+#include "support/StandInLevelScreen.h"
 
 #include "ho_game/levels/ItemsContainer.h"
 #include "ho_game/levels/SimpleItem.h"
@@ -14,7 +14,7 @@
 #include "kq/user_interface/TextOrigin.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
 
-namespace kq::ho_game {
+namespace kq::test_support {
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr float completion_delay = 1.0f;
 
 StandInLevelScreen::StandInLevelScreen(user_interface::UserInterfaceContext* context, const std::string& level_name,
                                        const std::string& class_name, const std::string& level_key,
-                                       GameScreen* game_screen)
+                                       ho_game::GameScreen* game_screen)
     : SimpleGameLevelScreen(context, level_name, level_key, game_screen, 0.0f)
     , m_class_name(class_name)
 {
@@ -52,7 +52,7 @@ void StandInLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>
             layer->disable();
         }
     }
-    MenuFrame::wire_click(*m_layout, done_button, [this] { find_row(); });
+    ho_game::MenuFrame::wire_click(*m_layout, done_button, [this] { find_row(); });
 
     // Right of the level menu, which covers the scene's left 220 pixels.
     auto label = std::make_shared<user_interface::TrueTypeTextControl>(context(), "label", "book antiqua", 26,
@@ -66,7 +66,7 @@ void StandInLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>
     label->disable();
     m_level_plane->add_child(label);
 
-    m_row = std::make_shared<SimpleItem>(row_name, context());
+    m_row = std::make_shared<ho_game::SimpleItem>(row_name, context());
     m_row->m_remaining_count = 1;
     // A row starts blank: it takes its dictionary text from its count.
     m_row->update_text();
@@ -87,4 +87,4 @@ void StandInLevelScreen::find_row()
     add_action(std::make_shared<base_game::CallbackAction>([this] { show_level_complete(); }), completion_delay);
 }
 
-} // namespace kq::ho_game
+} // namespace kq::test_support
