@@ -5,7 +5,9 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::castle_sounds;
+using scene_row_parts::handler;
+using scene_row_parts::scripted;
 
 SceneRow make_castle2_row()
 {

@@ -5,7 +5,7 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::sound;
 
 SceneRow make_coast_row()
 {

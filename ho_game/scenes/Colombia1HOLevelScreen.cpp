@@ -5,7 +5,11 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::cat_sounds;
+using scene_row_parts::every_layer;
+using scene_row_parts::radio_sounds;
+using scene_row_parts::restart;
+using scene_row_parts::sound;
 
 SceneRow make_fire_row()
 {

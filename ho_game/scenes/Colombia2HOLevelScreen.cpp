@@ -5,7 +5,10 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::cat_sounds;
+using scene_row_parts::colombia_forest_row;
+using scene_row_parts::radio_sounds;
+using scene_row_parts::sound;
 
 SceneRow make_manuscript_row()
 {

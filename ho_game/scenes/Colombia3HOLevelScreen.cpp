@@ -5,7 +5,8 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::colombia_forest_row;
+using scene_row_parts::sound;
 
 SceneRow make_birds_row()
 {

@@ -5,7 +5,7 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::picture_row;
 
 SceneRow make_colombia_picture_row()
 {

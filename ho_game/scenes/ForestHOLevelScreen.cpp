@@ -5,7 +5,10 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::fragments_first_order;
+using scene_row_parts::handler;
+using scene_row_parts::scripted;
+using scene_row_parts::sound;
 
 SceneRow make_forest_row()
 {

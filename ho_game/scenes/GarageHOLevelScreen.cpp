@@ -5,7 +5,12 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::common_exclude;
+using scene_row_parts::common_input_off;
+using scene_row_parts::fragments_first_order;
+using scene_row_parts::handler;
+using scene_row_parts::radio_sounds;
+using scene_row_parts::sound;
 
 SceneRow make_garage_row()
 {

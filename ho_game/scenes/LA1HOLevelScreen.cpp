@@ -5,7 +5,10 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::inserted;
+using scene_row_parts::items_without_tickets;
+using scene_row_parts::panned_first_order;
+using scene_row_parts::sound;
 
 SceneRow make_la1_row()
 {

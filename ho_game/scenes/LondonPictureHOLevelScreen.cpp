@@ -5,7 +5,7 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::picture_row;
 
 SceneRow make_london_picture_row()
 {

@@ -5,7 +5,11 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::cat_sounds;
+using scene_row_parts::handler;
+using scene_row_parts::radio_sounds;
+using scene_row_parts::scripted;
+using scene_row_parts::sound;
 
 SceneRow make_malta_row()
 {

@@ -5,7 +5,8 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::sound;
+using scene_row_parts::walkie_talkie_sounds;
 
 SceneRow make_terminal_row()
 {

@@ -5,7 +5,11 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::common_exclude;
+using scene_row_parts::common_input_off;
+using scene_row_parts::handler;
+using scene_row_parts::sound;
+using scene_row_parts::walkie_talkie_sounds;
 
 SceneRow make_underwater_row()
 {

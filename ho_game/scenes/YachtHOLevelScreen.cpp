@@ -5,7 +5,12 @@ namespace kq::ho_game {
 
 namespace {
 
-using namespace scene_row_parts;
+using scene_row_parts::cat_sounds;
+using scene_row_parts::common_input_off;
+using scene_row_parts::panned_first_order;
+using scene_row_parts::radio_sounds;
+using scene_row_parts::sound;
+using scene_row_parts::walkie_talkie_sounds;
 
 SceneRow make_yacht_row()
 {
