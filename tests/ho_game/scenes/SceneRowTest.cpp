@@ -7,6 +7,7 @@
 
 #include "ho_game/scenes/SceneRow.h"
 #include "ho_game/scenes/SceneScreens.h"
+#include "ho_game/scenes/SoundForm.h"
 
 namespace kq::ho_game {
 namespace {
@@ -155,6 +156,35 @@ TEST(SceneRow, TheOrderCheckPlacesAScenesOwnSteps)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(check_scene_order(c.order), c.fault);
+    }
+}
+
+// A sound's form keeps the usual for every part a row leaves out, and each
+// named part sets only its own fields.
+TEST(SceneRow, ASoundFormSetsOnlyWhatItNames)
+{
+    struct Case
+    {
+        const char* name;
+        SceneSoundRow row;
+        std::vector<float> expected; // x, y, z, near, far, min pause, max pause
+    };
+    const std::vector<std::string> files = {"src/a.ogg"};
+    const Case cases[] = {
+        {"usual", SoundForm("host", files), {0, 0, 600, 600, 1500, 10, 30}},
+        {"at", SoundForm("host", files).at(-5, 7), {-5, 7, 600, 600, 1500, 10, 30}},
+        {"depth", SoundForm("host", files).depth(-400), {0, 0, -400, 600, 1500, 10, 30}},
+        {"heard", SoundForm("host", files).heard(350, 4000), {0, 0, 600, 350, 4000, 10, 30}},
+        {"pauses", SoundForm("host", files).pauses(20, 50), {0, 0, 600, 600, 1500, 20, 50}},
+        {"steady", SoundForm("host", files).steady(), {0, 0, 600, 600, 1500, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.row.m_host, "host");
+        EXPECT_EQ(c.row.m_files, files);
+        const std::vector<float> got = {c.row.m_x,         c.row.m_y,         c.row.m_z,        c.row.m_min_distance,
+                                        c.row.m_max_distance, c.row.m_min_pause, c.row.m_max_pause};
+        EXPECT_EQ(got, c.expected);
     }
 }
 
