@@ -134,6 +134,8 @@ struct SceneAnimation
     std::vector<SceneTrack> m_tracks;
     // Besides "default" at 0; "default_end" is added at the end unless given.
     std::vector<SceneMarker> m_markers;
+    // Off: no "default_end" unless given (a loop nothing waits for).
+    bool m_end_marker = true;
 };
 
 // A generated tone: ".wav" names are WAVE, others Ogg Vorbis.
@@ -192,6 +194,12 @@ struct SceneContent
     // Fragments of the layer groups the scene asks for after its items: each
     // names one layer at least, and every layer it names shows and takes clicks.
     std::vector<std::string> m_group_fragments;
+    std::string m_backdrop = "backdrop @";
+    // Textures named after their layers with only blanks changed ("hall @"
+    // "level_0_hall_@.png"), and a shadow texture per shadowed item.
+    bool m_layer_named_textures = false;
+    // Off: the segment size leaves the tickets' animation out.
+    bool m_segment_counts_tickets = true;
 };
 
 // Everything that would make the scene unplayable: ticket mistakes, a key
