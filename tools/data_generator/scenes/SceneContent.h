@@ -32,9 +32,9 @@
 // stand in the cells of a grid over the plane, scattered, each a picture
 // naming what it is with a solid selection mask, so nothing overlaps and a
 // person can read every one. Placed layers keep their rectangle and take the
-// cells they cover. The backdrop "backdrop @" fills the plane under
-// everything. Fields are added at the end of each struct, with defaults, so
-// existing descriptions keep building.
+// cells they cover. The backdrop ("backdrop @" unless named otherwise)
+// fills the plane under everything. Fields are added at the end of each
+// struct, with defaults, so existing descriptions keep building.
 
 #include <cstdint>
 #include <string>
@@ -194,9 +194,10 @@ struct SceneContent
     // Fragments of the layer groups the scene asks for after its items: each
     // names one layer at least, and every layer it names shows and takes clicks.
     std::vector<std::string> m_group_fragments;
+    // The layer under everything, a picture of the title.
     std::string m_backdrop = "backdrop @";
-    // Textures named after their layers with only blanks changed ("hall @"
-    // "level_0_hall_@.png"), and a shadow texture per shadowed item.
+    // Textures named after their layers with only blanks changed (the layer
+    // "hall @" has "level_0_hall_@.png"), and a shadow texture per shadowed item.
     bool m_layer_named_textures = false;
     // Off: the segment size leaves the tickets' animation out.
     bool m_segment_counts_tickets = true;
