@@ -8,6 +8,7 @@
 
 #include "DataFolders.h"
 #include "ResourceData.h"
+#include "Rgb.h"
 #include "TextureData.h"
 #include "flow/LoadingScreenData.h"
 #include "kq/base_game/LevelDesc.h"
@@ -18,7 +19,7 @@ namespace kq::data_generator {
 namespace {
 
 // A texture of one colour; as many channels as the colour has (3 or 4).
-std::string flat_png(int32_t width, int32_t height, const std::vector<uint8_t>& colour)
+std::string flat_png(int32_t width, int32_t height, const Rgb& colour)
 {
     return png_file(width, height, uint8_t(colour.size()), [&colour](int32_t, int32_t, uint8_t* p) {
         std::copy(colour.begin(), colour.end(), p);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DataSet.h"
+#include "Rgb.h"
 
 namespace kq::base_game {
 class Animation;
@@ -33,9 +34,6 @@ struct LayoutLayer
 };
 
 using LayoutLayers = std::vector<LayoutLayer>;
-
-// Colours of the generated pictures (RGB, or RGBA with the ground's alpha).
-using Rgb = std::vector<uint8_t>;
 
 // A texture of the archive folder "en_rd/textures".
 void add_layout_texture(DataSet& data, const std::string& name, const std::string& bytes);

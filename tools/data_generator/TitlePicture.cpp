@@ -49,8 +49,8 @@ void for_each_text_pixel(int32_t width, int32_t height, const std::wstring& text
 
 } // namespace
 
-std::vector<uint8_t> title_pixels(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
-                                  const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size)
+std::vector<uint8_t> title_pixels(int32_t width, int32_t height, const Rgb& ground,
+                                  const Rgb& ink, const std::wstring& text, int32_t size)
 {
     const size_t channels = ground.size();
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * channels);
@@ -93,15 +93,15 @@ PixelFunction copy_of(const std::vector<uint8_t>& pixels, int32_t width, size_t 
 
 } // namespace
 
-std::string title_png(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
-                      const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size)
+std::string title_png(int32_t width, int32_t height, const Rgb& ground,
+                      const Rgb& ink, const std::wstring& text, int32_t size)
 {
     const std::vector<uint8_t> pixels = title_pixels(width, height, ground, ink, text, size);
     return png_file(width, height, uint8_t(ground.size()), copy_of(pixels, width, ground.size()));
 }
 
-std::string title_jpeg(int32_t width, int32_t height, const std::vector<uint8_t>& ground,
-                       const std::vector<uint8_t>& ink, const std::wstring& text, int32_t size)
+std::string title_jpeg(int32_t width, int32_t height, const Rgb& ground,
+                       const Rgb& ink, const std::wstring& text, int32_t size)
 {
     const std::vector<uint8_t> pixels = title_pixels(width, height, ground, ink, text, size);
     return jpeg_file(width, height, int(ground.size()), copy_of(pixels, width, ground.size()));

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
         kq::data_generator::add_differences(data);
         kq::data_generator::add_leather_back(data);
         kq::data_generator::add_dna_levels(data);
-        kq::data_generator::add_terminal_scene(data);
+        kq::data_generator::add_scene_content(data, kq::data_generator::terminal_scene_content());
         kq::data_generator::add_castle_forest_malta_scenes(data);
         kq::data_generator::add_la1_london_scenes(data);
         kq::data_generator::add_scene_content(data, kq::data_generator::garage_scene_content());

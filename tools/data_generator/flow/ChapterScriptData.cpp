@@ -14,8 +14,8 @@ namespace kq::data_generator {
 
 namespace {
 
-const std::vector<uint8_t> button_ground = {214, 170, 60};
-const std::vector<uint8_t> ink = {40, 28, 16};
+const Rgb button_ground = {214, 170, 60};
+const Rgb ink = {40, 28, 16};
 
 struct Picture
 {

@@ -22,10 +22,10 @@ namespace {
 using base_game::Animation;
 using base_game::HierarchyAnimationTrack;
 
-const std::vector<uint8_t> menu_ink = {40, 28, 16};
-const std::vector<uint8_t> clear_ground = {40, 28, 16, 0};
-const std::vector<uint8_t> plate = {214, 196, 150, 255};
-const std::vector<uint8_t> lit_plate = {246, 226, 160, 255};
+const Rgb menu_ink = {40, 28, 16};
+const Rgb clear_ground = {40, 28, 16, 0};
+const Rgb plate = {214, 196, 150, 255};
+const Rgb lit_plate = {246, 226, 160, 255};
 
 struct Rect
 {
@@ -67,7 +67,7 @@ public:
         m_layout.m_items.push_back(item);
     }
 
-    void add_text(const std::string& layer, const Rect& r, const std::wstring& text, const std::vector<uint8_t>& ground,
+    void add_text(const std::string& layer, const Rect& r, const std::wstring& text, const Rgb& ground,
                   int32_t size = 18, bool hidden = false)
     {
         add(layer, r, title_png(r.width, r.height, ground, menu_ink, text, size), hidden);

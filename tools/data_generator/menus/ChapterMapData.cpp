@@ -13,6 +13,7 @@
 
 #include "DataFolders.h"
 #include "ResourceData.h"
+#include "Rgb.h"
 #include "TextureData.h"
 #include "kq/base_game/Animation.h"
 #include "kq/base_game/GameResourceTypes.h"
@@ -25,18 +26,17 @@ namespace {
 
 using base_game::Animation;
 using base_game::HierarchyAnimationTrack;
-using Colour = std::array<uint8_t, 3>;
 
 constexpr int32_t design_width = 1024;
 constexpr int32_t design_height = 768;
 constexpr int32_t glyph_width = 5;
 constexpr int32_t glyph_height = 7;
 
-const Colour ink_light = {240, 226, 180};
-const Colour ink_dark = {40, 28, 16};
-const Colour parchment = {232, 220, 190};
-const Colour button_plate = {70, 60, 40};
-const Colour rollover_plate = {200, 170, 90};
+const Rgb ink_light = {240, 226, 180};
+const Rgb ink_dark = {40, 28, 16};
+const Rgb parchment = {232, 220, 190};
+const Rgb button_plate = {70, 60, 40};
+const Rgb rollover_plate = {200, 170, 90};
 
 // Capitals, digits, the blank, the underscore and the colon.
 const std::map<char, std::array<const char*, glyph_height>>& glyphs()
@@ -88,8 +88,8 @@ const std::map<char, std::array<const char*, glyph_height>>& glyphs()
 
 // An opaque plate with the text centred in blocky capitals at the largest
 // scale (up to max_scale) that fits with a margin; letters are upper-cased.
-std::string text_plate(int32_t width, int32_t height, const std::string& text, int32_t max_scale, Colour plate,
-                       Colour ink)
+std::string text_plate(int32_t width, int32_t height, const std::string& text, int32_t max_scale, const Rgb& plate,
+                       const Rgb& ink)
 {
     std::vector<const std::array<const char*, glyph_height>*> line;
     for (const char c : text) {
@@ -111,7 +111,7 @@ std::string text_plate(int32_t width, int32_t height, const std::string& text, i
         throw std::runtime_error("map text does not fit: " + text);
     }
     return png_file(width, height, 3, [&](int32_t x, int32_t y, uint8_t* p) {
-        const Colour* colour = &plate;
+        const Rgb* colour = &plate;
         const int32_t gx = x - left;
         const int32_t gy = (y - top) / scale;
         if (!line.empty() && gx >= 0 && gx < text_width(scale) && y >= top && gy < glyph_height) {
@@ -124,23 +124,23 @@ std::string text_plate(int32_t width, int32_t height, const std::string& text, i
     });
 }
 
-std::string flat_png(int32_t width, int32_t height, Colour colour)
+std::string flat_png(int32_t width, int32_t height, const Rgb& colour)
 {
     return png_file(width, height, 3,
                     [&colour](int32_t, int32_t, uint8_t* p) { std::copy(colour.begin(), colour.end(), p); });
 }
 
 // A frame of one colour around a plate of another.
-std::string framed_png(int32_t width, int32_t height, int32_t border, Colour frame, Colour inside)
+std::string framed_png(int32_t width, int32_t height, int32_t border, const Rgb& frame, const Rgb& inside)
 {
     return png_file(width, height, 3, [&](int32_t x, int32_t y, uint8_t* p) {
         const bool edge = x < border || y < border || x >= width - border || y >= height - border;
-        const Colour& colour = edge ? frame : inside;
+        const Rgb& colour = edge ? frame : inside;
         std::copy(colour.begin(), colour.end(), p);
     });
 }
 
-Colour lighter(Colour colour, int32_t amount)
+Rgb lighter(Rgb colour, int32_t amount)
 {
     for (uint8_t& c : colour) {
         c = uint8_t(std::clamp(int32_t(c) + amount, 0, 255));
@@ -225,7 +225,7 @@ struct Place
 
 // The background stretched from a flat texture, and the title.
 void add_backdrop(MapWriter& writer, std::vector<base_game::LevelDescItem>& items, const std::string& map,
-                  const std::string& title, Colour colour)
+                  const std::string& title, const Rgb& colour)
 {
     writer.texture(map + "_background.png", flat_png(16, 16, colour));
     items.push_back(MapWriter::layer("background", map + "_background.png", 0, 0, design_width, design_height, false,
@@ -238,7 +238,7 @@ const Place clock_places[] = {{832, 24}, {866, 24}, {914, 24}, {948, 24}};
 const char* const clock_place_names[] = {"m00", "m01", "s00", "s01"};
 constexpr int32_t digit_width = 32;
 constexpr int32_t digit_height = 44;
-const Colour clock_plate = {20, 20, 20};
+const Rgb clock_plate = {20, 20, 20};
 
 void add_clock(MapWriter& writer, std::vector<base_game::LevelDescItem>& items)
 {
@@ -282,8 +282,8 @@ std::shared_ptr<HierarchyAnimationTrack> held_track(const std::string& name, Pla
 
 void add_story_chapter(MapWriter& writer, int32_t chapter)
 {
-    static const Colour grounds[] = {{52, 70, 58}, {70, 58, 44}, {44, 58, 80}, {66, 48, 62}, {40, 66, 72}};
-    const Colour ground = grounds[chapter];
+    static const Rgb grounds[] = {{52, 70, 58}, {70, 58, 44}, {44, 58, 80}, {66, 48, 62}, {40, 66, 72}};
+    const Rgb ground = grounds[chapter];
     const std::string map = "chapter_" + std::to_string(chapter);
     std::vector<base_game::LevelDescItem> items;
     add_backdrop(writer, items, map, "CHAPTER " + std::to_string(chapter + 1), ground);
@@ -305,7 +305,7 @@ void add_story_chapter(MapWriter& writer, int32_t chapter)
         const std::string level_number = std::to_string(chapter * 5 + slot);
         writer.texture(map + "_" + n + "_done.png", png_file(172, 150, 3, [](int32_t x, int32_t y, uint8_t* p) {
                            const bool frame = x < 14 || x >= 158 || y < 14 || y >= 118;
-                           const Colour colour = frame ? Colour{196, 160, 80} : Colour{90, 70, 30};
+                           const Rgb colour = frame ? Rgb{196, 160, 80} : Rgb{90, 70, 30};
                            std::copy(colour.begin(), colour.end(), p);
                        }));
         items.push_back(MapWriter::layer(n + "_img", "map_slot_place.png", at.x, at.y, 160, 120));

@@ -15,8 +15,8 @@ namespace kq::data_generator {
 
 namespace {
 
-const std::vector<uint8_t> outcome_ink = {40, 28, 16};
-const std::vector<uint8_t> outcome_clear_ground = {40, 28, 16, 0};
+const Rgb outcome_ink = {40, 28, 16};
+const Rgb outcome_clear_ground = {40, 28, 16, 0};
 
 struct Picture
 {

@@ -30,7 +30,6 @@ namespace {
 using base_game::Animation;
 using base_game::HierarchyAnimationTrack;
 using Matrix = HierarchyAnimationTrack::Matrix;
-using Colour = HierarchyAnimationTrack::Color;
 
 // The board's slots stand 44 px apart, the first centre at (320, 110).
 constexpr int32_t slot = 44;
@@ -263,7 +262,7 @@ void fade(HierarchyAnimationTrack& track, float from_time, float from_alpha, flo
     const int steps = std::max(1, int(std::lround((to_time - from_time) * 25.0f)));
     for (int step = 0; step <= steps; ++step) {
         const float part = float(step) / float(steps);
-        track.add_diffuse_key(Colour(1, 1, 1, from_alpha + (to_alpha - from_alpha) * part),
+        track.add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, from_alpha + (to_alpha - from_alpha) * part),
                               from_time + (to_time - from_time) * part);
     }
 }
@@ -422,8 +421,8 @@ void add_animations(DataSet& data)
     item->m_transformation.add_key(scaled(1.0f, 1.0f), 0.4f);
     item->m_visibility.add_key(true, 0.0f);
     // Colour keys give a track its length.
-    item->add_diffuse_key(Colour(1, 1, 1, 1), 0.0f);
-    item->add_diffuse_key(Colour(1, 1, 1, 1), 0.4f);
+    item->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, 1), 0.0f);
+    item->add_diffuse_key(HierarchyAnimationTrack::Color(1, 1, 1, 1), 0.4f);
     pulse.m_tracks.push_back(item);
     save_animation(data, "DNACell", pulse);
 }

@@ -25,8 +25,8 @@ constexpr int32_t cell = 88;
 constexpr int32_t board_x = 224;
 constexpr int32_t board_y = 560;
 
-const std::vector<uint8_t> dark_ink = {40, 32, 24};
-const std::vector<uint8_t> light_ink = {246, 236, 212};
+const Rgb dark_ink = {40, 32, 24};
+const Rgb light_ink = {246, 236, 212};
 
 int32_t cell_x(int32_t c)
 {

@@ -30,10 +30,10 @@ MiniGameData::MiniGameData(DataSet& data)
 }
 
 std::string MiniGameData::picture(const std::string& name, int32_t width, int32_t height,
-                                  const std::vector<uint8_t>& ground, const std::vector<uint8_t>& ink,
+                                  const Rgb& ground, const Rgb& ink,
                                   const std::wstring& title, int32_t size, const Shape& shape)
 {
-    std::vector<uint8_t> rgba = ground;
+    Rgb rgba = ground;
     rgba.resize(4, 255);
     std::vector<uint8_t> pixels = title_pixels(width, height, rgba, ink, title, size);
     base_game::SelectionMask mask(width, height, false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataSet.h"
+#include "Rgb.h"
 #include "kq/base_game/LevelDesc.h"
 
 namespace kq::base_game {
@@ -32,8 +33,8 @@ public:
     // A titled plate "<name>.png"; with a shape, the pixels outside are clear
     // and the mask "<name>.mask" of the painted ones is written too. Returns
     // the mask's name, empty without a shape.
-    std::string picture(const std::string& name, int32_t width, int32_t height, const std::vector<uint8_t>& ground,
-                        const std::vector<uint8_t>& ink, const std::wstring& title, int32_t size,
+    std::string picture(const std::string& name, int32_t width, int32_t height, const Rgb& ground,
+                        const Rgb& ink, const std::wstring& title, int32_t size,
                         const Shape& shape = nullptr);
     // A picture painted pixel by pixel ("<name>.png", RGBA) with the mask
     // "<name>.mask" of the pixels not fully clear. Returns the mask's name.

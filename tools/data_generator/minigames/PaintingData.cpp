@@ -15,9 +15,9 @@ namespace kq::data_generator {
 
 namespace {
 
-const std::vector<uint8_t> clear = {0, 0, 0, 0};
-const std::vector<uint8_t> dark_ink = {40, 32, 26};
-const std::vector<uint8_t> light_ink = {246, 236, 212};
+const Rgb clear = {0, 0, 0, 0};
+const Rgb dark_ink = {40, 32, 26};
+const Rgb light_ink = {246, 236, 212};
 
 struct Painting
 {
@@ -30,7 +30,7 @@ struct Painting
     int32_t canvas_width;
     int32_t canvas_height;
     const wchar_t* title;
-    std::vector<uint8_t> ground;
+    Rgb ground;
     // The last one is an item in two layers.
     std::vector<const char*> items;
     // Laid on the leather table, which the level loads with it.

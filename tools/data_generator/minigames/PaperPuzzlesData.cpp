@@ -24,11 +24,11 @@ namespace kq::data_generator {
 
 namespace {
 
-const std::vector<uint8_t> paper_clear = {0, 0, 0, 0};
-const std::vector<uint8_t> paper_dark_ink = {48, 40, 32};
-const std::vector<uint8_t> paper_light_ink = {246, 236, 212};
-const std::vector<uint8_t> paper = {240, 230, 204};
-const std::vector<uint8_t> blue_ink = {30, 44, 120};
+const Rgb paper_clear = {0, 0, 0, 0};
+const Rgb paper_dark_ink = {48, 40, 32};
+const Rgb paper_light_ink = {246, 236, 212};
+const Rgb paper = {240, 230, 204};
+const Rgb blue_ink = {30, 44, 120};
 
 bool paper_has_entry(const DataSet& data, const std::string& path)
 {

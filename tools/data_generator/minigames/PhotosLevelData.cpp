@@ -18,7 +18,6 @@ namespace kq::data_generator {
 
 namespace {
 
-using Rgb = std::vector<uint8_t>;
 
 const Rgb photos_level_clear = {0, 0, 0, 0};
 const Rgb photos_dark_ink = {60, 40, 25};

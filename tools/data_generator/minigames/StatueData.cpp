@@ -23,10 +23,10 @@ namespace {
 constexpr int32_t plane_width = 800;
 constexpr int32_t plane_height = 768;
 
-const std::vector<uint8_t> marble = {228, 224, 212};
-const std::vector<uint8_t> weathered = {122, 104, 84};
-const std::vector<uint8_t> statue_dark_ink = {48, 40, 32};
-const std::vector<uint8_t> statue_light_ink = {246, 236, 212};
+const Rgb marble = {228, 224, 212};
+const Rgb weathered = {122, 104, 84};
+const Rgb statue_dark_ink = {48, 40, 32};
+const Rgb statue_light_ink = {246, 236, 212};
 
 struct Rect
 {
@@ -115,8 +115,8 @@ void check_pieces(const std::vector<Piece>& list)
     }
 }
 
-std::string gradient_png(int32_t width, int32_t height, const std::vector<uint8_t>& top,
-                         const std::vector<uint8_t>& bottom)
+std::string gradient_png(int32_t width, int32_t height, const Rgb& top,
+                         const Rgb& bottom)
 {
     return png_file(width, height, 3, [&](int32_t, int32_t y, uint8_t* p) {
         for (size_t c = 0; c < 3; ++c) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
-#include <numeric>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -26,8 +26,6 @@
 namespace kq::data_generator {
 
 namespace {
-
-const char* const backdrop_name = "backdrop @";
 
 enum class Kind
 {
@@ -111,58 +109,6 @@ std::string texture_stem(const std::string& layer)
     return stem;
 }
 
-class Grid
-{
-public:
-    Grid(int32_t width, int32_t height)
-        : m_columns(std::max(0, (width - 2 * scene_grid_left) / scene_cell_width))
-        , m_rows(std::max(0, (height - scene_grid_top - 20) / scene_cell_height))
-        , m_taken(size_t(m_columns * m_rows), false)
-    {
-        // A stride sharing no factor with the count visits every cell once.
-        const int32_t count = m_columns * m_rows;
-        m_stride = 37;
-        while (count > 1 && std::gcd(m_stride, count) != 1) {
-            ++m_stride;
-        }
-    }
-
-    void take(int32_t x, int32_t y, int32_t width, int32_t height)
-    {
-        for (int32_t cell = 0; cell < m_columns * m_rows; ++cell) {
-            const int32_t left = scene_grid_left + (cell % m_columns) * scene_cell_width;
-            const int32_t top = scene_grid_top + (cell / m_columns) * scene_cell_height;
-            if (x < left + scene_cell_width && left < x + width && y < top + scene_cell_height && top < y + height) {
-                m_taken[size_t(cell)] = true;
-            }
-        }
-    }
-
-    // The next free cell's top left; false when none is left.
-    bool next(int32_t& x, int32_t& y)
-    {
-        const int32_t count = m_columns * m_rows;
-        while (m_visited < count) {
-            const int32_t cell = (m_visited * m_stride + 11) % count;
-            ++m_visited;
-            if (!m_taken[size_t(cell)]) {
-                m_taken[size_t(cell)] = true;
-                x = scene_grid_left + (cell % m_columns) * scene_cell_width;
-                y = scene_grid_top + (cell / m_columns) * scene_cell_height;
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    int32_t m_columns;
-    int32_t m_rows;
-    std::vector<bool> m_taken;
-    int32_t m_stride = 1;
-    int32_t m_visited = 0;
-};
-
 class Resolver
 {
 public:
@@ -174,6 +120,7 @@ public:
 
     Resolved run()
     {
+        const std::string& backdrop_name = m_scene.m_backdrop;
         Placed backdrop;
         backdrop.m_layer = {backdrop_name, texture_for(backdrop_name), 0, 0, m_scene.m_width, m_scene.m_height};
         backdrop.m_kind = Kind::backdrop;
@@ -224,7 +171,7 @@ public:
                 resolved.m_layers.push_back(found->second);
             }
         };
-        add(backdrop_name);
+        add(m_scene.m_backdrop);
         for (const SceneLayer& layer : m_scene.m_layers) {
             if (!layer.m_above_items) {
                 add(layer.m_name);
@@ -247,7 +194,12 @@ public:
 private:
     std::string texture_for(const std::string& layer)
     {
-        const std::string stem = m_scene.m_texture_prefix + "_" + texture_stem(layer);
+        std::string stem = m_scene.m_texture_prefix + "_";
+        if (m_scene.m_layer_named_textures) {
+            std::replace_copy(layer.begin(), layer.end(), std::back_inserter(stem), ' ', '_');
+        } else {
+            stem += texture_stem(layer);
+        }
         std::string name = stem + ".png";
         for (int32_t n = 2; !m_textures.insert(name).second; ++n) {
             name = stem + "_" + std::to_string(n) + ".png";
@@ -257,7 +209,7 @@ private:
 
     void place(const SceneLayer& layer)
     {
-        if (m_placed.count(layer.m_name) != 0 || layer.m_name == backdrop_name) {
+        if (m_placed.count(layer.m_name) != 0 || layer.m_name == m_scene.m_backdrop) {
             m_errors.push_back("the layer \"" + layer.m_name + "\" is named twice");
             return;
         }
@@ -293,8 +245,9 @@ private:
         if (layer.m_shadow) {
             const std::string shadow_name = layer.m_name + " -shadow";
             Placed shadow;
-            shadow.m_layer = {shadow_name, m_scene.m_texture_prefix + "_shadow.png", x + scene_shadow_offset,
-                              y + scene_shadow_offset, width, height, 8, 8};
+            const std::string texture = m_scene.m_layer_named_textures ? texture_for(shadow_name)
+                                                                       : m_scene.m_texture_prefix + "_shadow.png";
+            shadow.m_layer = {shadow_name, texture, x + scene_shadow_offset, y + scene_shadow_offset, width, height, 8, 8};
             shadow.m_kind = Kind::shadow;
             m_placed[shadow_name] = shadow;
         }
@@ -302,7 +255,7 @@ private:
     }
 
     const SceneContent& m_scene;
-    Grid m_grid;
+    SceneGrid m_grid;
     std::map<std::string, Placed> m_placed;
     std::set<std::string> m_textures;
     std::vector<std::string> m_errors;
@@ -346,7 +299,7 @@ std::shared_ptr<base_game::Animation> build_animation(const SceneAnimation& desc
         animation->add_marker(marker.m_time, marker.m_name);
         has_end = has_end || marker.m_name == "default_end";
     }
-    if (!has_end) {
+    if (!has_end && description.m_end_marker) {
         animation->add_marker(animation->duration(), "default_end");
     }
     return animation;
@@ -543,8 +496,11 @@ void add_scene_segment_size(DataSet& data, const SceneContent& scene, const std:
     for (const SceneAnimation& animation : scene.m_animations) {
         add_file("data/animations/" + animation.m_name);
     }
-    for (const char* animation : {"HOItem", "HOItemVisibility", "item_check", "shadow_check", "ticket"}) {
+    for (const char* animation : {"HOItem", "HOItemVisibility", "item_check", "shadow_check"}) {
         add_file(std::string("data/animations/") + animation);
+    }
+    if (scene.m_segment_counts_tickets) {
+        add_file("data/animations/ticket");
     }
     add_entry(std::string(layout_folder) + "stroke");
     for (const int32_t size : {15, 16, 18}) {

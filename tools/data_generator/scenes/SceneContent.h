@@ -32,9 +32,9 @@
 // stand in the cells of a grid over the plane, scattered, each a picture
 // naming what it is with a solid selection mask, so nothing overlaps and a
 // person can read every one. Placed layers keep their rectangle and take the
-// cells they cover. The backdrop "backdrop @" fills the plane under
-// everything. Fields are added at the end of each struct, with defaults, so
-// existing descriptions keep building.
+// cells they cover. The backdrop ("backdrop @" unless named otherwise)
+// fills the plane under everything. Fields are added at the end of each
+// struct, with defaults, so existing descriptions keep building.
 
 #include <cstdint>
 #include <string>
@@ -134,6 +134,8 @@ struct SceneAnimation
     std::vector<SceneTrack> m_tracks;
     // Besides "default" at 0; "default_end" is added at the end unless given.
     std::vector<SceneMarker> m_markers;
+    // Off: no "default_end" unless given (a loop nothing waits for).
+    bool m_end_marker = true;
 };
 
 // A generated tone: ".wav" names are WAVE, others Ogg Vorbis.
@@ -192,6 +194,13 @@ struct SceneContent
     // Fragments of the layer groups the scene asks for after its items: each
     // names one layer at least, and every layer it names shows and takes clicks.
     std::vector<std::string> m_group_fragments;
+    // The layer under everything, a picture of the title.
+    std::string m_backdrop = "backdrop @";
+    // Textures named after their layers with only blanks changed (the layer
+    // "hall @" has "level_0_hall_@.png"), and a shadow texture per shadowed item.
+    bool m_layer_named_textures = false;
+    // Off: the segment size leaves the tickets' animation out.
+    bool m_segment_counts_tickets = true;
 };
 
 // Everything that would make the scene unplayable: ticket mistakes, a key

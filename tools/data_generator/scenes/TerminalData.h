@@ -1,9 +1,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "DataSet.h"
+#include "scenes/SceneContent.h"
 
 namespace kq::data_generator {
 
@@ -12,13 +11,10 @@ namespace kq::data_generator {
 // items, shadows, the sound hosts, three pieces of a ticket and decoration),
 // its looping "level_0_particles", the music "terminal_0.ogg", the ambient
 // tones "src/..." and the segment size of "ho_level_0".
-void add_terminal_scene(DataSet& data);
+const SceneContent& terminal_scene_content();
 
 // The dictionary entries of the scene's items and of "piece of ticket":
 // three count forms each, in the dictionary source's text form.
 std::wstring terminal_dictionary();
-
-// The item names the scene's layers carry (each once).
-std::vector<std::string> terminal_item_names();
 
 } // namespace kq::data_generator

@@ -282,3 +282,50 @@ TEST(SceneContent, DictionaryAddsEachKeyOnce)
     append_scene_dictionary(text, scene);
     EXPECT_EQ(text, once);
 }
+
+TEST(SceneContent, CanNameTexturesAfterTheirLayersAndLoopWithoutAnEnd)
+{
+    SceneContent scene = small_scene();
+    scene.m_backdrop = "hall @";
+    scene.m_layer_named_textures = true;
+    scene.m_animations[0].m_end_marker = false;
+    DataSet data;
+    add_scene_content(data, scene);
+
+    const kq::base_game::LevelDesc layout = load_layout(data, "test_scene");
+    std::map<std::string, std::string> textures;
+    for (const auto& item : layout.m_items) {
+        textures[item.m_name] = item.m_texture_resource.m_name;
+    }
+    EXPECT_EQ(layout.m_items.front().m_name, "hall @");
+    EXPECT_EQ(textures.count("backdrop @"), 0u);
+    const std::map<std::string, std::string> expected = {{"hall @", "test_scene_hall_@.png"},
+                                                          {"$chain -c", "test_scene_$chain_-c.png"},
+                                                          {"hammer -shadow", "test_scene_hammer_-shadow.png"},
+                                                          {"clock 2", "test_scene_clock_2.png"}};
+    for (const auto& [layer, texture] : expected) {
+        EXPECT_EQ(textures[layer], texture) << layer;
+        EXPECT_NO_THROW(data.entry(main_archive, "en_rd/textures/" + texture)) << texture;
+    }
+    EXPECT_FALSE(load_animation(data, "test_scene_particles").has_marker("default_end"));
+    EXPECT_TRUE(load_animation(data, "test_scene_chain").has_marker("default_end"));
+}
+
+TEST(SceneContent, TheSegmentSizeCanLeaveTheTicketAnimationOut)
+{
+    const auto segment = [](const SceneContent& scene, bool ticket_animation) {
+        DataSet data;
+        if (ticket_animation) {
+            data.add_file("data/animations/ticket", std::string(1000, 't'));
+        }
+        add_scene_content(data, scene);
+        kq::resource_manager::SegmentSizeResource size("test_scene");
+        std::istringstream in(data.entry(main_archive, "en_rd/segments/test_scene"));
+        size.load(in);
+        return int64_t(size.m_size);
+    };
+    SceneContent scene = small_scene();
+    EXPECT_EQ(segment(scene, true) - segment(scene, false), 1000);
+    scene.m_segment_counts_tickets = false;
+    EXPECT_EQ(segment(scene, true), segment(scene, false));
+}
