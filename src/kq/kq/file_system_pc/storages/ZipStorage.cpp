@@ -288,6 +288,21 @@ bool read_any_record(ArchiveReader& reader, ZipStorageFileData& file, bool& at_e
     return false;
 }
 
+// A stream's whole text, sized by the stream and read in blocks rather than
+// character by character, which was most of the index's reading time.
+std::string read_whole(std::istream& in)
+{
+    std::string text(stream_size(in), '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    // Whatever a stream that cannot tell its size still holds.
+    std::array<char, 64 * 1024> block;
+    while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0) {
+        text.append(block.data(), std::size_t(in.gcount()));
+    }
+    return text;
+}
+
 // The index through the serialisation library, for every form but the one
 // ZipIndexText reads; false when it does not read.
 bool read_with_library(std::string text, std::vector<ZipStorageFileData>& files)
@@ -336,7 +351,7 @@ bool ZipStorage::load_cache()
         return false;
     }
     const uint64_t archive_size = stream_size(*archive);
-    std::string text(std::istreambuf_iterator<char>(*index), std::istreambuf_iterator<char> {});
+    std::string text = read_whole(*index);
     // An index that does not read or does not fit the archive is stale or
     // broken; the archive itself is the authority then.
     std::vector<ZipStorageFileData> files;
