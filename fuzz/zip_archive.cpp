@@ -1,6 +1,8 @@
 // Mounts arbitrary bytes as a zip archive and as its index file, then reads
 // every listed entry. A listed entry must lie inside the archive and read back
 // exactly its bytes; anything else than a ZipException from the mount is a bug.
+// An index the one-pass reader accepts must read the same through the
+// serialisation library.
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -8,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/xml_iarchive.hpp>
+
 #include "kq/Exception.h"
 #include "kq/file_system/BaseFileSystem.h"
+#include "kq/file_system_pc/storages/ZipIndexList.h"
+#include "kq/file_system_pc/storages/ZipIndexText.h"
 #include "kq/file_system_pc/storages/ZipStorage.h"
 #include "kq/file_system_pc/zip/ZipIndexWriter.h"
 #include "kq/file_system_pc/zip/ZipWriter.h"
@@ -17,6 +24,8 @@
 
 namespace {
 
+using kq::file_system_pc::storages::ZipIndexList;
+using kq::file_system_pc::storages::ZipIndexText;
 using kq::file_system_pc::storages::ZipStorage;
 using kq::file_system_pc::storages::ZipStorageFileData;
 using kq::file_system_pc::zip::ZipIndexWriter;
@@ -128,8 +137,34 @@ void read_entries(ZipStorage& storage, const std::string& archive)
     }
 }
 
+void compare_index_readers(const std::string& index)
+{
+    std::vector<ZipStorageFileData> fast;
+    if (!ZipIndexText::read(index, index.size() / ZipIndexList::min_record_bytes, fast)) {
+        return;
+    }
+    std::vector<ZipStorageFileData> library;
+    // The closing '>>' as the storage adds them, so the archive's end always finds a tag.
+    std::istringstream in(index + ">>");
+    try {
+        boost::archive::xml_iarchive ar(in, boost::archive::no_xml_tag_checking);
+        ZipIndexList list(library, index.size());
+        ar >> boost::serialization::make_nvp("m_files", list);
+    } catch (const boost::archive::archive_exception&) {
+        std::abort();
+    }
+    check(fast.size() == library.size());
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        check(fast[i].name == library[i].name && fast[i].offset == library[i].offset
+              && fast[i].size == library[i].size);
+    }
+}
+
 void mount_and_read(const std::string& archive, const std::string* index)
 {
+    if (index != nullptr) {
+        compare_index_readers(*index);
+    }
     auto memory = std::make_shared<MemoryFileSystem>();
     memory->m_files[L"a.wqs"] = archive;
     if (index != nullptr) {

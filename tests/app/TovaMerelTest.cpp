@@ -51,9 +51,7 @@ public:
         namespace fs = boost::filesystem;
         fs::create_directories(m_folder);
         fs::copy_file(built_folder() + "tova_merel", m_folder + "tova_merel");
-        for (const char* library : {"libkq_core.so", "libkq_soft.so"}) {
-            fs::create_symlink(built_folder() + library, m_folder + library);
-        }
+        fs::create_symlink(built_folder() + "libkq_soft.so", m_folder + "libkq_soft.so");
         fs::copy(built_folder() + "data", m_folder + "data", fs::copy_options::recursive);
         // The default options, so a copy starts windowed as the built program does.
         for (const char* options : {"config.dat", "game.dat", "developer.dat"}) {
@@ -156,6 +154,8 @@ public:
     }
 
     std::string errors() const { return kq::test::read_file(m_errors); }
+    // The files mapped into the running program: its executable and libraries.
+    std::string mapped_files() const { return kq::test::read_file("/proc/" + std::to_string(m_pid) + "/maps"); }
     std::string user_folder() const { return m_folder + "/data/Olvarex/TovaMerel_QuorinVault_RD_1_0_0"; }
     std::string work_folder() const { return m_folder + "/work"; }
 
@@ -245,6 +245,25 @@ TEST(TovaMerel, RunsHeadlessAndEndsCleanlyOnATerminationSignal)
         EXPECT_EQ(program.errors(), "");
         EXPECT_FALSE(boost::filesystem::exists(program.work_folder() + "/minidump.dmp"));
     }
+}
+
+// The engine exists once in the running game: the program holds it, and the
+// device library it loads takes it from the program, not from the engine's
+// own library beside it.
+TEST(TovaMerel, HoldsTheEngineOnceWithItsDeviceLoaded)
+{
+    const kq::test::ScratchFolder folder;
+    RunningProgram program(folder);
+    ASSERT_TRUE(program.wait_until_initialising()) << program.errors();
+    std::string mapped;
+    for (int attempt = 0; attempt < 2000 && mapped.find("/libkq_soft.so") == std::string::npos; ++attempt) {
+        std::this_thread::sleep_for(10ms);
+        mapped = program.mapped_files();
+    }
+    EXPECT_NE(mapped.find("/libkq_soft.so"), std::string::npos) << program.errors();
+    EXPECT_EQ(mapped.find("/libkq_core.so"), std::string::npos);
+    program.send(SIGTERM);
+    EXPECT_EQ(program.wait_for_exit(ending_bound), 0) << program.errors();
 }
 
 // Every SDL object goes before SDL does, whichever cursors the player chose:

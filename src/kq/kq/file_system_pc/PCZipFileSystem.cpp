@@ -30,6 +30,11 @@ PCZipFileSystem::PCZipFileSystem(const std::wstring& root)
                                  failure.message().format());
         }
     }
+    std::size_t entries = 0;
+    for (const auto& storage : m_storages) {
+        entries += storage->files().size();
+    }
+    m_paths.reserve(entries);
     for (const auto& storage : m_storages) {
         storage->for_each_file([this, &storage](const storages::BaseStorageFileData* file) {
             // A zip storage holds zip records only.
@@ -55,7 +60,8 @@ void PCZipFileSystem::add_file(const std::shared_ptr<storages::ZipStorage>& stor
     entry.m_name = file->name;
     entry.m_storage = storage;
     entry.m_file = file;
-    m_paths[lower_case(file->name)] = entry;
+    // A later entry of the same name replaces the earlier one.
+    m_paths.insert_or_assign(lower_case(file->name), std::move(entry));
 }
 
 std::shared_ptr<std::istream> PCZipFileSystem::open_input(const std::wstring& path)

@@ -21,13 +21,14 @@ void set_up_locale()
 
     // Boost.Filesystem builds its default path locale from the environment
     // (std::locale("")) even when it is replaced, and a LANG naming a locale
-    // that is not installed throws there. Point the environment at a locale
-    // that exists for that one call; it runs before any other thread.
+    // that is not installed throws there. Point the environment for that one
+    // call at "C", which always exists and, unlike a named locale, costs no
+    // facet building; it runs before any other thread.
     std::optional<std::string> saved;
     if (const char* value = std::getenv("LC_ALL")) {
         saved = value;
     }
-    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LC_ALL", "C", 1);
     boost::filesystem::path::imbue(std::locale(std::locale::classic(), new Utf8Facet()));
     if (saved) {
         setenv("LC_ALL", saved->c_str(), 1);

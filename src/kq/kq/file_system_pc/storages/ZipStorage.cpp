@@ -9,6 +9,7 @@
 
 #include "kq/file_system_pc/PCFileSystem.h"
 #include "kq/file_system_pc/storages/ZipIndexList.h"
+#include "kq/file_system_pc/storages/ZipIndexText.h"
 #include "kq/file_system_pc/zip/ZipBuffer.h"
 #include "kq/file_system_pc/zip/ZipException.h"
 #include "kq/file_system_pc/zip/ZipInputStream.h"
@@ -287,6 +288,43 @@ bool read_any_record(ArchiveReader& reader, ZipStorageFileData& file, bool& at_e
     return false;
 }
 
+// A stream's whole text, sized by the stream and read in blocks rather than
+// character by character, which was most of the index's reading time.
+std::string read_whole(std::istream& in)
+{
+    std::string text(stream_size(in), '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    // Whatever a stream that cannot tell its size still holds.
+    std::array<char, 64 * 1024> block;
+    while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0) {
+        text.append(block.data(), std::size_t(in.gcount()));
+    }
+    return text;
+}
+
+// The index through the serialisation library, for every form but the one
+// ZipIndexText reads; false when it does not read.
+bool read_with_library(std::string text, std::vector<ZipStorageFileData>& files)
+{
+    // The library's archive destructor parses the closing tag and ends the
+    // process when the text runs out first; two trailing '>' always give it
+    // a tag to parse, and no successful read can use both.
+    const uint64_t index_size = text.size();
+    text += ">>";
+    std::istringstream index_text(std::move(text));
+    try {
+        // The library's end-tag check reads past the expected name when the
+        // tag read is longer; the structure is still parsed without it.
+        boost::archive::xml_iarchive ar(index_text, boost::archive::no_xml_tag_checking);
+        ZipIndexList list(files, index_size);
+        ar >> boost::serialization::make_nvp("m_files", list);
+    } catch (const boost::archive::archive_exception&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ZipStorage::ZipStorage(const std::shared_ptr<file_system::BaseFileSystem>& parent, const std::wstring& archive_path)
@@ -313,24 +351,12 @@ bool ZipStorage::load_cache()
         return false;
     }
     const uint64_t archive_size = stream_size(*archive);
-    // The library's archive destructor parses the closing tag and ends the
-    // process when the text runs out first; two trailing '>' always give it
-    // a tag to parse, and no successful read can use both.
-    std::string text(std::istreambuf_iterator<char>(*index), std::istreambuf_iterator<char> {});
-    const uint64_t index_size = text.size();
-    text += ">>";
-    std::istringstream index_text(text);
-
+    std::string text = read_whole(*index);
     // An index that does not read or does not fit the archive is stale or
     // broken; the archive itself is the authority then.
     std::vector<ZipStorageFileData> files;
-    try {
-        // The library's end-tag check reads past the expected name when the
-        // tag read is longer; the structure is still parsed without it.
-        boost::archive::xml_iarchive ar(index_text, boost::archive::no_xml_tag_checking);
-        ZipIndexList list(files, index_size);
-        ar >> boost::serialization::make_nvp("m_files", list);
-    } catch (const boost::archive::archive_exception&) {
+    if (!ZipIndexText::read(text, text.size() / ZipIndexList::min_record_bytes, files)
+        && !read_with_library(std::move(text), files)) {
         return false;
     }
     for (const ZipStorageFileData& file : files) {
