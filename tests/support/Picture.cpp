@@ -13,6 +13,7 @@
 #include "kq/image/PngFile.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/ResourceID.h"
+#include "support/BuildFolders.h"
 
 namespace kq::test_support {
 
@@ -57,7 +58,7 @@ void save_png(const Picture& picture, const std::string& path)
 
 std::string test_output_folder()
 {
-    const std::string folder = KQ_TEST_OUTPUT;
+    const std::string folder = BuildFolders::test_output();
     boost::filesystem::create_directories(folder);
     return folder;
 }

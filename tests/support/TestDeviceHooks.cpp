@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "support/BuildFolders.h"
+
 namespace kq::test_support {
 
 namespace {
@@ -26,7 +28,7 @@ State& state()
 
 std::string TestDeviceHooks::library(const std::string& kind)
 {
-    return std::string(KQ_TEST_DEVICE_FOLDER) + "/libkq_test_" + kind + ".so";
+    return BuildFolders::test_devices() + "/libkq_test_" + kind + ".so";
 }
 
 std::vector<std::string>& TestDeviceHooks::events()

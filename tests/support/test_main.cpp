@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "kq/system_tools/Locale.h"
+#include "support/BuildFolders.h"
 
 namespace {
 
@@ -13,8 +15,9 @@ void set_up_test_environment()
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("KQ_NO_LINK", "1", 1);
-    setenv("XDG_DATA_HOME", KQ_TEST_HOME, 1);
-    setenv("XDG_RUNTIME_DIR", KQ_TEST_HOME, 1);
+    const std::string home = kq::test_support::BuildFolders::test_home();
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
 }
 
 } // namespace

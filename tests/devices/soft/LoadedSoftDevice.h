@@ -11,6 +11,7 @@
 #include "kq/graphics/GraphicsDeviceContext.h"
 #include "kq/graphics/GraphicsDeviceSettings.h"
 #include "kq/graphics_soft_pc/SoftGraphicsDevice.h"
+#include "support/BuildFolders.h"
 
 namespace kq::test_support {
 
@@ -21,7 +22,7 @@ class LoadedSoftDevice
 public:
     LoadedSoftDevice(uint32_t width, uint32_t height)
     {
-        void* library = dlopen(KQ_SOFT_DEVICE_PATH, RTLD_NOW | RTLD_NODELETE);
+        void* library = dlopen(BuildFolders::soft_device().c_str(), RTLD_NOW | RTLD_NODELETE);
         EXPECT_NE(library, nullptr) << dlerror();
         const auto create = reinterpret_cast<graphics::CreateGraphicsDeviceFunction>(
             dlsym(library, graphics::create_graphics_device_entry));

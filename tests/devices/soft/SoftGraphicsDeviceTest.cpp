@@ -11,6 +11,7 @@
 
 #include "SoftDeviceFixture.h"
 #include "kq/graphics/GraphicsDevice.h"
+#include "support/BuildFolders.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ GraphicsDeviceSettings settings_of(int32_t width, int32_t height, void* window =
 
 TEST(SoftGraphicsDeviceTest, LoadsByPathThroughItsEntryAndReportsAFailedInitialize)
 {
-    void* library = dlopen(KQ_SOFT_DEVICE_PATH, RTLD_NOW | RTLD_NODELETE);
+    void* library = dlopen(kq::test_support::BuildFolders::soft_device().c_str(), RTLD_NOW | RTLD_NODELETE);
     ASSERT_NE(library, nullptr) << dlerror();
     const auto create = reinterpret_cast<CreateGraphicsDeviceFunction>(dlsym(library, create_graphics_device_entry));
     ASSERT_NE(create, nullptr);

@@ -14,6 +14,7 @@
 #include "ho_game/scenes/SceneScreens.h"
 #include "kq/base_game/LayeredControls.h"
 #include "kq/base_game/MaskedControl.h"
+#include "support/BuildFolders.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -23,7 +24,7 @@ using Names = std::vector<std::string>;
 
 std::string fixture_bytes(const std::string& name)
 {
-    std::ifstream in(std::string(KQ_TEST_FIXTURES) + "/saved_profile/" + name, std::ios::binary);
+    std::ifstream in(kq::test_support::BuildFolders::fixtures() + "/saved_profile/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
