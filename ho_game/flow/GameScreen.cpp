@@ -17,10 +17,13 @@
 #include "ho_game/levels/SimpleGameLevelScreen.h"
 #include "ho_game/menus/ChapterScreen.h"
 #include "ho_game/menus/CommonScenarioScreen.h"
+#include "ho_game/menus/CreateNewProfileScreen.h"
 #include "ho_game/menus/HelpScreen.h"
 #include "ho_game/menus/IntroScreen.h"
 #include "ho_game/menus/MainMenuScreen.h"
 #include "ho_game/menus/MenuFrame.h"
+#include "ho_game/menus/OptionsScreen.h"
+#include "ho_game/menus/ProfilesScreen.h"
 #include "ho_game/menus/SplashScreenEx.h"
 #include "ho_game/menus/TutorialPromtDialogScreen.h"
 #include "kq/CRandom.h"
@@ -437,6 +440,16 @@ void GameScreen::load_menus()
             // Built only so that their resources load with the menus.
             const auto help = std::make_shared<HelpScreen>(this);
             const auto prompt = std::make_shared<TutorialPromtDialogScreen>(this);
+            // The menu's own dialogs and click too: the menus' segment is never
+            // unloaded, so what they loaded when first opened would stay anyway,
+            // and memory at the menu would grow with each dialog opened.
+            const auto quit = std::make_shared<base_game::YesNoCancelDialogScreen>(context(), quit_dialog_layout,
+                                                                                  m_width, m_height);
+            user_interface::BaseControl holder("menu dialogs", context());
+            OptionsScreen::load_layouts(holder);
+            ProfilesScreen::load_layouts(holder);
+            CreateNewProfileScreen::load_layouts(holder);
+            MenuFrame::load_click_sound();
         }
         m_intro_screen = std::make_shared<IntroScreen>(m_width, m_height, context());
         m_intro_screen->set_end_callback([this] { on_intro_finished(); });

@@ -33,6 +33,13 @@ CreateNewProfileScreen::CreateNewProfileScreen(user_interface::UserInterfaceCont
 
 CreateNewProfileScreen::~CreateNewProfileScreen() = default;
 
+void CreateNewProfileScreen::load_layouts(user_interface::BaseControl& holder)
+{
+    for (const char* name : {layout_name, same_name_layout}) {
+        MenuFrame::build_layout(holder, name);
+    }
+}
+
 void CreateNewProfileScreen::on_attach(base_game::BaseScreensManager* /*manager*/)
 {
     user_interface::UserInterfaceContext* context = this->context();

@@ -26,6 +26,8 @@ public:
     // The back shade, the layout "enter_name" and the edit box, which takes
     // the keyboard focus. A missing layout raises the engine exception.
     void on_attach(base_game::BaseScreensManager* manager) override;
+    // Loads what the screen and its same-name notice are built from, under the holder.
+    static void load_layouts(user_interface::BaseControl& holder);
     void on_command_message(const user_interface::UserInterfaceMessage& message) override;
 
     // The trimmed name: nothing when empty; a notice when a player has it

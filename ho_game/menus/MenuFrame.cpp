@@ -135,6 +135,11 @@ void MenuFrame::play_click_sound()
     base_game::play_sound(base_game::effects_volume(), click_sound);
 }
 
+void MenuFrame::load_click_sound()
+{
+    base_game::find_sound_2d(click_sound);
+}
+
 bool MenuFrame::wire_click(const base_game::LayeredControls& layout, const std::string& name,
                            std::function<void()> handler)
 {

@@ -55,6 +55,8 @@ public:
 
     // "button_0.ogg" at the effects volume.
     static void play_click_sound();
+    // Loads it without playing it.
+    static void load_click_sound();
     // The click of the layer of that exact name: the click sound, then the
     // handler. False, and nothing set, when the layout lacks the layer.
     static bool wire_click(const base_game::LayeredControls& layout, const std::string& name,

@@ -55,6 +55,11 @@ OptionsScreen::OptionsScreen(user_interface::UserInterfaceContext* context, Game
 
 OptionsScreen::~OptionsScreen() = default;
 
+void OptionsScreen::load_layouts(user_interface::BaseControl& holder)
+{
+    MenuFrame::build_layout(holder, layout_name);
+}
+
 bool OptionsScreen::display_is_fullscreen() const
 {
     const auto& render_context = context()->render_context();

@@ -30,6 +30,8 @@ public:
     // The back shade, the layout "options" and the five controls, showing
     // the settings as they are now. A missing layout raises the engine exception.
     void on_attach(base_game::BaseScreensManager* manager) override;
+    // Loads what the screen is built from, under the holder, so that opening it later loads nothing.
+    static void load_layouts(user_interface::BaseControl& holder);
     // Escape applies, as the close button does.
     void on_command_message(const user_interface::UserInterfaceMessage& message) override;
 

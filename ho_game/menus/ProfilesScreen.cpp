@@ -79,6 +79,14 @@ ProfilesScreen::ProfilesScreen(user_interface::UserInterfaceContext* context)
 
 ProfilesScreen::~ProfilesScreen() = default;
 
+void ProfilesScreen::load_layouts(user_interface::BaseControl& holder)
+{
+    for (const char* name : {profiles_layout_name, cell_layout, empty_cell_layout, delete_layout}) {
+        MenuFrame::build_layout(holder, name);
+    }
+    make_label(holder.context(), user_interface::BaseControl::Color());
+}
+
 void ProfilesScreen::on_attach(base_game::BaseScreensManager* /*manager*/)
 {
     auto background = std::make_shared<user_interface::BaseControl>("background", context());

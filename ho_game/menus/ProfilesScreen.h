@@ -39,6 +39,8 @@ public:
     // The back shade, the layout "profiles" and the five rows. A missing
     // layout raises the engine exception.
     void on_attach(base_game::BaseScreensManager* manager) override;
+    // Loads what the screen and its delete question are built from, under the holder.
+    static void load_layouts(user_interface::BaseControl& holder);
     // Also after the new-player screen or the delete question has gone.
     void on_show_begin() override;
 

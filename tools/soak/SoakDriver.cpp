@@ -308,9 +308,18 @@ void SoakDriver::act()
         }
         click_somewhere();
     } else if (roll < 650) {
+        const int32_t from_x = uniform(0, window_width - 1);
+        const int32_t from_y = uniform(0, window_height - 1);
+        const int32_t to_x = uniform(0, window_width - 1);
+        const int32_t to_y = uniform(0, window_height - 1);
+        const int32_t steps = uniform(1, 8);
+        if (m_options.single_game && (would_leave(from_x, from_y) || would_leave(to_x, to_y))) {
+            note("wait");
+            wait(0.1);
+            return;
+        }
         note("drag");
-        m_game->drag(uniform(0, window_width - 1), uniform(0, window_height - 1), uniform(0, window_width - 1),
-                     uniform(0, window_height - 1), uniform(1, 8));
+        m_game->drag(from_x, from_y, to_x, to_y, steps);
     } else if (roll < 750) {
         note("key");
         m_game->key(command_keys[uniform(0, int32_t(std::size(command_keys)) - 1)]);
@@ -370,8 +379,32 @@ bool SoakDriver::go_home()
 
 void SoakDriver::click_somewhere()
 {
+    const int32_t x = uniform(0, window_width - 1);
+    const int32_t y = uniform(0, window_height - 1);
+    // A click anywhere can land on the quit question's answer as well.
+    if (m_options.single_game && would_leave(x, y)) {
+        note("wait");
+        wait(0.1);
+        return;
+    }
     note("click anywhere");
-    m_game->click_at(uniform(0, window_width - 1), uniform(0, window_height - 1));
+    m_game->click_at(x, y);
+}
+
+bool SoakDriver::would_leave(int32_t x, int32_t y) const
+{
+    const auto& screens = m_game->screens_manager().screens();
+    if (screens.empty()) {
+        return false;
+    }
+    const BaseControl& root = *m_game->window().user_interface_context()->root();
+    const std::string& screen = screens.front().screen->m_name;
+    for (const BaseControl* control = test_support::click_taker(root, x, y); control; control = control->parent()) {
+        if (leads_out(*control, screen)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A control of the top screen that a click at its centre would reach.

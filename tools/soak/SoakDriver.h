@@ -112,6 +112,8 @@ private:
     // One move on the way to the main menu; true once it is there at rest.
     bool go_home();
     void click_somewhere();
+    // Whether a click there would take a way out of the game (a single game never takes one).
+    bool would_leave(int32_t x, int32_t y) const;
     bool click_control();
     void player_move();
     void wait(double seconds);

@@ -241,6 +241,11 @@ uint64_t menus_job_bytes(const DataSet& data)
     for (const std::string& name : intro_screen_animations()) {
         animations.push_back(name);
     }
+    // The menu's own dialogs, loaded with the menus so that opening them loads nothing.
+    for (const char* name : {"options", "quit_game_dialog", "profiles", "profile_cell", "empty_profile_cell",
+                             "delete_profile_dialog", "enter_name", "same_profile_dialog"}) {
+        layouts.push_back(name);
+    }
     uint64_t total = 0;
     for (const std::string& name : layouts) {
         total += data.entry_size(main_archive, "en_rd/level_descs/" + name);

@@ -55,7 +55,10 @@ std::shared_ptr<BaseResource> ResourceContextManager::get_resource(const Resourc
         // Loaded on demand between loads (a sound played, a dialog opened):
         // it goes with the newest segment still loaded, or it would stay
         // cached for the rest of the game.
-        if (ResourceSegment* const owner = newest_loaded_segment()) {
+        // Once: a context can drop the id on its own (a player switched) and
+        // load it again, and the owner may never be unloaded.
+        ResourceSegment* const owner = newest_loaded_segment();
+        if (owner && std::find(owner->ids.begin(), owner->ids.end(), id) == owner->ids.end()) {
             owner->ids.push_back(id);
         }
         return resource;

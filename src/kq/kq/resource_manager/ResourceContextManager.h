@@ -44,8 +44,8 @@ public:
     // A resource first loaded here is added to every active segment, whose
     // progress callbacks run now, on this thread, under the resource lock.
     // With none active, its id goes to the newest finished segment not yet
-    // unloaded (its total and callback untouched), so that it is released
-    // with that segment; with none of those it stays cached.
+    // unloaded (its total and callback untouched), listed there once, so
+    // that it is released with that segment; with none of those it stays cached.
     std::shared_ptr<BaseResource> get_resource(const ResourceID& id);
 
     // The context's path_of, or empty for a type without a context.

@@ -146,6 +146,14 @@ TEST_F(Manager, ResourceLoadedBetweenSegmentsGoesWithTheNewestStillLoaded)
     finished = m_manager->finished_segments();
     EXPECT_EQ(finished[0].ids,
               (std::vector<ResourceID>{ResourceID("rt_text", "one", 0), ResourceID("rt_text", "ten", 0)}));
+    // Dropped by its context alone (a player switched) and loaded again, over
+    // and over: the menus, never unloaded, list it once.
+    for (int i = 0; i < 3; ++i) {
+        m_manager->uncache(ResourceID("rt_text", "ten", 0));
+        get("ten");
+    }
+    EXPECT_EQ(m_manager->finished_segments()[0].ids,
+              (std::vector<ResourceID>{ResourceID("rt_text", "one", 0), ResourceID("rt_text", "ten", 0)}));
     m_manager->unload_segment("menus");
     EXPECT_FALSE(m_text->is_cached(ResourceID("rt_text", "ten", 0)));
 
