@@ -59,7 +59,8 @@ function(kq_unity_batches_for_target target)
     math(EXPR done "${done} + 1")
     if((NOT batch_size EQUAL 0 AND in_batch EQUAL batch_size) OR done EQUAL count)
       set(file ${batch_dir}/batch_${index}.cpp)
-      kq_unity_write_if_changed(${file} "${text}")
+      # Rewritten only when the text changes, so a re-configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
       list(APPEND batch_files ${file})
       math(EXPR index "${index} + 1")
       set(in_batch 0)
@@ -81,17 +82,6 @@ function(kq_unity_batches_for_target target)
   # Searched after every other folder, so it finds only the batched sources.
   target_compile_options(${target} PRIVATE "SHELL:-idirafter \"${CMAKE_SOURCE_DIR}\"")
   set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)
-endfunction()
-
-# Rewritten only when the text changes, so a re-configure rebuilds nothing.
-function(kq_unity_write_if_changed file text)
-  if(EXISTS ${file})
-    file(READ ${file} old)
-    if(old STREQUAL text)
-      return()
-    endif()
-  endif()
-  file(WRITE ${file} "${text}")
 endfunction()
 
 function(kq_unity_targets_in dir out)
