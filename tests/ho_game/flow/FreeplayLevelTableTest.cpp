@@ -92,7 +92,7 @@ TEST_F(FreeplayLevelTableTest, EachNameMakesANewScreenOfItsClass)
     }
 }
 
-// Only the table's exact names: the unreachable point of the Part's text.
+// Only the table's exact names: any other is an unreachable point, named after the function.
 TEST_F(FreeplayLevelTableTest, ANameOutsideTheTableIsUnreachable)
 {
     for (const char* name : {"Level1", "level_1", "level23", "level0", "", "level1 "}) {

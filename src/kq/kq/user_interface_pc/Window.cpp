@@ -52,6 +52,7 @@ Window::Window(const std::wstring& title)
 
 Window::Window(const std::wstring& title, std::vector<std::string> device_libraries)
     : m_title(title)
+    , m_release_cursors(release_platform_cursors)
     , m_device_libraries(std::move(device_libraries))
 {
 }
@@ -490,7 +491,9 @@ void Window::destroy_native_window()
         m_native_window = nullptr;
     }
     if (m_video_initialised) {
-        release_platform_cursors();
+        if (m_release_cursors) {
+            m_release_cursors();
+        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m_video_initialised = false;
     }

@@ -96,6 +96,10 @@ public:
     {
         m_key_state_source = std::move(source);
     }
+    // What frees the native cursors before the window's video goes: the
+    // platform cursor system's unless set. A headless driver makes none, so
+    // only a stand-in shows when it runs.
+    void set_cursor_release(std::function<void()> release) { m_release_cursors = std::move(release); }
 
     void set_open(bool open) { m_open = open; }
     bool is_open() const { return m_open; }
@@ -172,6 +176,7 @@ private:
     std::shared_ptr<input_system_pc::WinMouseInputDevice> m_mouse_device;
     std::shared_ptr<input_system_pc::WinKeyboardInputDevice> m_character_keyboard_device;
     std::shared_ptr<input_system_pc::BaseKeyStateSource> m_key_state_source;
+    std::function<void()> m_release_cursors;
     // As the last key event left them: a frame may hold text typed before a
     // modifier went down or after it came up.
     input_system_pc::BaseKeyStateSource::Modifiers m_typing_modifiers;

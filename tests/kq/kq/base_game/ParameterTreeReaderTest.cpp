@@ -8,6 +8,7 @@
 #include <string>
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/archive/basic_archive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 
@@ -228,6 +229,38 @@ TEST(ParameterTreeReader, RefusesDamagedClassInformation)
     std::string other_class = good;
     other_class[body + 5 + 2 + 5 + 4 + 9 + 8 + 5 + 12] = 2;
     EXPECT_TRUE(refused(other_class));
+}
+
+// Libraries before version 8 wrote ids, flags and counts in other widths, yet
+// the library still reads their headers: the reader is what refuses them.
+TEST(ParameterTreeReader, ReadsOnlyLibraryVersionsOfTheWidthsItReads)
+{
+    const Tree written = chain(3);
+    const std::string good = save(written);
+    // The version follows the signature's length and text.
+    const size_t version_at = sizeof(uint64_t) + std::string(boost::archive::BOOST_ARCHIVE_SIGNATURE()).size();
+    const unsigned int current = boost::archive::BOOST_ARCHIVE_VERSION();
+    ASSERT_LT(current, 255u);
+    ASSERT_EQ(uint8_t(good[version_at]), current);
+    const auto with_version = [&](unsigned int version) {
+        std::string bytes = good;
+        bytes[version_at] = char(version);
+        return bytes;
+    };
+    for (const unsigned int version : {8u, current}) {
+        SCOPED_TRACE(version);
+        expect_same(read(with_version(version)), written);
+    }
+    for (const unsigned int version : {7u, 6u}) {
+        SCOPED_TRACE(version);
+        std::istringstream in(with_version(version), std::ios::binary);
+        kq::resource_manager::BinaryInputArchive archive(in);
+        EXPECT_EQ(unsigned(archive.get_library_version()), version);
+        EXPECT_THROW(ParameterTreeReader{archive}, std::runtime_error);
+    }
+    for (const unsigned int version : {3u, 1u, current + 1}) {
+        EXPECT_TRUE(refused(with_version(version))) << version;
+    }
 }
 
 // Whatever a byte becomes, the read ends in a tree or in an error, never in

@@ -236,6 +236,25 @@ TEST_F(WindowTest, SwitchesToFullScreenAndBackThroughTheDevice)
     EXPECT_FALSE(window.graphics_device()->m_fullscreen);
 }
 
+// The native cursors go while the platform can still take them back: before
+// the window's video quits, the last hold on it here.
+TEST_F(WindowTest, FreesItsNativeCursorsBeforeItsVideoQuits)
+{
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window's video would not be the last to go";
+    std::vector<bool> video_up_at_release;
+    m_window = std::make_unique<Window>(L"Tova Merel: Quorin Vault",
+                                        std::vector<std::string>{TestDeviceHooks::library("working")});
+    m_window->set_size(800, 600);
+    m_window->set_cursor_release(
+        [&video_up_at_release] { video_up_at_release.push_back(SDL_WasInit(SDL_INIT_VIDEO) != 0); });
+    ASSERT_TRUE(m_window->init());
+    m_window->close();
+    EXPECT_TRUE(video_up_at_release.empty()) << "closing only hides the window";
+    m_window.reset();
+    EXPECT_EQ(video_up_at_release, std::vector<bool>{true});
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
 namespace {
 
 // Reports its drawing among the device's events.
@@ -582,12 +601,13 @@ protected:
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         push(event);
     }
-    // A key event leaving these modifiers held.
-    void push_modifiers(uint16_t held)
+    // A key event (a press, or a release) leaving these modifiers held.
+    void push_modifiers(uint16_t held, bool released = false)
     {
         SDL_Event event{};
-        event.type = SDL_KEYDOWN;
+        event.type = released ? SDL_KEYUP : SDL_KEYDOWN;
         event.key.windowID = m_id;
+        event.key.state = released ? SDL_RELEASED : SDL_PRESSED;
         event.key.keysym.mod = held;
         push(event);
     }
@@ -661,11 +681,13 @@ TEST_F(WindowInputTest, SdlEventsAndKeysReachTheControlTree)
 // held as it was typed, however much of it one frame holds.
 TEST_F(WindowInputTest, TypedCharactersAreNeitherLostNorDoubled)
 {
-    // A step is a text event, or a key event leaving `held` (when >= 0).
+    // A step is a text event, or a key event leaving `held` (when >= 0),
+    // a release when `released`.
     struct Step
     {
         const char* text;
         int held = -1;
+        bool released = false;
     };
     struct Case
     {
@@ -679,6 +701,9 @@ TEST_F(WindowInputTest, TypedCharactersAreNeitherLostNorDoubled)
          {"symbol 78", "symbol 97", "symbol 109", "symbol 101", "symbol 233"}},
         {"typed, then Ctrl pressed", {{"x"}, {"", KMOD_LCTRL}}, {"symbol 120"}},
         {"typed with Ctrl held", {{"", KMOD_LCTRL}, {"c"}, {"", KMOD_NONE}, {"d"}}, {"symbol 100"}},
+        // Nothing but the release itself tells that Ctrl is up again.
+        {"Ctrl released", {{"", KMOD_LCTRL}, {"c"}, {"", KMOD_NONE, true}, {"d"}}, {"symbol 100"}},
+        {"another key released with Ctrl held", {{"", KMOD_LCTRL}, {"", KMOD_LCTRL, true}, {"c"}}, {}},
         {"typed with the left Alt held", {{"", KMOD_LALT}, {"f"}, {"", KMOD_NONE}}, {}},
         {"AltGr", {{"", KMOD_RALT}, {"@"}, {"", KMOD_NONE}, {"a"}}, {"symbol 64", "symbol 97"}},
     };
@@ -686,7 +711,7 @@ TEST_F(WindowInputTest, TypedCharactersAreNeitherLostNorDoubled)
         SCOPED_TRACE(c.name);
         for (const Step& step : c.steps) {
             if (step.held >= 0) {
-                push_modifiers(static_cast<uint16_t>(step.held));
+                push_modifiers(static_cast<uint16_t>(step.held), step.released);
             } else {
                 push_text(step.text);
             }
