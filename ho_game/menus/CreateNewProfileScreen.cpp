@@ -5,9 +5,7 @@
 
 #include "ho_game/menus/MenuFrame.h"
 #include "ho_game/menus/PlayerNameValidator.h"
-#include "kq/base_game/BackShadeRenderable.h"
-#include "kq/base_game/LayeredControls.h"
-#include "kq/base_game/MaskedControl.h"
+#include "ho_game/menus/ShadedDialog.h"
 #include "kq/base_game/OkDialogScreen.h"
 #include "kq/base_game/ProfilesManager.h"
 #include "kq/base_game/ProfilesManagerProvider.h"
@@ -42,22 +40,9 @@ void CreateNewProfileScreen::load_layouts(user_interface::BaseControl& holder)
 
 void CreateNewProfileScreen::on_attach(base_game::BaseScreensManager* /*manager*/)
 {
+    m_layout = build_shaded_dialog(*this, layout_name, "ok", [this] { on_ok(); });
+
     user_interface::UserInterfaceContext* context = this->context();
-    auto background = std::make_shared<user_interface::BaseControl>("background", context);
-    background->set_renderable(std::make_shared<base_game::BackShadeRenderable>(context->render_context()));
-    background->set_size(m_width, m_height);
-    add_child(background);
-
-    m_layout = MenuFrame::build_layout(*this, layout_name);
-    MenuFrame::wire_menu_buttons(*m_layout, MenuFrame::marks_b_and_n, true);
-    std::shared_ptr<base_game::MaskedControl> ok = m_layout->find("ok -b");
-    if (!ok) {
-        ok = m_layout->find("ok -n");
-    }
-    if (ok) {
-        ok->m_click = [this] { on_ok(); };
-    }
-
     m_name_edit = std::make_shared<user_interface::EditControl>(context, "book antiqua");
     m_name_edit->set_pixel_position(360.0f, 374.0f);
     m_name_edit->set_size(322.0f, 40.0f);

@@ -2,10 +2,8 @@
 
 #include "ho_game/flow/GameScreen.h"
 #include "ho_game/menus/MenuFrame.h"
-#include "kq/base_game/BackShadeRenderable.h"
+#include "ho_game/menus/ShadedDialog.h"
 #include "kq/base_game/EffectSounds.h"
-#include "kq/base_game/LayeredControls.h"
-#include "kq/base_game/MaskedControl.h"
 #include "kq/base_game/MusicThemeManager.h"
 #include "kq/base_game/OptionsBoolParameter.h"
 #include "kq/base_game/OptionsCache.h"
@@ -68,23 +66,10 @@ bool OptionsScreen::display_is_fullscreen() const
 
 void OptionsScreen::on_attach(base_game::BaseScreensManager* /*manager*/)
 {
-    user_interface::UserInterfaceContext* context = this->context();
-    auto background = std::make_shared<user_interface::BaseControl>("background", context);
-    background->set_renderable(std::make_shared<base_game::BackShadeRenderable>(context->render_context()));
-    background->set_size(m_width, m_height);
-    add_child(background);
-
-    m_layout = MenuFrame::build_layout(*this, layout_name);
-    MenuFrame::wire_menu_buttons(*m_layout, MenuFrame::marks_b_and_n, true);
     // Without a close layer only escape closes. apply plays the click itself.
-    std::shared_ptr<base_game::MaskedControl> close = m_layout->find("close -b");
-    if (!close) {
-        close = m_layout->find("close -n");
-    }
-    if (close) {
-        close->m_click = [this] { apply(); };
-    }
+    m_layout = build_shaded_dialog(*this, layout_name, "close", [this] { apply(); });
 
+    user_interface::UserInterfaceContext* context = this->context();
     const auto& cursors = context->cursor_manager();
     m_fullscreen_box = make_box(context, 660.0f, 335.0f, display_is_fullscreen());
     add_child(m_fullscreen_box);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ho_game/minigames/MiniGameFrame.h"
+#include "ho_game/minigames/PieceLayers.h"
 #include "kq/Exception.h"
 #include "kq/base_game/DraggingControl.h"
 #include "kq/base_game/LayeredControls.h"
@@ -24,16 +25,6 @@ const char* const slot_entry = "slot";
 const char* const name_key = "name";
 // No skip button.
 constexpr float letter_skip_seconds = 0.0f;
-
-bool contains(const std::string& name, char mark)
-{
-    return name.find(mark) != std::string::npos;
-}
-
-LetterLevelScreen::Point letter_position_of(const user_interface::BaseControl& control)
-{
-    return {control.local_transform().e41, control.local_transform().e42};
-}
 
 [[noreturn]] void throw_unpaired(const std::string& layer, const std::string& what)
 {
@@ -69,9 +60,9 @@ void LetterLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>&
     std::map<std::string, std::string> marker_layers;
     for (const std::shared_ptr<base_game::MaskedControl>& layer : layouts.back()->items()) {
         const std::string& name = layer->m_name;
-        if (contains(name, '$')) {
+        if (has_mark(name, '$')) {
             layer->disable();
-        } else if (contains(name, '!')) {
+        } else if (has_mark(name, '!')) {
             const std::string piece_name = name.substr(1);
             auto holder = std::make_shared<user_interface::BaseControl>(name, context());
             holder->set_position(plane_x, plane_y);
@@ -79,7 +70,7 @@ void LetterLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>&
             holder->m_enabled = false;
             add_child(holder);
             m_slot_holders[piece_name] = holder;
-            m_piece_origins[piece_name] = letter_position_of(*layer);
+            m_piece_origins[piece_name] = local_position(*layer);
 
             const user_interface::BaseControl::ControlPtr before = plane.previous_child(layer.get());
             const std::shared_ptr<base_game::DraggingControl> piece = MiniGameFrame::make_holder(plane, layer, piece_name);
@@ -89,17 +80,17 @@ void LetterLevelScreen::build_scene(const std::shared_ptr<base_game::Parameter>&
             piece->m_on_drag_end = [this, dragged, before] { on_piece_dropped(*dragged, before); };
             m_pieces[piece_name] = piece;
             m_slots[piece_name] = nullptr;
-        } else if (contains(name, ' ')) {
+        } else if (has_mark(name, ' ')) {
             layer->disable();
             const std::string slot = name.substr(0, name.find(' '));
             m_slot_layers[slot].push_back(layer);
             spot_layers.emplace(slot, name);
-        } else if (contains(name, '-')) {
+        } else if (has_mark(name, '-')) {
             layer->m_visible = false;
             m_piece_images[name.substr(1)] = layer;
-        } else if (contains(name, '#')) {
+        } else if (has_mark(name, '#')) {
             layer->m_visible = false;
-            m_slot_positions[name.substr(1)] = letter_position_of(*layer);
+            m_slot_positions[name.substr(1)] = local_position(*layer);
             marker_layers.emplace(name.substr(1), name);
         }
     }
@@ -150,7 +141,7 @@ void LetterLevelScreen::on_piece_dropped(base_game::DraggingControl& piece,
             break;
         }
     }
-    const Point at = letter_position_of(piece);
+    const Point at = local_position(piece);
     for (const auto& slot : m_slot_positions) {
         const float dx = slot.second.x - at.x;
         const float dy = slot.second.y - at.y;
@@ -183,7 +174,7 @@ void LetterLevelScreen::place_piece(const std::string& slot, const std::string& 
     for (const std::shared_ptr<user_interface::BaseControl>& spot : m_slot_layers[slot]) {
         const user_interface::BaseControl::ControlPtr image = m_piece_images[piece_name]->make_clone();
         image->m_visible = true;
-        const Point spot_at = letter_position_of(*spot);
+        const Point spot_at = local_position(*spot);
         image->set_position(spot_at.x - image_offset, spot_at.y - image_offset);
         holder.add_child(image);
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ho_game/minigames/MiniGameFrame.h"
+#include "ho_game/minigames/PieceLayers.h"
 #include "kq/Exception.h"
 #include "kq/base_game/AnimationInstance.h"
 #include "kq/base_game/AnimationResourceContext.h"
@@ -24,16 +25,6 @@ const char* const yacht_music = "rain_0.ogg";
 const char* const slots_node = "slots";
 const char* const slot_entry = "slot";
 constexpr float yacht_skip_seconds = 60.0f;
-
-bool yacht_contains(const std::string& name, char mark)
-{
-    return name.find(mark) != std::string::npos;
-}
-
-YachtMinigameLevelScreen::Point yacht_position_of(const user_interface::BaseControl& control)
-{
-    return {control.local_transform().e41, control.local_transform().e42};
-}
 
 } // namespace
 
@@ -60,11 +51,11 @@ void YachtMinigameLevelScreen::build_scene(const std::shared_ptr<base_game::Para
     std::map<std::string, std::string> piece_layers;
     for (const std::shared_ptr<base_game::MaskedControl>& layer : layout.items()) {
         const std::string& name = layer->m_name;
-        if (yacht_contains(name, '$')) {
+        if (has_mark(name, '$')) {
             layer->disable();
-        } else if (yacht_contains(name, '!')) {
+        } else if (has_mark(name, '!')) {
             const std::string piece = name.substr(1);
-            m_home_positions[piece] = yacht_position_of(*layer);
+            m_home_positions[piece] = local_position(*layer);
             const user_interface::BaseControl::ControlPtr anchor = m_background_plane->previous_child(layer.get());
             const std::shared_ptr<base_game::DraggingControl> holder =
                 MiniGameFrame::make_holder(*m_background_plane, layer, piece);
@@ -75,9 +66,9 @@ void YachtMinigameLevelScreen::build_scene(const std::shared_ptr<base_game::Para
             m_piece_holders[piece] = holder;
             m_placed[piece] = nullptr;
             piece_layers[piece] = name;
-        } else if (yacht_contains(name, '#')) {
+        } else if (has_mark(name, '#')) {
             layer->m_visible = false;
-            m_targets[name.substr(1)] = yacht_position_of(*layer);
+            m_targets[name.substr(1)] = local_position(*layer);
         }
     }
     // Without a target a piece could only ever be placed near (0, 0).
@@ -110,7 +101,7 @@ void YachtMinigameLevelScreen::on_piece_drag_end(base_game::DraggingControl& hol
 {
     MiniGameFrame::play_drop_sound(drop_sound);
     const std::string name = holder.m_name;
-    const Point at = yacht_position_of(holder);
+    const Point at = local_position(holder);
     const Point target = m_targets[name];
     const float dx = at.x - target.x;
     const float dy = at.y - target.y;

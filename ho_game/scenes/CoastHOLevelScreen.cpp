@@ -5,6 +5,7 @@ namespace kq::ho_game {
 
 namespace {
 
+using scene_row_parts::panned_first_order;
 using scene_row_parts::sound;
 
 SceneRow make_coast_row()
@@ -46,17 +47,8 @@ SceneRow make_coast_row()
         sound("watch", {"src/clock_3.ogg"}).heard(600.0f, 900.0f).steady(),
         sound("raven", {"src/raven_0.ogg"}).at(0.0f, -100.0f).heard(600.0f, 900.0f),
     };
-    row.m_items.m_has_freeplay = true;
-    row.m_items.m_freeplay_count = 40;
-    row.m_items.m_freeplay_hides_tickets = true;
-    row.m_items.m_story_count = 35;
-    row.m_items.m_create_tickets = true;
-    row.m_order = {SceneStep::music,          SceneStep::base_build,     SceneStep::plane,
-                   SceneStep::layout,         SceneStep::plane_size,     SceneStep::input_off,
-                   SceneStep::plane_position, SceneStep::panning,        SceneStep::scripted_animations,
-                   SceneStep::handlers,       SceneStep::item_fragments, SceneStep::ambient_animation,
-                   SceneStep::start_end,      SceneStep::opening_scroll, SceneStep::sound_sources,
-                   SceneStep::items};
+    row.m_order = panned_first_order({SceneStep::scripted_animations, SceneStep::handlers, SceneStep::item_fragments,
+                                      SceneStep::ambient_animation, SceneStep::start_end});
     return row;
 }
 

@@ -7,6 +7,7 @@ namespace {
 
 using scene_row_parts::cat_sounds;
 using scene_row_parts::handler;
+using scene_row_parts::panned_first_order;
 using scene_row_parts::radio_sounds;
 using scene_row_parts::scripted;
 using scene_row_parts::sound;
@@ -41,17 +42,8 @@ SceneRow make_malta_row()
         sound("handbell 865", {"src/ring-bell_0.ogg"}).at(0.0f, -40.0f).depth(500.0f).heard(400.0f, 900.0f),
         sound("", {"src/door_scretch_0.ogg"}).at(0.0f, -40.0f).depth(-400.0f).heard(600.0f, 2000.0f),
     };
-    row.m_items.m_has_freeplay = true;
-    row.m_items.m_freeplay_count = 40;
-    row.m_items.m_freeplay_hides_tickets = true;
-    row.m_items.m_story_count = 35;
-    row.m_items.m_create_tickets = true;
-    row.m_order = {SceneStep::music,          SceneStep::base_build,        SceneStep::plane,
-                   SceneStep::layout,         SceneStep::plane_size,        SceneStep::input_off,
-                   SceneStep::plane_position, SceneStep::panning,           SceneStep::item_fragments,
-                   SceneStep::scripted_animations, SceneStep::ambient_animation, SceneStep::handlers,
-                   SceneStep::start_end,      SceneStep::opening_scroll,    SceneStep::sound_sources,
-                   SceneStep::items};
+    row.m_order = panned_first_order({SceneStep::item_fragments, SceneStep::scripted_animations,
+                                      SceneStep::ambient_animation, SceneStep::handlers, SceneStep::start_end});
     return row;
 }
 

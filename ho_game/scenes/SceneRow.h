@@ -160,6 +160,7 @@ struct SceneGroupRow
 };
 
 // Which layers become items, in the three forms a build tests in order.
+// The defaults are the common form of a scene with tickets.
 struct SceneItemPolicy
 {
     bool m_has_freeplay = true;

@@ -15,12 +15,18 @@ const std::vector<std::string> common_exclude = {" -t", " -s", "$", "@", "#", "p
 
 std::vector<SceneStep> panned_first_order()
 {
-    return {SceneStep::music,          SceneStep::base_build,        SceneStep::plane,
-            SceneStep::layout,         SceneStep::plane_size,        SceneStep::input_off,
-            SceneStep::plane_position, SceneStep::panning,           SceneStep::item_fragments,
-            SceneStep::ambient_animation, SceneStep::scripted_animations, SceneStep::start_end,
-            SceneStep::handlers,       SceneStep::opening_scroll,    SceneStep::sound_sources,
-            SceneStep::items};
+    return panned_first_order({SceneStep::item_fragments, SceneStep::ambient_animation,
+                               SceneStep::scripted_animations, SceneStep::start_end, SceneStep::handlers});
+}
+
+std::vector<SceneStep> panned_first_order(const std::vector<SceneStep>& after_panning)
+{
+    std::vector<SceneStep> order = {SceneStep::music,      SceneStep::base_build, SceneStep::plane,
+                                    SceneStep::layout,     SceneStep::plane_size, SceneStep::input_off,
+                                    SceneStep::plane_position, SceneStep::panning};
+    order.insert(order.end(), after_panning.begin(), after_panning.end());
+    order.insert(order.end(), {SceneStep::opening_scroll, SceneStep::sound_sources, SceneStep::items});
+    return order;
 }
 
 std::vector<SceneStep> fragments_first_order()

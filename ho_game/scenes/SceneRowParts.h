@@ -47,6 +47,9 @@ SceneRow colombia_forest_row(const std::string& layout);
 // Build orders several scenes share. The plane placed and panned before
 // its item fragments and animations:
 std::vector<SceneStep> panned_first_order();
+// The plane placed and panned first, then these steps in this order, then
+// the opening scroll, the sounds and the items:
+std::vector<SceneStep> panned_first_order(const std::vector<SceneStep>& after_panning);
 // The standard order with the item fragments before the scripted animations.
 std::vector<SceneStep> fragments_first_order();
 // The order with the steps put just before the given one.
