@@ -15,7 +15,6 @@
 #include <iostream>
 #include <string>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include "SoakDriver.h"
@@ -131,11 +130,6 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("KQ_NO_LINK", "1", 1);
     kq::system_tools::set_up_locale();
-    // Memory is judged by the resident set: large blocks (images, sounds) are
-    // mapped on their own and go back to the system when freed, instead of
-    // the threshold rising and the heap keeping what a level freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_ARENA_MAX, 2);
     for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
         std::signal(signal_number, on_crash);
     }

@@ -414,8 +414,8 @@ TEST_F(LoadingJobsTest, LevelAfterLevelKeepsTheSegmentRecordBounded)
 }
 
 // What the level asks for once it is shown (a sound played, a picture opened)
-// goes with the level's segment and is dropped with it.
-TEST_F(LoadingJobsTest, ResourceLoadedInAShownLevelIsDroppedWithIt)
+// is in no segment: it stays cached when the level is dropped.
+TEST_F(LoadingJobsTest, ResourceLoadedInAShownLevelStaysCachedAfterIt)
 {
     m_game->set_job_runner(std::make_shared<kq::test_support::InlineJobRunner>());
     m_game->m_is_freeplay_mode = true;
@@ -425,7 +425,9 @@ TEST_F(LoadingJobsTest, ResourceLoadedInAShownLevelIsDroppedWithIt)
     ASSERT_TRUE(manager->active_segments().empty());
     ASSERT_FALSE(manager->context_for(texture)->is_cached(texture));
     ASSERT_TRUE(kq::graphics::get_texture(texture.m_name, 0));
-    EXPECT_EQ(manager->finished_segments().back().ids.back(), texture);
+    for (const auto& segment : manager->finished_segments()) {
+        EXPECT_EQ(std::count(segment.ids.begin(), segment.ids.end(), texture), 0) << segment.name;
+    }
     m_game->complete_level_screen("level1", "level1_0");
-    EXPECT_FALSE(manager->context_for(texture)->is_cached(texture));
+    EXPECT_TRUE(manager->context_for(texture)->is_cached(texture));
 }

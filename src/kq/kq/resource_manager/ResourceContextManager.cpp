@@ -51,18 +51,6 @@ std::shared_ptr<BaseResource> ResourceContextManager::get_resource(const Resourc
     if (was_cached || !resource) {
         return resource;
     }
-    if (m_active_segments.empty()) {
-        // Loaded on demand between loads (a sound played, a dialog opened):
-        // it goes with the newest segment still loaded, or it would stay
-        // cached for the rest of the game.
-        // Once: a context can drop the id on its own (a player switched) and
-        // load it again, and the owner may never be unloaded.
-        ResourceSegment* const owner = newest_loaded_segment();
-        if (owner && std::find(owner->ids.begin(), owner->ids.end(), id) == owner->ids.end()) {
-            owner->ids.push_back(id);
-        }
-        return resource;
-    }
     // By index: a callback may begin or end segments on this thread.
     for (size_t i = 0; i < m_active_segments.size(); ++i) {
         ResourceSegment& segment = m_active_segments[i];
@@ -123,13 +111,6 @@ void ResourceContextManager::unload_segment(const std::string& name)
     if (found) {
         forget_spent_segments();
     }
-}
-
-ResourceSegment* ResourceContextManager::newest_loaded_segment()
-{
-    const auto loaded = std::find_if(m_finished_segments.rbegin(), m_finished_segments.rend(),
-                                     [](const ResourceSegment& segment) { return !segment.unloaded; });
-    return loaded == m_finished_segments.rend() ? nullptr : &*loaded;
 }
 
 void ResourceContextManager::forget_spent_segments()

@@ -43,9 +43,7 @@ public:
 
     // A resource first loaded here is added to every active segment, whose
     // progress callbacks run now, on this thread, under the resource lock.
-    // With none active, its id goes to the newest finished segment not yet
-    // unloaded (its total and callback untouched), listed there once, so
-    // that it is released with that segment; with none of those it stays cached.
+    // With none active it is in no segment, so no unload drops it.
     std::shared_ptr<BaseResource> get_resource(const ResourceID& id);
 
     // The context's path_of, or empty for a type without a context.
@@ -64,8 +62,6 @@ public:
     std::vector<ResourceSegment> finished_segments() const;
 
 private:
-    // The newest finished segment not unloaded, or null.
-    ResourceSegment* newest_loaded_segment();
     void forget_spent_segments();
 
     std::shared_ptr<BaseResourceStreamManager> m_stream_manager;

@@ -19,6 +19,7 @@
 #include "kq/base_game/ProfilesManager.h"
 #include "kq/base_game/ProfilesManagerProvider.h"
 #include "kq/resource_manager/ResourceContextManager.h"
+#include "kq/resource_manager/ResourceSegmentRecorder.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
 #include "support/GameHarness.h"
@@ -351,27 +352,14 @@ TEST(MainMenu, TheMenusLoadOnAThreadWhileTheGameSteps)
     EXPECT_TRUE(game.game_screen().m_main_menu_screen->m_is_active);
 }
 
-// The menus' segment is never unloaded: what the menu's own dialogs load is
-// loaded with it, up front, so opening them later adds nothing to it and
-// memory at the menu does not grow with the dialogs first opened.
+// What the menu's own dialogs load is loaded with the menus, up front: first
+// loaded between loads it would be in no segment and stay, so memory at the
+// menu would grow with each dialog first opened. A segment around the
+// openings records whatever they load for the first time.
 TEST(MainMenu, TheMenusDialogsLoadWithTheMenus)
 {
     GameHarness game;
     ASSERT_TRUE(at_main_menu(game, no_splash()));
-    const auto menus_ids = [] {
-        const auto finished = ResourceContextManager::current()->finished_segments();
-        const auto menus = std::find_if(finished.begin(), finished.end(),
-                                        [](const auto& segment) { return segment.name == "default"; });
-        std::vector<std::string> names;
-        if (menus != finished.end()) {
-            for (const ResourceID& id : menus->ids) {
-                names.push_back(id.type().name() + ":" + id.m_name);
-            }
-        }
-        return names;
-    };
-    const std::vector<std::string> loaded = menus_ids();
-    ASSERT_FALSE(loaded.empty());
     const auto open = [&](const std::string& button, const std::string& screen) {
         ASSERT_TRUE(game.click(button));
         ASSERT_TRUE(game.settle());
@@ -382,16 +370,23 @@ TEST(MainMenu, TheMenusDialogsLoadWithTheMenus)
         ASSERT_TRUE(game.settle());
         ASSERT_EQ(game.screens().front(), under);
     };
-    open("Main Menu/options -n", "Options");
-    close("Main Menu");
-    open("Main Menu/quit_game -n", question);
-    close("Main Menu");
-    // The profiles screen closes only by a choice: the new-player screen opens over it.
-    open("Main Menu/change_profile -b", "Profiles");
-    open("Profiles/create -n", "Create New Profile");
-    close("Profiles");
-    const std::vector<std::string> after = menus_ids();
-    EXPECT_EQ(std::vector<std::string>(after.begin() + std::ptrdiff_t(std::min(loaded.size(), after.size())),
-                                       after.end()),
-              std::vector<std::string>{});
+    {
+        kq::resource_manager::ResourceSegmentRecorder probe("opened from the menu", nullptr);
+        open("Main Menu/options -n", "Options");
+        close("Main Menu");
+        open("Main Menu/quit_game -n", question);
+        close("Main Menu");
+        // The profiles screen closes only by a choice: the new-player screen opens over it.
+        open("Main Menu/change_profile -b", "Profiles");
+        open("Profiles/create -n", "Create New Profile");
+        close("Profiles");
+    }
+    const auto finished = ResourceContextManager::current()->finished_segments();
+    ASSERT_FALSE(finished.empty());
+    ASSERT_EQ(finished.back().name, "opened from the menu");
+    std::vector<std::string> loaded;
+    for (const ResourceID& id : finished.back().ids) {
+        loaded.push_back(id.type().name() + ":" + id.m_name);
+    }
+    EXPECT_EQ(loaded, std::vector<std::string>{});
 }

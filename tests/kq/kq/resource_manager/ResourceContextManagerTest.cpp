@@ -112,8 +112,8 @@ TEST_F(Manager, ResourceLoadedBeforeTheSegmentIsNotRecorded)
 }
 
 // Loaded with no segment active (a sound played, a dialog opened between
-// loads): it goes with the newest finished segment not yet unloaded.
-TEST_F(Manager, ResourceLoadedBetweenSegmentsGoesWithTheNewestStillLoaded)
+// loads): no segment records it, so no unload drops it.
+TEST_F(Manager, ResourceLoadedBetweenSegmentsIsInNoneAndStaysCached)
 {
     int menu_calls = 0;
     m_manager->begin_segment("menus", [&menu_calls](uint32_t) { ++menu_calls; });
@@ -122,47 +122,31 @@ TEST_F(Manager, ResourceLoadedBetweenSegmentsGoesWithTheNewestStillLoaded)
     m_manager->begin_segment("level", nullptr);
     get("hundred");
     m_manager->end_segment();
-    m_manager->begin_segment("pause", nullptr);
-    m_manager->end_segment();
-    m_manager->unload_segment("pause");
 
     const auto ten = get("ten");
+    ASSERT_TRUE(ten);
     std::vector<ResourceSegment> finished = m_manager->finished_segments();
-    ASSERT_EQ(finished.size(), 3u);
-    EXPECT_EQ(finished[1].ids,
-              (std::vector<ResourceID>{ResourceID("rt_text", "hundred", 0), ResourceID("rt_text", "ten", 0)}));
-    // Its total and progress belong to the load that ended.
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_EQ(finished[0].ids, (std::vector<ResourceID>{ResourceID("rt_text", "one", 0)}));
+    EXPECT_EQ(finished[1].ids, (std::vector<ResourceID>{ResourceID("rt_text", "hundred", 0)}));
     EXPECT_EQ(finished[1].total, 100u);
     EXPECT_EQ(menu_calls, 1);
-    EXPECT_TRUE(finished[2].ids.empty());
 
     m_manager->unload_segment("level");
-    EXPECT_FALSE(m_text->is_cached(ResourceID("rt_text", "ten", 0)));
-    EXPECT_TRUE(m_text->is_cached(ResourceID("rt_text", "one", 0)));
-    // Loaded again, it now goes with the menus and stays with them.
-    const auto again = get("ten");
-    EXPECT_NE(again, ten);
-    get("ten");
-    finished = m_manager->finished_segments();
-    EXPECT_EQ(finished[0].ids,
-              (std::vector<ResourceID>{ResourceID("rt_text", "one", 0), ResourceID("rt_text", "ten", 0)}));
-    // Dropped by its context alone (a player switched) and loaded again, over
-    // and over: the menus, never unloaded, list it once.
-    for (int i = 0; i < 3; ++i) {
-        m_manager->uncache(ResourceID("rt_text", "ten", 0));
-        get("ten");
-    }
-    EXPECT_EQ(m_manager->finished_segments()[0].ids,
-              (std::vector<ResourceID>{ResourceID("rt_text", "one", 0), ResourceID("rt_text", "ten", 0)}));
     m_manager->unload_segment("menus");
-    EXPECT_FALSE(m_text->is_cached(ResourceID("rt_text", "ten", 0)));
-
-    // With every segment unloaded nothing owns it, and it stays cached.
-    get("ten");
+    EXPECT_FALSE(m_text->is_cached(ResourceID("rt_text", "hundred", 0)));
+    EXPECT_FALSE(m_text->is_cached(ResourceID("rt_text", "one", 0)));
     EXPECT_TRUE(m_text->is_cached(ResourceID("rt_text", "ten", 0)));
-    for (const ResourceSegment& segment : m_manager->finished_segments()) {
-        EXPECT_TRUE(segment.unloaded);
-    }
+    const int opens = m_files->m_input_opens;
+    EXPECT_EQ(get("ten"), ten);
+    EXPECT_EQ(m_files->m_input_opens, opens);
+
+    // Asked for again inside a load, it is still cached and not recorded there.
+    m_manager->begin_segment("level", nullptr);
+    get("ten");
+    EXPECT_EQ(m_manager->end_segment(), 0u);
+    m_manager->unload_segment("level");
+    EXPECT_TRUE(m_text->is_cached(ResourceID("rt_text", "ten", 0)));
 }
 
 TEST_F(Manager, MissingFileIsNotRecorded)
