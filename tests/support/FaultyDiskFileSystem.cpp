@@ -36,6 +36,14 @@ std::shared_ptr<std::wostream> FaultyDiskFileSystem::open_wide_output(const std:
     return m_fault == Fault::full ? PCFileSystem::open_wide_output(full_device) : nullptr;
 }
 
+std::shared_ptr<std::ostream> FaultyDiskFileSystem::open_new_output(const std::wstring& path)
+{
+    if (!is_faulty(path)) {
+        return PCFileSystem::open_new_output(path);
+    }
+    return m_fault == Fault::full ? PCFileSystem::open_output(full_device) : nullptr;
+}
+
 bool FaultyDiskFileSystem::create_directory(const std::wstring& path)
 {
     return !is_faulty(path) && PCFileSystem::create_directory(path);

@@ -30,6 +30,7 @@ public:
 
     std::shared_ptr<std::ostream> open_output(const std::wstring& path) override;
     std::shared_ptr<std::wostream> open_wide_output(const std::wstring& path) override;
+    std::shared_ptr<std::ostream> open_new_output(const std::wstring& path) override;
     bool create_directory(const std::wstring& path) override;
     bool copy_file(const std::wstring& from, const std::wstring& to, bool overwrite) override;
     bool replace_file(const std::wstring& from, const std::wstring& to) override;

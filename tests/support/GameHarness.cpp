@@ -213,6 +213,7 @@ bool GameHarness::start(Settings settings)
     if (settings.prepare_user_folder) {
         settings.prepare_user_folder(m_user_folder);
     }
+    m_inspect_user_folder = std::move(settings.inspect_user_folder);
 
     // As the program starts: the disk, then the seed.
     application::register_disk_file_system();
@@ -317,6 +318,10 @@ void GameHarness::shutdown()
         application::register_disk_file_system();
     }
     m_user_files_at_shutdown = user_files();
+    if (m_inspect_user_folder) {
+        m_inspect_user_folder(m_user_folder);
+        m_inspect_user_folder = nullptr;
+    }
     base_game::set_play_sound_observer(nullptr);
     system_tools::FrameLimiter::instance().set_clock(nullptr);
     base_game::reset_options_cache();

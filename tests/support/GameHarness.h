@@ -101,6 +101,10 @@ public:
         // Called with the per-user folder once those files are in it, before
         // init: for what bytes cannot say (a folder, a link, a permission).
         std::function<void(const std::string& user_folder)> prepare_user_folder;
+        // Called with the per-user folder at shutdown, once the game's last
+        // saves are made and before the folder goes: for what user_files
+        // cannot say (a link, a folder).
+        std::function<void(const std::string& user_folder)> inspect_user_folder;
         // A player of this name, current, with a new play-through: the list
         // and the profile are written through the game's own classes before
         // the first frame, so the game starts as it does for a returning
@@ -258,6 +262,7 @@ private:
     std::unique_ptr<MessageBox> m_message_box;
     std::string m_message_boxes_at_shutdown;
     std::vector<std::pair<std::string, std::string>> m_user_files_at_shutdown;
+    std::function<void(const std::string& user_folder)> m_inspect_user_folder;
     std::shared_ptr<FaultyDiskFileSystem> m_faulty_disk;
     std::unique_ptr<ho_game_application::WindowApplication> m_application;
     int64_t m_elapsed_microseconds = 0;

@@ -92,11 +92,14 @@ bool store_through_temporary_file(resource_manager::BaseResourceStreamManager& s
     const resource_manager::ResourceID& id = resource.id();
     const resource_manager::ResourceID temporary_id(id.type(), temporary_name, id.device_index());
 
-    std::shared_ptr<std::ostream> temporary = streams.open_output(temporary_id);
+    // A new file of our own, whatever a crash or someone else left at its
+    // name; the rename below then puts a regular file in the real file's
+    // place, even where a link stood.
+    const file_system::Url temporary_url = streams.resource_url(temporary_id);
+    std::shared_ptr<std::ostream> temporary = file_system::FileSystemManager::instance().open_new_output(temporary_url);
     if (!temporary) {
         return save_in_place(streams, resource);
     }
-    const file_system::Url temporary_url = streams.resource_url(temporary_id);
     TemporaryFileRemover remover(temporary_url);
     return save_into(temporary, resource)
         && file_system::FileSystemManager::instance().replace_file(temporary_url, streams.resource_url(id));

@@ -24,6 +24,11 @@ std::shared_ptr<std::wostream> BaseFileSystem::open_wide_output(const std::wstri
     return nullptr;
 }
 
+std::shared_ptr<std::ostream> BaseFileSystem::open_new_output(const std::wstring&)
+{
+    return nullptr;
+}
+
 void BaseFileSystem::list_files(const std::wstring&, std::vector<FileInfo>&)
 {
 }

@@ -22,6 +22,11 @@ public:
     virtual std::shared_ptr<std::ostream> open_output(const std::wstring& path);
     virtual std::shared_ptr<std::wistream> open_wide_input(const std::wstring& path);
     virtual std::shared_ptr<std::wostream> open_wide_output(const std::wstring& path);
+    // A new file of the caller's own: whatever stands at the path but a
+    // folder is removed first (never followed), and the file is created
+    // exclusively, so neither a link nor a file made by someone else is
+    // written through. Empty when it cannot be made; the base cannot.
+    virtual std::shared_ptr<std::ostream> open_new_output(const std::wstring& path);
     // The mask's last element is a file-name mask; matches are appended to files.
     virtual void list_files(const std::wstring& mask, std::vector<FileInfo>& files);
     virtual bool file_info(const std::wstring& path, FileInfo& info);

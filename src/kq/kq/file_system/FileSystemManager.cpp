@@ -46,6 +46,12 @@ std::shared_ptr<std::wostream> FileSystemManager::open_wide_output(const Url& ur
     return file_system ? file_system->open_wide_output(url.path()) : nullptr;
 }
 
+std::shared_ptr<std::ostream> FileSystemManager::open_new_output(const Url& url) const
+{
+    const auto file_system = file_system_for(url.scheme());
+    return file_system ? file_system->open_new_output(url.path()) : nullptr;
+}
+
 bool FileSystemManager::last_write_time(const Url& url, int64_t& time) const
 {
     const auto file_system = file_system_for(url.scheme());

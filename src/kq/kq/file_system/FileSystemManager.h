@@ -31,6 +31,7 @@ public:
     std::shared_ptr<std::ostream> open_output(const Url& url) const;
     std::shared_ptr<std::wistream> open_wide_input(const Url& url) const;
     std::shared_ptr<std::wostream> open_wide_output(const Url& url) const;
+    std::shared_ptr<std::ostream> open_new_output(const Url& url) const;
     bool last_write_time(const Url& url, int64_t& time) const;
     bool remove_file(const Url& url) const;
     // Within one file system that file system copies; across two the bytes are

@@ -12,8 +12,17 @@ namespace kq::file_system {
 class UnicodeOFStream : public CFileStream<std::ostream>, public CommittableStream
 {
 public:
-    explicit UnicodeOFStream(const std::wstring& path)
-        : CFileStream<std::ostream>(path, "wbe", std::ios_base::out | std::ios_base::binary)
+    enum class Creation
+    {
+        create_or_truncate,
+        // Exclusive: fails when anything stands at the path, a link included
+        // (an exclusive create never follows one).
+        new_file_only,
+    };
+
+    explicit UnicodeOFStream(const std::wstring& path, Creation creation = Creation::create_or_truncate)
+        : CFileStream<std::ostream>(path, creation == Creation::new_file_only ? "wbxe" : "wbe",
+                                    std::ios_base::out | std::ios_base::binary)
     {
     }
 

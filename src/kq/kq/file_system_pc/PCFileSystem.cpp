@@ -38,6 +38,16 @@ bool is_folder(const std::wstring& path)
     return fs::is_directory(native(path), error);
 }
 
+// A write never goes through a link at the file's own name (what it points
+// to may lie outside the folder, and is not the game's to change), nor
+// opens a pipe, which would hold the open until something reads it.
+bool refused_for_writing(const std::wstring& path)
+{
+    struct stat status {};
+    return ::lstat(system_tools::to_utf8(path).c_str(), &status) == 0
+        && (S_ISLNK(status.st_mode) || S_ISFIFO(status.st_mode));
+}
+
 template <class Stream, class Result>
 std::shared_ptr<Result> open_stream(const std::wstring& path)
 {
@@ -60,6 +70,9 @@ std::shared_ptr<std::istream> PCFileSystem::open_input(const std::wstring& path)
 
 std::shared_ptr<std::ostream> PCFileSystem::open_output(const std::wstring& path)
 {
+    if (refused_for_writing(path)) {
+        return nullptr;
+    }
     return open_stream<file_system::UnicodeOFStream, std::ostream>(path);
 }
 
@@ -70,7 +83,24 @@ std::shared_ptr<std::wistream> PCFileSystem::open_wide_input(const std::wstring&
 
 std::shared_ptr<std::wostream> PCFileSystem::open_wide_output(const std::wstring& path)
 {
+    if (refused_for_writing(path)) {
+        return nullptr;
+    }
     return open_stream<file_system::WideUnicodeOFStream, std::wostream>(path);
+}
+
+std::shared_ptr<std::ostream> PCFileSystem::open_new_output(const std::wstring& path)
+{
+    // What stands at the name is stale (a file a crash left, a link, a pipe)
+    // and goes, unfollowed. unlink leaves a folder alone: the exclusive
+    // create then fails, and the caller does without.
+    ::unlink(system_tools::to_utf8(path).c_str());
+    auto stream = std::make_shared<file_system::UnicodeOFStream>(path,
+                                                                 file_system::UnicodeOFStream::Creation::new_file_only);
+    if (!stream->is_open() || !stream->good()) {
+        return nullptr;
+    }
+    return stream;
 }
 
 void PCFileSystem::list_files(const std::wstring& mask, std::vector<file_system::FileInfo>& files)
@@ -138,11 +168,18 @@ bool PCFileSystem::remove_directory(const std::wstring& path)
 bool PCFileSystem::copy_file(const std::wstring& from, const std::wstring& to, bool overwrite)
 {
     const fs::path target = native(to);
-    if (!overwrite && fs::exists(target)) {
-        return false;
+    boost::system::error_code error;
+    if (fs::exists(fs::symlink_status(target, error))) {
+        if (!overwrite) {
+            return false;
+        }
+        // The target is replaced, never written through: a link there goes
+        // and what it points to stays as it was. A folder stays, and the
+        // copy below raises.
+        ::unlink(target.c_str());
     }
-    fs::copy_file(native(from), target,
-                  overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none);
+    // Exclusive: a link planted meanwhile fails the copy instead of taking it.
+    fs::copy_file(native(from), target, fs::copy_options::none);
     return true;
 }
 
@@ -166,9 +203,12 @@ bool PCFileSystem::overwrite_file(const std::wstring& path, const std::string& b
 {
     const std::string native_path = system_tools::to_utf8(path);
     bool created = false;
-    int file = ::open(native_path.c_str(), O_WRONLY | O_CLOEXEC);
+    // A link at the name fails the write (ELOOP): what it points to is not
+    // the game's. Without O_NONBLOCK a pipe there would hold the open for
+    // good; on a regular file the flag changes nothing.
+    int file = ::open(native_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (file < 0 && errno == ENOENT) {
-        file = ::open(native_path.c_str(), O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
+        file = ::open(native_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_CREAT | O_EXCL, 0666);
         created = file >= 0;
     }
     if (file < 0) {

@@ -11,19 +11,25 @@ class PCFileSystem : public file_system::BaseFileSystem
 {
 public:
     std::shared_ptr<std::istream> open_input(const std::wstring& path) override;
+    // The outputs refuse a link or a pipe at the path instead of writing
+    // through it or waiting on it.
     std::shared_ptr<std::ostream> open_output(const std::wstring& path) override;
     std::shared_ptr<std::wistream> open_wide_input(const std::wstring& path) override;
     std::shared_ptr<std::wostream> open_wide_output(const std::wstring& path) override;
+    std::shared_ptr<std::ostream> open_new_output(const std::wstring& path) override;
     // The mask's file-name part, after "\w", is a case-sensitive regular
     // expression matched against whole names of the folder's regular files.
     void list_files(const std::wstring& mask, std::vector<file_system::FileInfo>& files) override;
     bool file_info(const std::wstring& path, file_system::FileInfo& info) override;
     bool create_directory(const std::wstring& path) override;
     bool remove_directory(const std::wstring& path) override;
+    // overwrite replaces the entry at the target (a link is not followed).
     bool copy_file(const std::wstring& from, const std::wstring& to, bool overwrite) override;
     // rename: atomic within one folder, so the target is the old or the new file.
     bool replace_file(const std::wstring& from, const std::wstring& to) override;
     // The room is allocated (posix_fallocate) before the first byte changes.
+    // Only a regular file is written: a link at the path, or anything else,
+    // fails it.
     bool overwrite_file(const std::wstring& path, const std::string& bytes) override;
     bool remove_file(const std::wstring& path) override;
     std::string string_for(const std::wstring& path) override;

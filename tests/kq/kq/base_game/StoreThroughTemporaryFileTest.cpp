@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,6 +190,58 @@ TEST_F(DiskStore, AFolderInTheTemporaryFilesPlaceGivesTheDirectWrite)
     EXPECT_TRUE(m_context.store_resource(text_resource("a.txt", "direct")));
     EXPECT_EQ(m_folder.read(L"a.txt"), "direct");
     EXPECT_TRUE(boost::filesystem::is_directory(kq::system_tools::to_utf8(m_folder.path(L"temp_text_file"))));
+}
+
+// Whatever stands at the temporary name (a crash's leftover, a link or a
+// second name planted to reach a file elsewhere, a pipe) and a link at the
+// real name: the save is a regular file of its own in the real file's
+// place, and nothing outside is written.
+TEST_F(DiskStore, WhatStandsAtTheTemporaryNameIsReplacedNeverWrittenThrough)
+{
+    namespace fs = boost::filesystem;
+    const auto native = [&](const wchar_t* name) { return kq::system_tools::to_utf8(m_folder.path(name)); };
+    const std::pair<const char*, std::function<void()>> entries[] = {
+        {"a stale file", [&] { m_folder.write(L"temp_text_file", "a stale temporary file, longer than the save"); }},
+        {"a link to a file elsewhere", [&] { fs::create_symlink(native(L"elsewhere"), native(L"temp_text_file")); }},
+        {"a dangling link", [&] { fs::create_symlink(native(L"nowhere"), native(L"temp_text_file")); }},
+        {"a hard link to a file elsewhere",
+         [&] { fs::create_hard_link(native(L"elsewhere"), native(L"temp_text_file")); }},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(native(L"temp_text_file").c_str(), 0600), 0); }},
+    };
+    for (const bool link_at_the_real_name : {false, true}) {
+        for (const auto& [what, make] : entries) {
+            SCOPED_TRACE(std::string(what) + (link_at_the_real_name ? ", a link at the real name" : ""));
+            fs::remove(native(L"a.txt"));
+            fs::remove(native(L"temp_text_file"));
+            m_folder.write(L"elsewhere", "not ours");
+            if (link_at_the_real_name) {
+                fs::create_symlink(native(L"elsewhere"), native(L"a.txt"));
+            } else {
+                m_folder.write(L"a.txt", "old");
+            }
+            make();
+            EXPECT_TRUE(m_context.store_resource(text_resource("a.txt", "new")));
+            EXPECT_EQ(fs::symlink_status(native(L"a.txt")).type(), fs::regular_file);
+            EXPECT_EQ(m_folder.read(L"a.txt"), "new");
+            EXPECT_EQ(m_folder.read(L"elsewhere"), "not ours");
+            EXPECT_FALSE(fs::exists(native(L"nowhere")));
+            EXPECT_FALSE(exists(L"temp_text_file"));
+        }
+    }
+}
+
+// The direct write, when no temporary file can be made, does not follow a
+// link at the real name either: that save fails and says so.
+TEST_F(DiskStore, TheDirectWriteFailsOnALinkAtTheRealName)
+{
+    namespace fs = boost::filesystem;
+    const auto native = [&](const wchar_t* name) { return kq::system_tools::to_utf8(m_folder.path(name)); };
+    fs::create_directory(native(L"temp_text_file"));
+    m_folder.write(L"elsewhere", "not ours");
+    fs::create_symlink(native(L"elsewhere"), native(L"a.txt"));
+    EXPECT_FALSE(m_context.store_resource(text_resource("a.txt", "new")));
+    EXPECT_EQ(m_folder.read(L"elsewhere"), "not ours");
+    EXPECT_EQ(fs::symlink_status(native(L"a.txt")).type(), fs::symlink_file);
 }
 
 // A disk with room for a few bytes more, as a full one: in a child process

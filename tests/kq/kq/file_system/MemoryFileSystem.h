@@ -44,6 +44,17 @@ public:
         });
     }
 
+    // A new file replaces whatever was at the path; refused as an output is.
+    std::shared_ptr<std::ostream> open_new_output(const std::wstring& path) override
+    {
+        m_calls.push_back(L"open_new_output " + path);
+        if (m_refused_outputs.count(path) != 0) {
+            return nullptr;
+        }
+        m_files.erase(path);
+        return open_output(path);
+    }
+
     bool create_directory(const std::wstring&) override { return false; }
     bool remove_directory(const std::wstring&) override { return false; }
 

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/filesystem.hpp>
 #include <boost/serialization/string.hpp>
 
+#include "kq/file_system/CommittableStream.h"
 #include "kq/kq/file_system/TemporaryFolder.h"
 #include "kq/file_system/UnicodeOFStream.h"
 #include "kq/file_system_pc/ExecutableFolder.h"
@@ -268,4 +274,133 @@ TEST_F(PCFileSystemTest, AFullDeviceUnderAnArchiveFailsTheCommitWithoutThrowing)
         }
         EXPECT_NO_THROW(full.reset());
     }
+}
+
+// The direct write of a save: exactly the new bytes, whatever length the
+// old file had.
+TEST_F(PCFileSystemTest, ADirectWriteLeavesExactlyTheNewBytes)
+{
+    struct Case
+    {
+        const char* what;
+        const char* old_bytes; // nullptr: no file yet
+        std::string new_bytes;
+    };
+    const Case cases[] = {
+        {"shorter over longer", "an old save that is longer than the new one", "new save"},
+        {"empty over something", "old save", ""},
+        {"longer over shorter", "old", std::string(70000, 'n')},
+        {"where there was none", nullptr, "first save"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        boost::filesystem::remove(kq::system_tools::to_utf8(m_folder.path(L"save")));
+        if (one.old_bytes != nullptr) {
+            m_folder.write(L"save", one.old_bytes);
+        }
+        EXPECT_TRUE(m_disk.overwrite_file(m_folder.path(L"save"), one.new_bytes));
+        EXPECT_EQ(m_folder.read(L"save"), one.new_bytes);
+    }
+}
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+std::string native(const std::wstring& path)
+{
+    return kq::system_tools::to_utf8(path);
+}
+
+} // namespace
+
+// Nothing written at a name goes through a link there to another file, nor
+// waits on a pipe: the plain outputs and the direct write fail, the new file
+// and the overwriting copy put a regular file of their own in its place.
+TEST_F(PCFileSystemTest, NoWriteGoesThroughALinkOrWaitsOnAPipeAtItsName)
+{
+    m_folder.write(L"source", "copied");
+    const std::wstring name = m_folder.path(L"name");
+    struct Write
+    {
+        const char* what;
+        std::function<bool()> write;
+        // What the name then holds; empty: the write failed, the entry stays.
+        std::string written;
+    };
+    const Write writes[] = {
+        {"open_output", [&] { return m_disk.open_output(name) != nullptr; }, ""},
+        {"open_wide_output", [&] { return m_disk.open_wide_output(name) != nullptr; }, ""},
+        {"overwrite_file", [&] { return m_disk.overwrite_file(name, "saved"); }, ""},
+        {"open_new_output",
+         [&] {
+             auto out = m_disk.open_new_output(name);
+             return out && (*out << "saved") && dynamic_cast<kq::file_system::CommittableStream&>(*out).commit();
+         },
+         "saved"},
+        {"copy_file over", [&] { return m_disk.copy_file(m_folder.path(L"source"), name, true); }, "copied"},
+    };
+    struct Entry
+    {
+        const char* what;
+        std::function<void()> make;
+        fs::file_type type;
+    };
+    const Entry entries[] = {
+        {"a link to a file elsewhere", [&] { fs::create_symlink(native(m_folder.path(L"elsewhere")), native(name)); },
+         fs::symlink_file},
+        {"a dangling link", [&] { fs::create_symlink(native(m_folder.path(L"nowhere")), native(name)); },
+         fs::symlink_file},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(native(name).c_str(), 0600), 0); }, fs::fifo_file},
+    };
+    for (const Entry& entry : entries) {
+        for (const Write& write : writes) {
+            SCOPED_TRACE(std::string(entry.what) + ", " + write.what);
+            fs::remove(native(name));
+            m_folder.write(L"elsewhere", "not ours");
+            entry.make();
+            EXPECT_EQ(write.write(), !write.written.empty());
+            EXPECT_EQ(m_folder.read(L"elsewhere"), "not ours");
+            EXPECT_FALSE(fs::exists(native(m_folder.path(L"nowhere"))));
+            if (write.written.empty()) {
+                EXPECT_EQ(fs::symlink_status(native(name)).type(), entry.type);
+            } else {
+                ASSERT_EQ(fs::symlink_status(native(name)).type(), fs::regular_file);
+                EXPECT_EQ(m_folder.read(L"name"), write.written);
+            }
+        }
+    }
+}
+
+// A new file is the caller's own whatever stood at its name: a stale file
+// and a second name of a file elsewhere are replaced, never written into; a
+// folder stays and the new file is not made.
+TEST_F(PCFileSystemTest, ANewFileReplacesWhatStoodAtItsName)
+{
+    m_folder.write(L"elsewhere", "not ours");
+    const std::wstring name = m_folder.path(L"name");
+    const std::pair<const char*, std::function<void()>> entries[] = {
+        {"nothing", [] {}},
+        {"a longer stale file", [&] { m_folder.write(L"name", "a stale file, longer than the new one"); }},
+        {"a hard link to a file elsewhere",
+         [&] { fs::create_hard_link(native(m_folder.path(L"elsewhere")), native(name)); }},
+    };
+    for (const auto& [what, make] : entries) {
+        SCOPED_TRACE(what);
+        fs::remove(native(name));
+        make();
+        {
+            auto out = m_disk.open_new_output(name);
+            ASSERT_TRUE(out);
+            *out << "new";
+        }
+        EXPECT_EQ(m_folder.read(L"name"), "new");
+        EXPECT_EQ(m_folder.read(L"elsewhere"), "not ours");
+    }
+
+    fs::remove(native(name));
+    fs::create_directory(native(name));
+    m_folder.write(L"name/inside", "kept");
+    EXPECT_FALSE(m_disk.open_new_output(name));
+    EXPECT_EQ(m_folder.read(L"name/inside"), "kept");
 }
