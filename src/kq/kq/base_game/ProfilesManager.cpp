@@ -20,6 +20,7 @@
 #include "kq/base_game/GameResourceTypes.h"
 #include "kq/base_game/Profile.h"
 #include "kq/base_game/ProfilesResourceContext.h"
+#include "kq/input_output/CappedInputBuffer.h"
 #include "kq/resource_manager/ResourceArchive.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/StreamLength.h"
@@ -305,7 +306,11 @@ void ProfilesManager::load(std::istream& stream)
         if (resource_manager::stream_size(stream) > max_file_size) {
             throw std::length_error("profiles list too large");
         }
-        const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        input_output::CappedInputBuffer capped(stream.rdbuf(), uint64_t(max_file_size) + 1);
+        const std::string text((std::istreambuf_iterator<char>(&capped)), std::istreambuf_iterator<char>());
+        if (text.size() > max_file_size) {
+            throw std::length_error("profiles list too large");
+        }
         if (!is_clean_utf8(text)) {
             throw std::runtime_error("profiles list is not UTF-8 text");
         }
