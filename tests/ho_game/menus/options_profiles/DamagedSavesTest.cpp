@@ -222,7 +222,7 @@ std::string check_start(const SavedFile& kind, const Damage& damage)
         failures << "something was set aside; ";
     }
     if ((set_aside || damage.remade) != (notice != nullptr)) {
-        failures << (notice ? "told, though nothing was set aside; " : "set aside without a word; ");
+        failures << (notice ? "told, though nothing was set aside or made again; " : "not told; ");
     }
     if (notice) {
         if (notice->key() != kind.notice) {

@@ -115,7 +115,7 @@ TEST_F(PCFileSystemTest, OnlyRegularFilesOpenForReadingAndNothingWaits)
         const auto wide = m_disk.open_wide_input(path);
         EXPECT_EQ(narrow != nullptr, c.opens);
         EXPECT_EQ(wide != nullptr, c.opens);
-        if (narrow) {
+        if (narrow && c.opens) {
             EXPECT_EQ(read_all(*narrow), "bytes");
         }
     }
