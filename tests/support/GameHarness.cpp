@@ -283,7 +283,8 @@ std::vector<std::pair<std::string, std::string>> GameHarness::user_files() const
     std::vector<std::pair<std::string, std::string>> files;
     boost::system::error_code error;
     for (const auto& entry : boost::filesystem::directory_iterator(m_user_folder, error)) {
-        if (boost::filesystem::is_regular_file(entry.path())) {
+        // A link that leads nowhere (dangling, a loop) is no file.
+        if (boost::filesystem::is_regular_file(entry.path(), error)) {
             // A file far larger than any save (a damage a test planted, sparse
             // past 4 GiB) is named by its size rather than read whole.
             const boost::uintmax_t size = boost::filesystem::file_size(entry.path(), error);

@@ -26,6 +26,12 @@ bool DamagedFiles::set_aside(resource_manager::BaseResourceStreamManager& stream
     return false;
 }
 
+void DamagedFiles::tell_remade(const std::string& name)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_set_aside.push_back(name);
+}
+
 std::vector<std::string> DamagedFiles::take_set_aside()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);

@@ -20,11 +20,14 @@ public:
 
     // False when the file stays where it is (no free name, a failed rename).
     bool set_aside(resource_manager::BaseResourceStreamManager& streams, const resource_manager::ResourceID& id);
-    // The names of the files set aside since the last call.
+    // A file that is gone although the files it is made from are not: made
+    // again, it is told as one set aside.
+    void tell_remade(const std::string& name);
+    // The names of the files set aside (or remade) since the last call.
     std::vector<std::string> take_set_aside();
 
     // Whether the id's file is there although it does not open for reading
-    // (no permission, a folder): unreadable, never missing.
+    // (no permission, a folder, a pipe, a device): unreadable, never missing.
     static bool exists_unopened(resource_manager::BaseResourceStreamManager& streams,
                                 const resource_manager::ResourceID& id);
 

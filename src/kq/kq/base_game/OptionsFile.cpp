@@ -1,6 +1,7 @@
 #include "kq/base_game/OptionsFile.h"
 
 #include <locale>
+#include <map>
 #include <mutex>
 
 #include "kq/Exception.h"
@@ -8,6 +9,7 @@
 #include "kq/base_game/OptionsCache.h"
 #include "kq/base_game/OptionsFloatParameter.h"
 #include "kq/base_game/OptionsStringParameter.h"
+#include "kq/input_output/CappedInputBuffer.h"
 
 namespace kq::base_game {
 
@@ -22,15 +24,25 @@ void OptionsFile::load(std::istream& stream)
     // Words, not lines: a CR LF file, blank lines and a missing final line
     // feed read the same. The first "=" splits; a word without one is its
     // own value.
-    stream.imbue(std::locale::classic());
+    // Whatever size the source reported, no more than the cap is taken.
+    input_output::CappedInputBuffer capped(stream.rdbuf(), max_file_size + 1);
+    std::istream limited(&capped);
+    limited.imbue(std::locale::classic());
+    std::map<std::string, std::string> read;
     std::string word;
-    while (stream >> word) {
+    while (limited >> word) {
         const size_t equals = word.find('=');
         if (equals == std::string::npos) {
-            m_raw_values[word] = word;
+            read[word] = word;
         } else {
-            m_raw_values[word.substr(0, equals)] = word.substr(equals + 1);
+            read[word.substr(0, equals)] = word.substr(equals + 1);
         }
+    }
+    if (capped.bytes_read() > max_file_size) {
+        return;
+    }
+    for (auto& entry : read) {
+        m_raw_values[entry.first] = std::move(entry.second);
     }
 }
 

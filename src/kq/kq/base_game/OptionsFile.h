@@ -33,6 +33,8 @@ public:
     OptionsFile();
     ~OptionsFile() override;
 
+    // A source that gives more than max_file_size bytes (read no further
+    // than one past it) adds nothing.
     void load(std::istream& stream) override;
     void save(std::ostream& stream) override;
 

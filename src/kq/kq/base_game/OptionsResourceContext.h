@@ -16,8 +16,8 @@ class OptionsFile;
 // Creates and stores the options sets in the per-user folder. A default copy
 // beside the executable that is newer than the user's file (or the only one)
 // replaces it before it is read. A user's file that is there but does not
-// read (too large, no permission, a folder) is first set aside under a
-// numbered ".bad" name, and nothing is written over it.
+// read (too large, no permission, a folder, a pipe, a device) is first set
+// aside under a numbered ".bad" name, and nothing is written over it.
 class OptionsResourceContext : public resource_manager::BaseResourceContext
 {
 public:

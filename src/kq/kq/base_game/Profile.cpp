@@ -9,6 +9,7 @@
 
 #include "kq/Throwable.h"
 #include "kq/base_game/BaseGameScreen.h"
+#include "kq/input_output/CappedInputBuffer.h"
 #include "kq/input_output/ProfileKey.h"
 #include "kq/input_output/XORReadStreamFilter.h"
 #include "kq/input_output/XORWriteStreamFilter.h"
@@ -44,8 +45,10 @@ void Profile::load(std::istream& stream)
         if (resource_manager::stream_size(stream) > max_file_size) {
             throw std::length_error("profile file too large");
         }
+        input_output::CappedInputBuffer capped(stream.rdbuf(), uint64_t(max_file_size) + 1);
+        std::istream limited(&capped);
         boost::iostreams::filtering_istream unscrambled;
-        unscrambled.push(input_output::XORReadStreamFilter(stream, input_output::profile_key()));
+        unscrambled.push(input_output::XORReadStreamFilter(limited, input_output::profile_key()));
         resource_manager::ResourceInputArchiveWrapper<resource_manager::BinaryInputArchive> archive(
             unscrambled, id().device_index());
         Profile read(std::wstring(), nullptr);
@@ -60,6 +63,9 @@ void Profile::load(std::istream& stream)
         }
         if (m_owner) {
             m_owner->load_binary(archive, 0);
+        }
+        if (capped.bytes_read() > max_file_size) {
+            throw std::length_error("profile file too large");
         }
         m_name = read.m_name;
         return;

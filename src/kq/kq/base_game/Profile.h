@@ -24,7 +24,8 @@ class Profile : public resource_manager::BaseResource
     KQ_TYPE_ID_DECLARE()
 
 public:
-    // Larger files are refused unread: the archive format trusts its lengths.
+    // Larger files are refused unread, and no more than one byte past it is
+    // ever read: the archive format trusts its lengths.
     static constexpr uint32_t max_file_size = 16u * 1024u * 1024u;
     static constexpr size_t max_name_length = 64;
 

@@ -20,6 +20,7 @@
 #include "kq/base_game/GameResourceTypes.h"
 #include "kq/base_game/Profile.h"
 #include "kq/base_game/ProfilesResourceContext.h"
+#include "kq/input_output/CappedInputBuffer.h"
 #include "kq/resource_manager/ResourceArchive.h"
 #include "kq/resource_manager/ResourceContextManager.h"
 #include "kq/resource_manager/StreamLength.h"
@@ -133,6 +134,24 @@ bool is_clean_utf8(const std::string& text)
         at += length;
     }
     return true;
+}
+
+// The whole text, but never more than one byte past the cap, whatever size
+// the source reported.
+std::string read_capped(std::istream& stream)
+{
+    input_output::CappedInputBuffer capped(stream.rdbuf(), uint64_t(ProfilesManager::max_file_size) + 1);
+    constexpr std::streamsize piece = 64 * 1024;
+    std::string text;
+    for (;;) {
+        const size_t at = text.size();
+        text.resize(at + piece);
+        const std::streamsize got = capped.sgetn(&text[at], piece);
+        text.resize(at + static_cast<size_t>(std::max<std::streamsize>(got, 0)));
+        if (got < piece) {
+            return text;
+        }
+    }
 }
 
 // A name as UTF-8 text of our own converting: Boost's XML archives convert
@@ -305,7 +324,10 @@ void ProfilesManager::load(std::istream& stream)
         if (resource_manager::stream_size(stream) > max_file_size) {
             throw std::length_error("profiles list too large");
         }
-        const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        const std::string text = read_capped(stream);
+        if (text.size() > max_file_size) {
+            throw std::length_error("profiles list too large");
+        }
         if (!is_clean_utf8(text)) {
             throw std::runtime_error("profiles list is not UTF-8 text");
         }

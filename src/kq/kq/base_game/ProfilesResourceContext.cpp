@@ -1,6 +1,7 @@
 #include "kq/base_game/ProfilesResourceContext.h"
 
 #include <exception>
+#include <utility>
 
 #include "kq/Exception.h"
 #include "kq/base_game/GameResourceTypes.h"
@@ -37,7 +38,7 @@ std::shared_ptr<resource_manager::BaseResource> ProfilesResourceContext::on_crea
     const std::shared_ptr<std::istream> stream = stream_manager()->open_input(id);
     if (!stream) {
         if (!DamagedFiles::exists_unopened(*stream_manager(), id)) {
-            return nullptr;
+            return is_list ? remake_missing_list(id) : nullptr;
         }
         if (is_list) {
             return recover_list(id);
@@ -79,6 +80,24 @@ std::shared_ptr<resource_manager::BaseResource> ProfilesResourceContext::recover
     } else {
         list->mark_unreadable();
     }
+    return list;
+}
+
+// A list that is gone (deleted, a dangling link) while players' profiles are
+// on disk would lose them all: it is made again from them and told as a
+// damaged one. Without a profile that reads it is a first start.
+std::shared_ptr<resource_manager::BaseResource> ProfilesResourceContext::remake_missing_list(
+    const resource_manager::ResourceID& id)
+{
+    std::vector<ProfilesManager::SavedProfile> profiles = readable_profiles();
+    if (profiles.empty()) {
+        return nullptr;
+    }
+    const std::shared_ptr<ProfilesManager>& list = ProfilesManagerProvider::current()->manager();
+    list->set_id(id);
+    list->rebuild(std::move(profiles));
+    list->clear_unreadable();
+    m_damaged.tell_remade(id.m_name);
     return list;
 }
 

@@ -16,9 +16,9 @@ class ProfilesManager;
 // Loads the program's profiles list (the provider's manager, not a new
 // object) and the current player's profile; stores both through a temporary
 // file. A file that is there but does not read (damaged, too large, no
-// permission, a folder) is set aside under a numbered ".bad" name as soon as
-// it is found, and nothing is ever written over it; a list set aside is made
-// again from the profile files that read.
+// permission, a folder, a pipe, a device) is set aside under a numbered
+// ".bad" name as soon as it is found, and nothing is ever written over it; a
+// list set aside, or missing while profile files read, is made again from them.
 class ProfilesResourceContext : public resource_manager::BaseResourceContext
 {
 public:
@@ -35,6 +35,7 @@ public:
 
 private:
     std::shared_ptr<resource_manager::BaseResource> recover_list(const resource_manager::ResourceID& id);
+    std::shared_ptr<resource_manager::BaseResource> remake_missing_list(const resource_manager::ResourceID& id);
     std::vector<ProfilesManager::SavedProfile> readable_profiles();
 
     DamagedFiles m_damaged;

@@ -24,8 +24,14 @@ public:
     using char_type = typename Stream::char_type;
 
     CFileStream(const std::wstring& path, const char* mode, std::ios_base::openmode open_mode)
+        : CFileStream(std::fopen(system_tools::to_utf8(path).c_str(), mode), open_mode)
+    {
+    }
+
+    // Takes a C stream opened elsewhere (null: a failed open).
+    CFileStream(std::FILE* file, std::ios_base::openmode open_mode)
         : Stream(nullptr)
-        , m_file(std::fopen(system_tools::to_utf8(path).c_str(), mode))
+        , m_file(file)
         , m_buffer(m_file, open_mode)
     {
         this->rdbuf(&m_buffer);

@@ -120,7 +120,9 @@ void PCFileSystem::list_files(const std::wstring& mask, std::vector<file_system:
         return;
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_path)) {
-        if (!fs::is_regular_file(entry.status())) {
+        // A link that leads nowhere (dangling, a loop) is no regular file, not an error.
+        boost::system::error_code error;
+        if (!fs::is_regular_file(entry.status(error))) {
             continue;
         }
         const std::wstring name = system_tools::from_utf8(entry.path().filename().string());

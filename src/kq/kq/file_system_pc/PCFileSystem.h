@@ -5,8 +5,9 @@
 namespace kq::file_system_pc {
 
 // The disk: paths are ordinary paths, absolute or relative to the working
-// folder. Files open as stdio-backed streams; queries and changes go through
-// Boost.Filesystem and raise its error where the operation does not test first.
+// folder. Files open as stdio-backed streams (for reading, regular files
+// only); queries and changes go through Boost.Filesystem and raise its error
+// where the operation does not test first.
 class PCFileSystem : public file_system::BaseFileSystem
 {
 public:

@@ -8,14 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -80,6 +87,8 @@ struct Damage
     bool may_read = false;
     // Nothing can read it: no notice for an options file, which reads any text.
     bool unreadable_as_text = false;
+    // Gone, so nothing to set aside, but made again and told.
+    bool remade = false;
 };
 
 std::string flipped(const std::string& good, size_t at, char to)
@@ -206,11 +215,14 @@ std::string check_start(const SavedFile& kind, const Damage& damage)
     const std::string bad = path + ".1.bad";
     const bool set_aside = fs::exists(fs::symlink_status(bad));
     const auto* notice = top_as<base_game::NoticeDialogScreen>(game);
-    if (must_tell && !set_aside) {
+    if (must_tell && !set_aside && !damage.remade) {
         failures << "not set aside; ";
     }
-    if (set_aside != (notice != nullptr)) {
-        failures << (notice ? "told, though nothing was set aside; " : "set aside without a word; ");
+    if (damage.remade && set_aside) {
+        failures << "something was set aside; ";
+    }
+    if ((set_aside || damage.remade) != (notice != nullptr)) {
+        failures << (notice ? "told, though nothing was set aside or made again; " : "not told; ");
     }
     if (notice) {
         if (notice->key() != kind.notice) {
@@ -277,6 +289,128 @@ TEST(DamagedSaves, EveryDamageOfThePlayersListStartsTheGameWithTheListMadeAgainA
 TEST(DamagedSaves, EveryDamageOfTheOptionsStartsTheGameAndWhatCannotBeReadIsTold)
 {
     check_every_damage(saved_kinds[2]);
+}
+
+namespace {
+
+// Ends the test program, saying why, when a start runs past a generous bound
+// or its memory past a limit: a start held by a pipe or reading a device
+// without end would otherwise hold the test, and the machine, for ever.
+class RunawayGuard
+{
+public:
+    RunawayGuard(std::string what, uint64_t memory_limit)
+        : m_what(std::move(what))
+        , m_memory_limit(memory_limit)
+        , m_thread([this] { watch(); })
+    {
+    }
+
+    ~RunawayGuard()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_one();
+        m_thread.join();
+    }
+
+    RunawayGuard(const RunawayGuard&) = delete;
+    RunawayGuard& operator=(const RunawayGuard&) = delete;
+
+    // The largest resident size seen so far, in bytes.
+    uint64_t peak() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_peak;
+    }
+
+    static uint64_t resident_bytes()
+    {
+        std::ifstream statm("/proc/self/statm");
+        uint64_t size = 0;
+        uint64_t resident = 0;
+        statm >> size >> resident;
+        return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    }
+
+private:
+    void watch()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_done) {
+            m_peak = std::max(m_peak, resident_bytes());
+            if (m_peak > m_memory_limit || std::chrono::steady_clock::now() > deadline) {
+                std::fprintf(stderr, "%s: %s\n", m_what.c_str(),
+                             m_peak > m_memory_limit ? "the memory grew past its limit" : "the start never ended");
+                std::_Exit(3);
+            }
+            m_ended.wait_for(lock, std::chrono::milliseconds(20));
+        }
+    }
+
+    std::string m_what;
+    uint64_t m_memory_limit;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    uint64_t m_peak = 0;
+    std::thread m_thread;
+};
+
+} // namespace
+
+// A named pipe or a link to an endless device in place of a save: the start
+// neither waits on it nor reads it without end, it is set aside and told as
+// a damaged file, and the other files stay as they were.
+TEST(DamagedSaves, APipeOrADeviceInPlaceOfASaveIsSetAsideWithoutHoldingOrFloodingTheStart)
+{
+    const Damage intact = {"intact", [](const std::string& good, const Files&) { return good; }, nullptr, true};
+    const Damage specials[] = {
+        {"a named pipe", nullptr, [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, false,
+         true},
+        {"a link to /dev/zero", nullptr, [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         false, true},
+        {"a link to /dev/urandom", nullptr, [](const std::string& path) { fs::create_symlink("/dev/urandom", path); },
+         false, true},
+    };
+    // What a start of the game's own files takes is the measure of the others.
+    uint64_t usual = 0;
+    {
+        RunawayGuard guard("an intact start", std::numeric_limits<uint64_t>::max());
+        EXPECT_EQ(check_start(saved_kinds[0], intact), "");
+        usual = guard.peak();
+    }
+    const uint64_t limit = usual + (uint64_t(1) << 30);
+    for (const SavedFile& kind : saved_kinds) {
+        for (const Damage& damage : specials) {
+            const std::string what = std::string(kind.name) + ", " + damage.what;
+            SCOPED_TRACE(what);
+            const RunawayGuard guard(what, limit);
+            EXPECT_EQ(check_start(kind, damage), "");
+        }
+    }
+}
+
+// A players list that is gone while the profile is on disk is made again
+// from it and told; the player is kept.
+TEST(DamagedSaves, AMissingPlayersListIsMadeAgainFromTheProfileAndIsTold)
+{
+    const Damage missing[] = {
+        {"deleted", nullptr, nullptr, false, false, true},
+        {"a dangling link", nullptr,
+         [](const std::string& path) { fs::create_symlink(fs::path(path).filename().string() + ".gone", path); },
+         false, false, true},
+        {"a link loop", nullptr,
+         [](const std::string& path) { fs::create_symlink(fs::path(path).filename().string(), path); }, false,
+         false, true},
+    };
+    for (const Damage& damage : missing) {
+        SCOPED_TRACE(damage.what);
+        EXPECT_EQ(check_start(saved_kinds[1], damage), "");
+    }
 }
 
 // Permissions do not stop the superuser, so this runs in a child that has

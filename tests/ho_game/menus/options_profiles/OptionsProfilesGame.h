@@ -58,7 +58,8 @@ inline std::map<std::string, std::string> folder_files(const GameHarness& game)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : boost::filesystem::directory_iterator(game.user_folder())) {
-        if (boost::filesystem::is_regular_file(entry.path())) {
+        boost::system::error_code error;
+        if (boost::filesystem::is_regular_file(entry.path(), error)) {
             files[entry.path().filename().string()] = read_bytes(entry.path().string());
         }
     }

@@ -17,6 +17,7 @@
 #include "kq/base_game/OptionsStringParameter.h"
 #include "kq/file_system/FileSystemManager.h"
 #include "kq/file_system_pc/PCFileSystem.h"
+#include "kq/kq/base_game/ClaimingStreamBuffer.h"
 #include "kq/kq/base_game/GlobalLocaleGuard.h"
 #include "kq/kq/file_system/TemporaryFolder.h"
 #include "kq/resource_manager/GameResourceStreamManager.h"
@@ -72,6 +73,30 @@ TEST(OptionsFileTest, ParsesWordsSplitAtTheFirstEquals)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse(c.text), c.expected) << c.name;
+    }
+}
+
+// A source claiming no size (a device) or growing while read: no more than
+// one byte past the cap is read, and what was read is not taken.
+TEST(OptionsFileTest, NoReadGoesPastTheCapAndALargerSourceAddsNothing)
+{
+    const struct
+    {
+        const char* name;
+        uint64_t given;
+        bool taken;
+    } cases[] = {
+        {"at the cap", OptionsFile::max_file_size, true},
+        {"past the cap", OptionsFile::max_file_size + 100000u, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kq::test::ClaimingStreamBuffer source(0, c.given, 'a');
+        std::istream in(&source);
+        OptionsFile file;
+        file.load(in);
+        EXPECT_LE(source.bytes_given(), OptionsFile::max_file_size + 1);
+        EXPECT_EQ(file.raw_values().size(), c.taken ? 1u : 0u);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "kq/file_system_pc/PCFileSystem.h"
 #include "kq/input_output/ProfileKey.h"
 #include "kq/input_output/XORWriteStreamFilter.h"
+#include "kq/kq/base_game/ClaimingStreamBuffer.h"
 #include "kq/kq/base_game/GlobalLocaleGuard.h"
 #include "kq/kq/file_system/TemporaryFolder.h"
 #include "kq/resource_manager/BinaryInputArchive.h"
@@ -617,5 +618,114 @@ TEST_F(Profiles, AFileThatDoesNotOpenIsSetAsideNotWrittenOver)
         start();
         EXPECT_EQ(manager().m_profile_names, std::vector<std::wstring>{L"Ann"});
         boost::filesystem::remove_all(kept);
+    }
+}
+
+// Both readers refuse a file over their cap by its whole 64-bit size before
+// reading a byte (1 KiB past 4 GiB is not 1 KiB), and read no more than one
+// byte past the cap whatever size the source claims (a device claims none, a
+// file may grow while it is read).
+TEST(ProfileFileCaps, ASizeOverTheCapIsRefusedUnreadAndNoReadGoesPastIt)
+{
+    const struct {
+        const char* reader;
+        uint64_t cap;
+        std::function<bool(std::istream&)> refuses;
+    } readers[] = {
+        {"list", ProfilesManager::max_file_size,
+         [](std::istream& in) {
+             TestOwner owner;
+             ProfilesManager list(&owner);
+             list.load(in);
+             return list.is_unreadable() && owner.m_resets == 1;
+         }},
+        {"profile", Profile::max_file_size,
+         [](std::istream& in) {
+             TestOwner owner;
+             Profile profile(L"Ann", &owner);
+             profile.load(in);
+             return profile.is_unreadable() && owner.m_resets == 1;
+         }},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.reader);
+        {
+            kq::test::ClaimingStreamBuffer source((uint64_t(4) << 30) + 1024u, 1024u);
+            std::istream in(&source);
+            EXPECT_TRUE(reader.refuses(in));
+            EXPECT_EQ(source.bytes_given(), 0u);
+        }
+        {
+            kq::test::ClaimingStreamBuffer source(0, reader.cap + 100000u);
+            std::istream in(&source);
+            EXPECT_TRUE(reader.refuses(in));
+            EXPECT_LE(source.bytes_given(), reader.cap + 1);
+        }
+    }
+}
+
+// A list that is gone while players' profiles are on disk is made again from
+// them and told as a damaged one; with no profile it is a first start.
+TEST_F(Profiles, AMissingListIsMadeAgainFromTheProfilesAndTold)
+{
+    namespace fs = boost::filesystem;
+    const std::string list = kq::system_tools::to_utf8(m_folder.path(L"default.pm"));
+    const std::string elsewhere = kq::system_tools::to_utf8(m_folder.path(L"elsewhere"));
+    const struct {
+        const char* what;
+        std::function<void()> make_missing;
+    } cases[] = {
+        {"deleted", [&] { fs::remove(list); }},
+        {"a dangling link",
+         [&] {
+             fs::remove(list);
+             fs::create_symlink(elsewhere + "/default.pm", list);
+         }},
+        {"a link loop",
+         [&] {
+             fs::remove(list);
+             fs::create_symlink("default.pm", list);
+         }},
+    };
+    fs::create_directory(elsewhere);
+    manager().add_profile(L"Ann");
+    m_owner->m_score = 3;
+    ASSERT_TRUE(save());
+    manager().add_profile(L"Bob");
+    m_owner->m_score = 8;
+    ASSERT_TRUE(save());
+    const std::string ann = read("profile_0.profile");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make_missing();
+        start();
+        EXPECT_EQ(manager().m_profile_names, (std::vector<std::wstring>{L"Bob", L"Ann"}));
+        EXPECT_EQ(manager().m_profile_file_index, 2);
+        EXPECT_EQ(m_owner->m_score, 8);
+        EXPECT_EQ(m_context->take_set_aside(), std::vector<std::string>{"default.pm"});
+        EXPECT_EQ(read("profile_0.profile"), ann);
+        // The next save puts a list of its own in the link's place.
+        ASSERT_TRUE(save());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(list)));
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        start();
+        EXPECT_TRUE(m_context->take_set_aside().empty());
+        EXPECT_EQ(manager().m_profile_names, (std::vector<std::wstring>{L"Bob", L"Ann"}));
+    }
+
+    // No profile that reads: a first start, nothing to tell.
+    for (const char* name : {"profile_0.profile", "profile_1.profile"}) {
+        fs::remove(kq::system_tools::to_utf8(m_folder.path(kq::system_tools::from_utf8(name))));
+    }
+    write("profile_1.profile", "not a profile");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("no profile, ") + c.what);
+        c.make_missing();
+        start();
+        EXPECT_TRUE(manager().m_profile_names.empty());
+        EXPECT_FALSE(manager().current_profile());
+        EXPECT_TRUE(m_context->take_set_aside().empty());
+        EXPECT_EQ(m_owner->m_resets, 0);
+        EXPECT_EQ(read("profile_1.profile"), "not a profile");
     }
 }

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/filesystem.hpp>
@@ -62,6 +68,67 @@ TEST_F(PCFileSystemTest, OpeningWhatIsNotAFileGivesNothing)
     EXPECT_FALSE(m_disk.open_wide_output(m_folder.path(L"no/such/folder/x")));
     EXPECT_FALSE(m_disk.open_input(m_folder.path()));
     EXPECT_FALSE(m_disk.open_output(m_folder.path()));
+}
+
+// Reading takes regular files only (a link to one too): a named pipe does
+// not hold the open, a device does not hand out bytes without end.
+TEST_F(PCFileSystemTest, OnlyRegularFilesOpenForReadingAndNothingWaits)
+{
+    namespace fs = boost::filesystem;
+    const std::string folder = kq::system_tools::to_utf8(m_folder.path());
+    m_folder.write(L"save", "bytes");
+    fs::create_symlink(folder + "/save", folder + "/link to save");
+    ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/null"}) {
+        fs::create_symlink(device, folder + "/link to " + fs::path(device).filename().string());
+    }
+    fs::create_symlink(folder, folder + "/link to folder");
+
+    // An open that waits on the pipe is let go after a while (a writer comes
+    // and goes), so the test fails instead of hanging.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread guard([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!done) {
+            if (ended.wait_for(lock, std::chrono::seconds(60)) == std::cv_status::timeout) {
+                const int writer = ::open((folder + "/pipe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0) {
+                    ::close(writer);
+                }
+            }
+        }
+    });
+    const struct {
+        const char* name;
+        bool opens;
+    } cases[] = {
+        {"save", true},
+        {"link to save", true},
+        {"pipe", false},
+        {"link to zero", false},
+        {"link to urandom", false},
+        {"link to null", false},
+        {"link to folder", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = m_folder.path(kq::system_tools::from_utf8(c.name));
+        const auto narrow = m_disk.open_input(path);
+        const auto wide = m_disk.open_wide_input(path);
+        EXPECT_EQ(narrow != nullptr, c.opens);
+        EXPECT_EQ(wide != nullptr, c.opens);
+        if (narrow && c.opens) {
+            EXPECT_EQ(read_all(*narrow), "bytes");
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    guard.join();
 }
 
 TEST_F(PCFileSystemTest, WideStreamsAndNonAsciiPaths)
