@@ -28,13 +28,15 @@ bool notice_is_up(GameHarness& game)
         [&] { return game.screens().front() == notice && !game.screens_manager().is_changing(); }, 5.0);
 }
 
-// The words on the notice, as the generated dictionary gives them.
-void expect_the_dictionary_words(const GameHarness& game)
+// The words on the notice, as the generated dictionary gives them: the game
+// goes on, or, after its last save, ends.
+void expect_the_dictionary_words(const GameHarness& game, bool game_ends = false)
 {
     const std::pair<const char*, const wchar_t*> lines[] = {
         {"unsaved_progress_title", L"Your progress was not saved"},
         {"unsaved_progress_reason", L"The disk is full or cannot be written"},
-        {"unsaved_progress_goes_on", L"Play on: the game saves again later"},
+        game_ends ? std::pair{"unsaved_progress_ends", L"The game ends when you press OK"}
+                  : std::pair{"unsaved_progress_goes_on", L"Play on: the game saves again later"},
     };
     for (const auto& [key, words] : lines) {
         const auto label =
@@ -91,6 +93,7 @@ TEST(UnsavedProgress, AFullOrReadOnlyFolderInPlayKeepsWhatWasSavedAndTellsThePla
             EXPECT_EQ(game.screens().front(), "Main Menu");
             ASSERT_TRUE(quit_with_yes(game));
             ASSERT_TRUE(notice_is_up(game));
+            expect_the_dictionary_words(game, true);
             ASSERT_TRUE(game.click(notice + "/ok -n"));
             EXPECT_FALSE(game.application().is_running());
             game.shutdown();
@@ -116,6 +119,7 @@ TEST(UnsavedProgress, AQuitWhoseSaveFailsEndsTheGameAfterTheNotice)
     ASSERT_TRUE(quit_with_yes(game));
     EXPECT_TRUE(game.application().is_running());
     ASSERT_TRUE(notice_is_up(game));
+    expect_the_dictionary_words(game, true);
     ASSERT_TRUE(game.click(notice + "/ok -n"));
     EXPECT_FALSE(game.application().is_running());
     game.shutdown();
@@ -180,6 +184,7 @@ TEST(UnsavedProgress, AFinalSaveThatFailsAfterANoticeIsToldAgainBeforeTheEnd)
         if (!ending.in_a_message_box) {
             EXPECT_TRUE(game.application().is_running());
             ASSERT_TRUE(notice_is_up(game));
+            expect_the_dictionary_words(game, true);
             ASSERT_TRUE(game.click(notice + "/ok -n"));
         }
         EXPECT_FALSE(game.application().is_running());
