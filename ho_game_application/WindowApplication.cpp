@@ -118,7 +118,7 @@ WindowApplication::~WindowApplication()
     if (m_game_screen) {
         m_game_screen->wait_for_job();
     }
-    user_interface_pc::DisplayLossHandler::install(nullptr);
+    user_interface_pc::DisplayLossHandler::install({});
     // The profiles list must not keep a pointer to a game screen that goes.
     m_closing_profiles = base_game::ProfilesManagerProvider::current();
     const auto& profiles = m_closing_profiles;
@@ -350,10 +350,9 @@ void WindowApplication::set_close_handler()
     ho_game::GameScreen* game_screen = m_game_screen.get();
     m_window->set_on_close([game_screen] { game_screen->on_close_request(); });
     m_window->set_on_system_quit([game_screen] { game_screen->on_system_quit_request(); });
-    user_interface_pc::DisplayLossHandler::install([game_screen] {
-        game_screen->on_display_lost();
-        base_game::save_all_options(base_game::options_cache());
-    });
+    user_interface_pc::DisplayLossHandler::install(
+        {[game_screen] { return game_screen->on_display_lost(); },
+         [] { return base_game::save_all_options(base_game::options_cache()); }});
 }
 
 void WindowApplication::load_profiles()

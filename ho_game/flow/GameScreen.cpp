@@ -310,18 +310,23 @@ void GameScreen::on_system_quit_request()
     save_current_level();
 }
 
-void GameScreen::on_display_lost()
+bool GameScreen::on_display_lost()
 {
     wait_for_job();
     store_current_level();
-    save_profiles();
+    return save_profiles();
 }
 
 void GameScreen::save_current_level()
 {
     store_current_level();
-    save_profiles();
+    const bool saved = save_profiles();
     const auto provider = base_game::ProfilesManagerProvider::current();
+    // Once the notice of this last save is on its way, a second close
+    // request quits without it again.
+    if (!saved && provider && !m_save_notices.m_quit_after_notice) {
+        provider->save_failure_notice().tell_again();
+    }
     if (!m_is_system_quit && provider && provider->save_failure_notice().is_due()) {
         m_save_notices.m_quit_after_notice = true;
         return;

@@ -91,10 +91,12 @@ public:
     void on_system_quit_request();
     // The display is gone: the running level is stored and the profiles
     // saved as on a close, without a call that would reach the window.
-    void on_display_lost();
-    // Stores the running level, saves the profiles, then quits; after a
-    // failed save the player is told first and the notice's OK quits (not
-    // when the system asked to quit).
+    // True when the save reached the disk.
+    bool on_display_lost();
+    // Stores the running level, saves the profiles, then quits. A failed
+    // save is the game's last: the player is told of it, even after a
+    // notice of the same run of failures, and the notice's OK quits (when
+    // the system asked to quit, the shutdown's message box tells it).
     void save_current_level();
 
     // Set once by the application.
@@ -144,9 +146,9 @@ public:
     // The levels that finishing this one opens and that have an opening cutscene.
     void queue_unlock_scenarios(const std::string& level_name);
     void play_queued_scenarios();
-    // Saves the profiles list and the current player's profile. Virtual so
-    // that tests can count the saves.
-    virtual void save_profiles();
+    // Saves the profiles list and the current player's profile; true when
+    // both reached the disk. Virtual so that tests can count the saves.
+    virtual bool save_profiles();
 
     // Loading jobs. The runner is the game's thread runner unless replaced
     // before the first job; each start waits for the job before it.

@@ -70,11 +70,10 @@ const char* const freeplay_pages[] = {"freeplay_chapter_0", "freeplay_chapter_1"
 
 // The play-through.
 
-void GameScreen::save_profiles()
+bool GameScreen::save_profiles()
 {
-    if (const auto provider = base_game::ProfilesManagerProvider::current()) {
-        base_game::save_profiles(*provider);
-    }
+    const auto provider = base_game::ProfilesManagerProvider::current();
+    return provider && base_game::save_profiles(*provider);
 }
 
 void GameScreen::show_new_loading_screen(std::function<void()> job)

@@ -85,7 +85,8 @@ void SaveNotices::tell_of_failed_save()
         return;
     }
     provider->save_failure_notice().take();
-    auto notice = std::make_shared<UnsavedProgressDialog>(m_game.context(), m_game.m_width, m_game.m_height);
+    auto notice =
+        std::make_shared<UnsavedProgressDialog>(m_game.context(), m_game.m_width, m_game.m_height, m_quit_after_notice);
     notice->set_size(m_game.m_width, m_game.m_height);
     if (m_quit_after_notice) {
         notice->m_on_ok = [this] { m_game.quit(); };

@@ -1,5 +1,6 @@
 #include "ho_game/menus/UnsavedProgressDialog.h"
 
+#include <cstring>
 #include <memory>
 
 #include "kq/base_game/Dictionary.h"
@@ -13,6 +14,8 @@ namespace kq::ho_game {
 namespace {
 
 const char* const layout_name = "unsaved_progress_dialog";
+// In place of "goes_on"'s words after the game's last save.
+const char* const ends_key = "unsaved_progress_ends";
 
 struct Line
 {
@@ -36,7 +39,8 @@ std::wstring words(const char* key)
 
 } // namespace
 
-UnsavedProgressDialog::UnsavedProgressDialog(user_interface::UserInterfaceContext* context, float width, float height)
+UnsavedProgressDialog::UnsavedProgressDialog(user_interface::UserInterfaceContext* context, float width, float height,
+                                             bool game_ends)
     : OkDialogScreen(context, layout_name, width, height)
 {
     m_name = "Unsaved Progress Dialog";
@@ -45,12 +49,13 @@ UnsavedProgressDialog::UnsavedProgressDialog(user_interface::UserInterfaceContex
             if (child->m_name != line.ground) {
                 continue;
             }
-            auto label = std::make_shared<user_interface::TrueTypeTextControl>(context, line.key, "book antiqua",
+            const char* key = game_ends && std::strcmp(line.ground, "goes_on") == 0 ? ends_key : line.key;
+            auto label = std::make_shared<user_interface::TrueTypeTextControl>(context, key, "book antiqua",
                                                                                line.size, render_system::fs_bold);
             label->set_size(child->m_width, child->m_height);
             label->alignment = user_interface::ta_horizontal_centre | user_interface::ta_vertical_centre;
             label->m_color = user_interface::BaseControl::Color(0.19f, 0.125f, 0.063f, 1.0f);
-            label->text = words(line.key);
+            label->text = words(key);
             label->disable();
             child->add_child(label);
             label->update_world_colors();

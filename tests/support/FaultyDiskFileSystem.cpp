@@ -1,5 +1,8 @@
 #include "support/FaultyDiskFileSystem.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "kq/system_tools/Utf8.h"
 
 namespace kq::test_support {
@@ -15,9 +18,18 @@ FaultyDiskFileSystem::FaultyDiskFileSystem(const std::string& folder)
 {
 }
 
+void FaultyDiskFileSystem::set_fault(Fault fault, std::vector<std::wstring> names)
+{
+    m_fault = fault;
+    m_names = std::move(names);
+}
+
 bool FaultyDiskFileSystem::is_faulty(const std::wstring& path) const
 {
-    return m_fault != Fault::none && path.compare(0, m_folder.size(), m_folder) == 0;
+    if (m_fault == Fault::none || path.compare(0, m_folder.size(), m_folder) != 0) {
+        return false;
+    }
+    return m_names.empty() || std::find(m_names.begin(), m_names.end(), path.substr(m_folder.size())) != m_names.end();
 }
 
 std::shared_ptr<std::ostream> FaultyDiskFileSystem::open_output(const std::wstring& path)

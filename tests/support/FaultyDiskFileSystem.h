@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kq/file_system_pc/PCFileSystem.h"
 
@@ -25,7 +26,8 @@ public:
     // folder: an absolute path, without a final "/".
     explicit FaultyDiskFileSystem(const std::string& folder);
 
-    void set_fault(Fault fault) { m_fault = fault; }
+    // names: the files of the folder that have the fault; every one when empty.
+    void set_fault(Fault fault, std::vector<std::wstring> names = {});
     Fault fault() const { return m_fault; }
 
     std::shared_ptr<std::ostream> open_output(const std::wstring& path) override;
@@ -42,6 +44,7 @@ private:
 
     std::wstring m_folder;
     Fault m_fault = Fault::none;
+    std::vector<std::wstring> m_names;
 };
 
 } // namespace kq::test_support

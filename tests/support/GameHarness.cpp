@@ -261,13 +261,17 @@ bool GameHarness::start(Settings settings)
     return true;
 }
 
-void GameHarness::set_disk_fault(FaultyDiskFileSystem::Fault fault)
+void GameHarness::set_disk_fault(FaultyDiskFileSystem::Fault fault, const std::vector<std::string>& names)
 {
     if (!m_faulty_disk) {
         m_faulty_disk = std::make_shared<FaultyDiskFileSystem>(m_user_folder);
         file_system::FileSystemManager::instance().register_file_system(L"file", m_faulty_disk);
     }
-    m_faulty_disk->set_fault(fault);
+    std::vector<std::wstring> wide;
+    for (const std::string& name : names) {
+        wide.push_back(system_tools::from_utf8(name));
+    }
+    m_faulty_disk->set_fault(fault, std::move(wide));
 }
 
 std::string GameHarness::message_boxes() const

@@ -190,8 +190,9 @@ public:
     void type(const std::wstring& text);
     // From now on (the shutdown's saves included) the per-user folder has
     // the fault, or none again; the game reads and writes it through the
-    // disk as it runs. Only while started.
-    void set_disk_fault(FaultyDiskFileSystem::Fault fault);
+    // disk as it runs. Only the files of the names have it, every one when
+    // none is named. Only while started.
+    void set_disk_fault(FaultyDiskFileSystem::Fault fault, const std::vector<std::string>& names = {});
 
     // Focus lost, respectively back, as the system reports it: one frame.
     void deactivate();

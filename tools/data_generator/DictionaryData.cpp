@@ -37,6 +37,7 @@ const DictionaryText texts[] = {
     {L"unsaved_progress_title", L"Your progress was not saved", L"Your progress was not saved"},
     {L"unsaved_progress_reason", L"The disk is full or cannot be written", L"The disk is full or cannot be written"},
     {L"unsaved_progress_goes_on", L"Play on: the game saves again later", L"Play on: the game saves again later"},
+    {L"unsaved_progress_ends", L"The game ends when you press OK", L"The game ends when you press OK"},
     // Notices of saved files that could not be read and were set aside.
     {L"notice_players_rebuilt", L"The list of players could not be read and was made again.",
      L"The list of players could not be read and was made again."},

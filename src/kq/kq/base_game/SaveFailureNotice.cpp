@@ -21,4 +21,9 @@ bool SaveFailureNotice::take()
     return true;
 }
 
+void SaveFailureNotice::tell_again()
+{
+    m_told = false;
+}
+
 } // namespace kq::base_game

@@ -2,9 +2,13 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <utility>
 
 #include <SDL.h>
@@ -20,10 +24,73 @@ using IOErrorHandler = int (*)(XlibDisplay*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
 
-DisplayLossHandler::Save& saver()
+enum class Outcome
 {
-    static DisplayLossHandler::Save save;
-    return save;
+    not_saved,
+    saved,
+    // Begun, then the process had to end before it returned.
+    cut_short,
+};
+
+struct Loss
+{
+    DisplayLossHandler::Saves saves;
+    // Held by the saving thread until the process ends.
+    std::mutex gate;
+    std::atomic<std::thread::id> saving_thread{};
+    std::string what;
+    Outcome progress = Outcome::not_saved;
+    Outcome options = Outcome::not_saved;
+};
+
+Loss& loss()
+{
+    static Loss instance;
+    return instance;
+}
+
+void run(const DisplayLossHandler::Save& save, Outcome& outcome)
+{
+    if (!save) {
+        return;
+    }
+    outcome = Outcome::cut_short;
+    bool saved = false;
+    try {
+        saved = save();
+    } catch (...) {
+    }
+    outcome = saved ? Outcome::saved : Outcome::not_saved;
+}
+
+std::string report(Outcome progress, Outcome options)
+{
+    if (progress == Outcome::not_saved && options == Outcome::not_saved) {
+        return "Nothing could be saved.";
+    }
+    if (progress == Outcome::saved && options == Outcome::saved) {
+        return "The progress and the options were saved.";
+    }
+    const auto clause = [](Outcome outcome, const char* part, const char* was) {
+        switch (outcome) {
+        case Outcome::saved:
+            return std::string(part) + " " + was + " saved";
+        case Outcome::cut_short:
+            return std::string(part) + " may not have been saved";
+        case Outcome::not_saved:
+            break;
+        }
+        return std::string(part) + " could not be saved";
+    };
+    return clause(progress, "The progress", "was") + "; " + clause(options, "the options", "were") + ".";
+}
+
+[[noreturn]] void end(const Loss& state)
+{
+    std::fprintf(stderr, "The game ends: %s. %s\n", state.what.c_str(), report(state.progress, state.options).c_str());
+    std::fflush(stderr);
+    // Not exit(): the objects it would destroy still hold the display.
+    std::_Exit(1);
 }
 
 int on_error(XlibDisplay*, void*)
@@ -38,10 +105,11 @@ int on_io_error(XlibDisplay*)
 
 } // namespace
 
-void DisplayLossHandler::install(Save save)
+void DisplayLossHandler::install(Saves saves)
 {
-    saver() = std::move(save);
-    if (!saver()) {
+    const bool any = saves.progress || saves.options;
+    loss().saves = std::move(saves);
+    if (!any) {
         return;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -64,21 +132,18 @@ void DisplayLossHandler::install(Save save)
 
 void DisplayLossHandler::lose(const char* what)
 {
-    // A second error while saving must not save again.
-    const Save save = std::exchange(saver(), Save());
-    bool saved = false;
-    if (save) {
-        try {
-            save();
-            saved = true;
-        } catch (...) {
-        }
+    Loss& state = loss();
+    // An error raised by the saves themselves: what they did so far is told.
+    if (state.saving_thread.load() == std::this_thread::get_id()) {
+        end(state);
     }
-    std::fprintf(stderr, "The game ends: %s. %s\n", what,
-                 saved ? "The progress and the options were saved." : "Nothing could be saved.");
-    std::fflush(stderr);
-    // Not exit(): the objects it would destroy still hold the display.
-    std::_Exit(1);
+    state.gate.lock();
+    state.saving_thread = std::this_thread::get_id();
+    state.what = what;
+    const Saves saves = std::exchange(state.saves, Saves());
+    run(saves.progress, state.progress);
+    run(saves.options, state.options);
+    end(state);
 }
 
 } // namespace kq::user_interface_pc

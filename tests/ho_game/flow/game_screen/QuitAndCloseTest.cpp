@@ -24,12 +24,17 @@
 #include "kq/base_game/ProfilesManagerProvider.h"
 #include "kq/graphics/GraphicsDeviceContext.h"
 #include "kq/input_output/ProfileKey.h"
+#include "kq/system_tools/Utf8.h"
+#include "kq/kq/application_pc/PlatformTestSupport.h"
+#include "kq/kq/file_system/TemporaryFolder.h"
 #include "kq/user_interface/UserInterfaceMessage.h"
+#include "kq/user_interface_pc/DisplayLossHandler.h"
 #include "kq/user_interface_pc/Window.h"
 #include "support/GameHarness.h"
 
 using kq::base_game::Parameter;
 using kq::ho_game::GameScreen;
+using kq::test_support::FaultyDiskFileSystem;
 using kq::test_support::GameHarness;
 using Names = std::vector<std::string>;
 
@@ -268,4 +273,42 @@ TEST(QuitAndClose, DestroyingTheApplicationWaitsForAJob)
     game.shutdown();
     opener.join();
     EXPECT_EQ(device_at_the_end, 1);
+}
+
+// The display lost on a failing disk: the message tells what the saves of
+// the progress and of the options did, each from its own outcome.
+TEST(QuitAndClose, ALostDisplayTellsWhatWasSavedAndWhatWasNot)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using Fault = FaultyDiskFileSystem::Fault;
+    const Names progress = {"default.pm", "profile_1.profile", "temp_profile_manager_file", "temp_profile_file"};
+    const Names options = {"config.dat", "game.dat", "developer.dat", "temp_options_file"};
+    struct Case
+    {
+        Fault fault;
+        Names files;
+        const char* told;
+    };
+    const Case cases[] = {
+        {Fault::none, {}, "The progress and the options were saved."},
+        {Fault::full, {}, "Nothing could be saved."},
+        {Fault::read_only, options, "The progress was saved; the options could not be saved."},
+        {Fault::full, progress, "The progress could not be saved; the options were saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        // The game's folders, which the ended child cannot remove, go with this one.
+        const kq::test::TemporaryFolder scratch;
+        const kq::test::ScopedEnvironment temporary("TMPDIR", kq::system_tools::to_utf8(scratch.path()).c_str());
+        EXPECT_EXIT(
+            {
+                GameHarness game;
+                if (!game.start_at_main_menu(no_splash(), 300.0)) {
+                    std::_Exit(2);
+                }
+                game.set_disk_fault(c.fault, c.files);
+                kq::user_interface_pc::DisplayLossHandler::lose("the display went");
+            },
+            ::testing::ExitedWithCode(1), std::string("The game ends: the display went\\. ") + c.told + "\n");
+    }
 }

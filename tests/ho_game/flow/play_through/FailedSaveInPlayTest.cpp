@@ -25,8 +25,8 @@ bool on_top_at_rest(GameHarness& game, const std::string& name)
 } // namespace
 
 // A level started, played and ended on a full disk: every save fails without
-// taking the game down, the player is told once (over the level), and the
-// files stay as they were before the disk filled.
+// taking the game down, the player is told once in play (over the level) and
+// again at the close, and the files stay as they were before the disk filled.
 TEST(FailedSaveInPlay, ALevelOnAFullDiskPlaysOnAndTellsThePlayerOnce)
 {
     GameHarness game;
@@ -59,7 +59,10 @@ TEST(FailedSaveInPlay, ALevelOnAFullDiskPlaysOnAndTellsThePlayerOnce)
     const auto screens = game.screens();
     EXPECT_EQ(std::count(screens.begin(), screens.end(), notice), 0);
 
+    // The close's save is the last: its failure is told again before the end.
     game.close_window();
+    ASSERT_TRUE(on_top_at_rest(game, notice));
+    ASSERT_TRUE(game.click(std::string(notice) + "/ok -n"));
     EXPECT_FALSE(game.application().is_running());
     game.shutdown();
     EXPECT_EQ(game.message_boxes(), "");

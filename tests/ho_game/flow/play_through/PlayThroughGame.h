@@ -48,10 +48,10 @@ class CountingGameScreen : public ho_game::GameScreen
 public:
     using GameScreen::GameScreen;
 
-    void save_profiles() override
+    bool save_profiles() override
     {
         ++m_saves;
-        GameScreen::save_profiles();
+        return GameScreen::save_profiles();
     }
 
     // Free play: the time a level is finished in, when set.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 #include "OptionsProfilesGame.h"
 #include "ho_game/menus/ProfilesScreen.h"
+#include "kq/base_game/ProfilesManagerProvider.h"
 #include "kq/user_interface/TrueTypeTextControl.h"
 
 namespace {
@@ -26,13 +28,15 @@ bool notice_is_up(GameHarness& game)
         [&] { return game.screens().front() == notice && !game.screens_manager().is_changing(); }, 5.0);
 }
 
-// The words on the notice, as the generated dictionary gives them.
-void expect_the_dictionary_words(const GameHarness& game)
+// The words on the notice, as the generated dictionary gives them: the game
+// goes on, or, after its last save, ends.
+void expect_the_dictionary_words(const GameHarness& game, bool game_ends = false)
 {
     const std::pair<const char*, const wchar_t*> lines[] = {
         {"unsaved_progress_title", L"Your progress was not saved"},
         {"unsaved_progress_reason", L"The disk is full or cannot be written"},
-        {"unsaved_progress_goes_on", L"Play on: the game saves again later"},
+        game_ends ? std::pair{"unsaved_progress_ends", L"The game ends when you press OK"}
+                  : std::pair{"unsaved_progress_goes_on", L"Play on: the game saves again later"},
     };
     for (const auto& [key, words] : lines) {
         const auto label =
@@ -82,12 +86,15 @@ TEST(UnsavedProgress, AFullOrReadOnlyFolderInPlayKeepsWhatWasSavedAndTellsThePla
             EXPECT_EQ(profiles().m_profile_names, (WNames{L"Cid", L"Bob", L"Ann"}));
 
             // Choosing Ann saves, fails and says nothing more; the quit's
-            // failed save ends the game at once.
+            // failed save is the last: it is told again, and OK ends the game.
             game.click_at(507, 287 + 48 * 2);
             ASSERT_TRUE(game.settle());
             game.run_for(1.0);
             EXPECT_EQ(game.screens().front(), "Main Menu");
             ASSERT_TRUE(quit_with_yes(game));
+            ASSERT_TRUE(notice_is_up(game));
+            expect_the_dictionary_words(game, true);
+            ASSERT_TRUE(game.click(notice + "/ok -n"));
             EXPECT_FALSE(game.application().is_running());
             game.shutdown();
             EXPECT_EQ(game.message_boxes(), "");
@@ -112,6 +119,7 @@ TEST(UnsavedProgress, AQuitWhoseSaveFailsEndsTheGameAfterTheNotice)
     ASSERT_TRUE(quit_with_yes(game));
     EXPECT_TRUE(game.application().is_running());
     ASSERT_TRUE(notice_is_up(game));
+    expect_the_dictionary_words(game, true);
     ASSERT_TRUE(game.click(notice + "/ok -n"));
     EXPECT_FALSE(game.application().is_running());
     game.shutdown();
@@ -134,4 +142,55 @@ TEST(UnsavedProgress, ASystemQuitThatCannotSaveTellsItInAMessageBox)
     game.shutdown();
     EXPECT_EQ(game.message_boxes(), "Your progress was not saved: The disk is full or cannot be written\n");
     EXPECT_EQ(game.user_files(), saved);
+}
+
+// The last save of a game fails in a run of failures the player was told of
+// already: whichever way the game ends, the player learns it before the end,
+// once, in the notice when the game can still show it, else in a message box.
+TEST(UnsavedProgress, AFinalSaveThatFailsAfterANoticeIsToldAgainBeforeTheEnd)
+{
+    struct Ending
+    {
+        const char* name;
+        std::function<bool(GameHarness&)> end;
+        bool in_a_message_box;
+    };
+    const Ending endings[] = {
+        {"quit", quit_with_yes, false},
+        {"close button", [](GameHarness& game) { game.close_window(); return true; }, false},
+        {"system quit",
+         [](GameHarness& game) {
+             SDL_Event quit{};
+             quit.type = SDL_QUIT;
+             const bool pushed = SDL_PushEvent(&quit) == 1;
+             game.step();
+             return pushed;
+         },
+         true},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        GameHarness game;
+        ASSERT_TRUE(game.start_at_main_menu(menu_settings(L"Ann")));
+        const auto saved = game.user_files();
+        game.set_disk_fault(Fault::full);
+        ASSERT_FALSE(kq::base_game::save_profiles(*kq::base_game::ProfilesManagerProvider::current()));
+        ASSERT_TRUE(notice_is_up(game));
+        ASSERT_TRUE(game.click(notice + "/ok -n"));
+        ASSERT_TRUE(game.settle());
+        EXPECT_EQ(game.screens().front(), "Main Menu");
+
+        ASSERT_TRUE(ending.end(game));
+        if (!ending.in_a_message_box) {
+            EXPECT_TRUE(game.application().is_running());
+            ASSERT_TRUE(notice_is_up(game));
+            expect_the_dictionary_words(game, true);
+            ASSERT_TRUE(game.click(notice + "/ok -n"));
+        }
+        EXPECT_FALSE(game.application().is_running());
+        game.shutdown();
+        EXPECT_EQ(game.message_boxes(),
+                  ending.in_a_message_box ? "Your progress was not saved: The disk is full or cannot be written\n" : "");
+        EXPECT_EQ(game.user_files(), saved);
+    }
 }

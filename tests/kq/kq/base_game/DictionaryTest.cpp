@@ -193,7 +193,7 @@ TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
     kq::base_game::load_dictionary_source("resources.dictionary");
     ResourceContextManager::set_current(nullptr);
 
-    // Five sample entries, the three lines of the unsaved-progress notice (the 3u after the 22u),
+    // Five sample entries, the four lines of the unsaved-progress notice (the 4u after the 22u),
     // the differences levels' things and the paintings' 42 items in two forms,
     // the Terminal's 43 items and its ticket pieces in three; nine things of both the differences
     // levels and the Terminal have one entry; three of the photos' objects are named nowhere else;
@@ -201,7 +201,7 @@ TEST_F(DictionaryTest, TheGeneratedSourceParsesWhole)
     // 106 more (twelve of their 118 were named already), the Garage, Underwater and Yacht scenes
     // 61 more (27 of their 88 were named already), the Castle, Forest and Malta scenes 102 more;
     // three notices tell of saves set aside.
-    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 3u + 42u + 44u - 9u + 3u + 56u + 106u + 61u + 102u + 3u);
+    EXPECT_EQ(Dictionary::instance().entries().size(), 22u + 4u + 42u + 44u - 9u + 3u + 56u + 106u + 61u + 102u + 3u);
     EXPECT_EQ(lookup("switcher", 1), L"switcher");
     EXPECT_EQ(lookup("unsaved_progress_title", 1), L"Your progress was not saved");
     EXPECT_EQ(lookup("number", 2), L"numbers");

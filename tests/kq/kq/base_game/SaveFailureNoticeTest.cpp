@@ -6,8 +6,8 @@
 
 using kq::base_game::SaveFailureNotice;
 
-// Saves in order ('s' worked, 'f' failed, '?' the caller asks whether to
-// tell): the answers, 'y' or 'n'.
+// Saves in order ('s' worked, 'f' failed, 'a' the last save asks to be
+// told again, '?' the caller asks whether to tell): the answers, 'y' or 'n'.
 TEST(SaveFailureNotice, TellsOncePerRunOfFailures)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -18,6 +18,10 @@ TEST(SaveFailureNotice, TellsOncePerRunOfFailures)
         {"f?s?f?", "yny"},
         {"ffs?", "n"},
         {"f?sf?", "yy"},
+        {"f?f?a?", "yny"},
+        {"fa?a?", "yy"},
+        {"a?", "n"},
+        {"f?sa?", "yn"},
     };
     for (const auto& [saves, answers] : cases) {
         SCOPED_TRACE(saves);
@@ -28,6 +32,8 @@ TEST(SaveFailureNotice, TellsOncePerRunOfFailures)
                 const bool due = notice.is_due();
                 told += notice.take() ? 'y' : 'n';
                 EXPECT_EQ(due, told.back() == 'y');
+            } else if (save == 'a') {
+                notice.tell_again();
             } else {
                 notice.record(save == 's');
             }
