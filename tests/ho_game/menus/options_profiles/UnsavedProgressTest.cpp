@@ -51,6 +51,16 @@ bool quit_with_yes(GameHarness& game)
     return game.click("Main Menu/quit_game -n") && game.settle() && game.click("Yes No Cancel Dialog/yes -n");
 }
 
+// The system asks the game to end, as a logout does.
+bool quit_by_the_system(GameHarness& game)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    const bool pushed = SDL_PushEvent(&quit) == 1;
+    game.step();
+    return pushed;
+}
+
 bool new_player_from_the_players_screen(GameHarness& game, const std::wstring& name)
 {
     return game.click("Main Menu/change_profile -b") && game.settle() && game.click("Profiles/create -n")
@@ -134,10 +144,7 @@ TEST(UnsavedProgress, ASystemQuitThatCannotSaveTellsItInAMessageBox)
     ASSERT_TRUE(game.start_at_main_menu(menu_settings()));
     const auto saved = game.user_files();
     game.set_disk_fault(Fault::full);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
-    game.step();
+    ASSERT_TRUE(quit_by_the_system(game)) << SDL_GetError();
     EXPECT_FALSE(game.application().is_running());
     game.shutdown();
     EXPECT_EQ(game.message_boxes(), "Your progress was not saved: The disk is full or cannot be written\n");
@@ -158,15 +165,7 @@ TEST(UnsavedProgress, AFinalSaveThatFailsAfterANoticeIsToldAgainBeforeTheEnd)
     const Ending endings[] = {
         {"quit", quit_with_yes, false},
         {"close button", [](GameHarness& game) { game.close_window(); return true; }, false},
-        {"system quit",
-         [](GameHarness& game) {
-             SDL_Event quit{};
-             quit.type = SDL_QUIT;
-             const bool pushed = SDL_PushEvent(&quit) == 1;
-             game.step();
-             return pushed;
-         },
-         true},
+        {"system quit", quit_by_the_system, true},
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
