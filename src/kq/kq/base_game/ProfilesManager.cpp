@@ -136,24 +136,6 @@ bool is_clean_utf8(const std::string& text)
     return true;
 }
 
-// The whole text, but never more than one byte past the cap, whatever size
-// the source reported.
-std::string read_capped(std::istream& stream)
-{
-    input_output::CappedInputBuffer capped(stream.rdbuf(), uint64_t(ProfilesManager::max_file_size) + 1);
-    constexpr std::streamsize piece = 64 * 1024;
-    std::string text;
-    for (;;) {
-        const size_t at = text.size();
-        text.resize(at + piece);
-        const std::streamsize got = capped.sgetn(&text[at], piece);
-        text.resize(at + static_cast<size_t>(std::max<std::streamsize>(got, 0)));
-        if (got < piece) {
-            return text;
-        }
-    }
-}
-
 // A name as UTF-8 text of our own converting: Boost's XML archives convert
 // wide strings through the C locale, which any library call may reset. The
 // bytes are the same as theirs under a UTF-8 locale.
@@ -324,7 +306,9 @@ void ProfilesManager::load(std::istream& stream)
         if (resource_manager::stream_size(stream) > max_file_size) {
             throw std::length_error("profiles list too large");
         }
-        const std::string text = read_capped(stream);
+        // Never more than one byte past the cap, whatever size the source reported.
+        input_output::CappedInputBuffer capped(stream.rdbuf(), uint64_t(max_file_size) + 1);
+        const std::string text((std::istreambuf_iterator<char>(&capped)), std::istreambuf_iterator<char>());
         if (text.size() > max_file_size) {
             throw std::length_error("profiles list too large");
         }
