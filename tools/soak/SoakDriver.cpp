@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ResidentMemory.h"
+#include "SoakRoute.h"
 #include "ho_game/flow/ScreensManager.h"
 #include "ho_game/flow/ThreadJobRunner.h"
 #include "ho_game/levels/BaseDNALevelScreen.h"
@@ -203,7 +204,9 @@ bool SoakDriver::run()
         }
         m_game_seconds += m_game->elapsed_milliseconds() / 1000.0;
         m_game->shutdown();
-        if (!judge_growth()) {
+        m_game.reset();
+        measure_rest_growth();
+        if (m_options.route_rounds > 0 && !take_route(failures, reported)) {
             return false;
         }
     } catch (const Throwable& error) {
@@ -233,28 +236,39 @@ bool SoakDriver::check_at_rest(double now)
     return true;
 }
 
-// One sample swings by several MiB with what the game instance has touched
-// (seen up to 9 MiB above its neighbours, gone at the next sample): growth is
-// the floor rising, so the lowest of the last quarter is judged against the
-// lowest of the first.
-bool SoakDriver::judge_growth()
+// One rest sample swings by several MiB with what the game instance has
+// touched, and a single game's floor rises in steps as it first opens the
+// resources that then stay cached: a figure to read, never a verdict.
+void SoakDriver::measure_rest_growth()
 {
     const double quarter = (m_options.seconds - m_options.warm_up_seconds) / 4.0;
     m_warm_up_bytes = lowest_within(m_home_samples, m_options.warm_up_seconds, m_options.warm_up_seconds + quarter);
     m_rest_bytes = lowest_within(m_home_samples, m_options.seconds - quarter, m_options.seconds + 1.0);
     if (m_warm_up_bytes == 0 || m_rest_bytes == 0) {
         m_warm_up_bytes = m_rest_bytes = 0;
-        if (m_options.single_game) {
-            m_failure = "no rest sample in the first or the last quarter after the warm-up";
-            return false;
-        }
+    }
+}
+
+bool SoakDriver::take_route(const testing::TestPartResultArray& failures, size_t reported)
+{
+    SoakRoute route(m_options.threaded_jobs);
+    const bool taken = route.run(m_options.route_rounds);
+    for (const SoakRoute::Round& round : route.m_rounds) {
+        m_route_heap_bytes.push_back(round.heap_bytes);
+    }
+    if (!taken || size_t(failures.size()) > reported) {
+        m_failure = "the route: " + route.m_failure + "\n" + failures_text(failures, reported);
+        return false;
+    }
+    if (!route.is_judged()) {
         return true;
     }
-    if (m_rest_bytes > m_warm_up_bytes * (1.0 + m_options.growth_limit)) {
+    m_route_growth_bytes = route.growth_bytes();
+    if (m_route_growth_bytes > int64_t(m_options.route_growth_bytes)) {
         std::ostringstream text;
-        text << "resident memory at the main menu (the lowest of the last quarter) grew from " << m_warm_up_bytes / 1024
-             << " KiB in the first quarter after the warm-up to " << m_rest_bytes / 1024
-             << " KiB, more than the limit of " << m_options.growth_limit * 100.0 << "%";
+        text << "the heap at the main menu at rest grew by " << m_route_growth_bytes / 1024 << " KiB from the route's "
+             << "round " << SoakRoute::base_round << " to its round " << route.m_rounds.size()
+             << ", more than the limit of " << m_options.route_growth_bytes / 1024 << " KiB";
         m_failure = text.str();
         return false;
     }

@@ -13,6 +13,10 @@ namespace kq::test_support {
 class GameHarness;
 }
 
+namespace testing {
+class TestPartResultArray;
+}
+
 namespace kq::soak {
 
 // Plays the whole game headless for a bounded time with seeded random input:
@@ -23,22 +27,18 @@ namespace kq::soak {
 // The developer chapter opens every level from its map. A game that quits
 // is started again over the saves it left.
 //
-// The resident memory is sampled every so often on the machine's clock.
-// What a screen holds differs (a level's segment is tens of MiB), so growth
-// is judged where nothing but the menu should be loaded: at intervals the
-// run makes its way home (the level's map button, the map's main-menu
-// button) and samples the main menu at rest, freed memory handed back (the
-// program maps large blocks on their own, so a freed level goes back to the
-// system). There only the menu and the game screen may be on the stack. The
-// time after the warm-up is cut in quarters: the lowest rest sample of the
-// first quarter is the base, the lowest of the last one is judged against
-// it (one sample can stand several MiB high with what the game has just
-// touched; growth is the floor rising). The run fails when that grows by
-// more than the limit, when screens are left on the stack, on an exception,
-// or on a failure the harness reports outside a player's move. Restarts
-// start from the saves in a fresh game, so they bring the rest sample down,
-// never up: a single game (no restarts; the close button and the ways out
-// never taken) judges growth inside one game.
+// The resident memory is sampled every so often on the machine's clock,
+// and at intervals the run makes its way home (the level's map button, the
+// map's main-menu button) to sample the main menu at rest, where only the
+// menu and the game screen may be on the stack: screens left there fail the
+// run. What the resident pages at rest do is reported, not judged: one
+// sample swings by several MiB with what the game has just touched, and a
+// game's floor rises in steps as it first opens resources that stay cached.
+// Leaks are judged afterwards, on a fixed route taken in rounds in a fresh
+// game (SoakRoute). The run also fails on an exception, or on a failure the
+// harness reports outside a player's move. A game that quits is started
+// again from its saves; a single game (no restarts; the close button and
+// the ways out never taken) shows what one game's memory does.
 class SoakDriver
 {
 public:
@@ -50,12 +50,14 @@ public:
         double sample_seconds = 10.0;
         // How often the run goes back to the main menu to sample it at rest.
         double home_seconds = 60.0;
-        // The growth allowed over the resident memory at the warm-up's end.
-        double growth_limit = 0.10;
         // Jobs on a real thread, as the program runs them.
         bool threaded_jobs = true;
         // One game from start to end: a game that quits fails the run.
         bool single_game = false;
+        // Rounds of the fixed route after the random play (none: no route),
+        // and how much the heap may grow from its base round to its last.
+        uint32_t route_rounds = 8;
+        uint64_t route_growth_bytes = 256 * 1024;
     };
 
     struct Sample
@@ -82,6 +84,10 @@ public:
 
     std::string m_failure;
     std::vector<Sample> m_samples;
+    // The heap at the main menu at rest after each round of the route, and
+    // its growth from the base round to the last (0 when unjudged).
+    std::vector<uint64_t> m_route_heap_bytes;
+    int64_t m_route_growth_bytes = 0;
     // The main menu at rest, each time the run came home.
     std::vector<Sample> m_home_samples;
     // The lowest of those in the first quarter after the warm-up, and in the last; 0 when a quarter has none.
@@ -104,8 +110,10 @@ public:
 
 private:
     bool check_at_rest(double now);
-    // Growth from the first quarter after the warm-up to the last; false when it exceeds the limit.
-    bool judge_growth();
+    // The resident memory at rest from the first quarter after the warm-up to the last.
+    void measure_rest_growth();
+    // The fixed route in a fresh game; false when it fails or its heap grows past the limit.
+    bool take_route(const testing::TestPartResultArray& failures, size_t reported);
     bool start_game();
     bool restart_game();
     void act();

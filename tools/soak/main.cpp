@@ -1,11 +1,12 @@
 // The soak: the whole game headless under seeded random input for a bounded
-// time. Exits non-zero, saying why, on an exception, a crash or memory that
-// grows past the limit after the warm-up.
+// time, then a fixed route taken in rounds. Exits non-zero, saying why, on an
+// exception, a crash, a screen left on the stack or a heap that grows over
+// the route's rounds past the limit.
 //
-//     soak [--seconds 600] [--warm-up 60] [--seed 1] [--sample 10] [--home 60] [--growth 0.10] [--inline-jobs]
-//          [--single-game]
+//     soak [--seconds 600] [--warm-up 60] [--seed 1] [--sample 10] [--home 60] [--inline-jobs] [--single-game]
+//          [--rounds 8] [--route-growth 256]
 //
-// The last line is the growth of resident memory at rest in percent.
+// The last line is the route's heap growth in KiB.
 
 #include <algorithm>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include "SoakDriver.h"
+#include "SoakRoute.h"
 #include "kq/system_tools/Locale.h"
 
 namespace {
@@ -63,8 +65,10 @@ bool parse(int argc, char** argv, kq::soak::SoakDriver::Options& options)
             options.sample_seconds = number > 0.0 ? number : 10.0;
         } else if (name == "--home") {
             options.home_seconds = number;
-        } else if (name == "--growth") {
-            options.growth_limit = number;
+        } else if (name == "--rounds") {
+            options.route_rounds = static_cast<uint32_t>(number);
+        } else if (name == "--route-growth") {
+            options.route_growth_bytes = static_cast<uint64_t>(number * 1024.0);
         } else {
             return false;
         }
@@ -101,7 +105,14 @@ void report(const kq::soak::SoakDriver& driver, const kq::soak::SoakDriver::Opti
                     "%.1f MiB -> %.1f MiB (%+.1f%%)\n",
                     mib(driver.m_warm_up_bytes), mib(driver.m_rest_bytes),
                     (double(driver.m_rest_bytes) / double(driver.m_warm_up_bytes) - 1.0) * 100.0);
+        std::printf("resting_growth_percent %.2f\n",
+                    (double(driver.m_rest_bytes) / double(driver.m_warm_up_bytes) - 1.0) * 100.0);
     }
+    std::printf("heap at the main menu at rest after each round of the route:");
+    for (const uint64_t bytes : driver.m_route_heap_bytes) {
+        std::printf(" %.0f", double(bytes) / 1024.0);
+    }
+    std::printf(" KiB\n");
     std::printf("screens reached (%zu), events on top:\n", driver.m_screens.size());
     for (const auto& [name, count] : driver.m_screens) {
         std::printf("  %-32s %llu\n", name.c_str(), static_cast<unsigned long long>(count));
@@ -122,7 +133,8 @@ int main(int argc, char** argv)
     kq::soak::SoakDriver::Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: soak [--seconds N] [--warm-up N (less than the seconds)] [--seed N] "
-                             "[--sample N] [--home N] [--growth FRACTION] [--inline-jobs] [--single-game]\n");
+                             "[--sample N] [--home N] [--inline-jobs] [--single-game] [--rounds N] "
+                             "[--route-growth KIB]\n");
         return 2;
     }
     // Headless, and never the link file of a real install.
@@ -147,11 +159,10 @@ int main(int argc, char** argv)
     } else {
         std::printf("soak: passed\n");
     }
-    if (driver.m_warm_up_bytes != 0) {
-        std::printf("resting_growth_percent %.2f\n",
-                    (double(driver.m_rest_bytes) / double(driver.m_warm_up_bytes) - 1.0) * 100.0);
+    if (driver.m_route_heap_bytes.size() > kq::soak::SoakRoute::base_round) {
+        std::printf("route_heap_growth_kib %.1f\n", double(driver.m_route_growth_bytes) / 1024.0);
     } else {
-        std::printf("resting_growth_percent unjudged\n");
+        std::printf("route_heap_growth_kib unjudged\n");
     }
     return passed ? 0 : 1;
 }
