@@ -307,7 +307,7 @@ public:
 
 // Without a release of its own the window frees the process's cursors, and
 // while its video is still up.
-TEST_F(WindowTest, ByDefaultFreesTheProcesssCursorsBeforeItsVideoQuits)
+TEST_F(WindowTest, ByDefaultFreesThePlatformCursorsBeforeItsVideoQuits)
 {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window's video would not be the last to go";
     VideoNotingCursors natives;
