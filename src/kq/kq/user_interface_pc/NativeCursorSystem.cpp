@@ -58,7 +58,7 @@ std::optional<std::string> read_file(const std::wstring& path)
 } // namespace
 
 NativeCursorSystem::NativeCursorSystem(BaseNativeCursors& natives)
-    : m_natives(natives)
+    : m_natives(&natives)
 {
     // Made first, so that it outlives a system of static duration, which removes its timer there.
     system_tools::TimerRegistry::instance();
@@ -74,7 +74,7 @@ void NativeCursorSystem::release_all()
     stop_animation();
     if (m_active) {
         // The platform's default, before the cursors shown go.
-        m_natives.set_cursor(nullptr);
+        m_natives->set_cursor(nullptr);
         m_active = nullptr;
     }
     m_shown_frame = nullptr;
@@ -84,12 +84,18 @@ void NativeCursorSystem::release_all()
     }
 }
 
+void NativeCursorSystem::set_natives(BaseNativeCursors& natives)
+{
+    release_all();
+    m_natives = &natives;
+}
+
 NativeCursorSystem::Handle NativeCursorSystem::system_cursor(SystemCursor which)
 {
     const int index = which >= 0 && which < system_cursor_count ? int(which) : int(sc_arrow);
     std::unique_ptr<NativeCursor>& cursor = m_system_cursors[index];
     if (!cursor) {
-        cursor = std::make_unique<NativeCursor>(m_natives, m_natives.create_system_cursor(which));
+        cursor = std::make_unique<NativeCursor>(*m_natives, m_natives->create_system_cursor(which));
     }
     return cursor.get();
 }
@@ -102,7 +108,7 @@ NativeCursorSystem::Handle NativeCursorSystem::load_cursor_file(const std::wstri
     }
     std::unique_ptr<NativeCursor> cursor;
     try {
-        cursor = std::make_unique<NativeCursor>(m_natives, CursorFileReader::read(*bytes));
+        cursor = std::make_unique<NativeCursor>(*m_natives, CursorFileReader::read(*bytes));
     } catch (const Exception&) {
         return nullptr;
     }
@@ -124,7 +130,7 @@ void NativeCursorSystem::destroy_cursor(Handle handle)
         stop_animation();
         m_active = nullptr;
         m_shown_frame = nullptr;
-        m_natives.set_cursor(nullptr);
+        m_natives->set_cursor(nullptr);
     }
     m_loaded.erase(found);
 }
@@ -139,7 +145,7 @@ void NativeCursorSystem::set_cursor(Handle handle)
     stop_animation();
     m_active = cursor;
     m_shown_frame = cursor->frame_at(0);
-    m_natives.set_cursor(m_shown_frame);
+    m_natives->set_cursor(m_shown_frame);
     if (cursor->animated()) {
         m_timer = std::make_shared<AnimatedCursorTimer>([this](uint64_t elapsed) { show_frame(elapsed); });
         system_tools::TimerRegistry::instance().timers()[timer_name] = m_timer;
@@ -148,7 +154,7 @@ void NativeCursorSystem::set_cursor(Handle handle)
 
 void NativeCursorSystem::show_cursor(bool show)
 {
-    m_natives.show_cursor(show);
+    m_natives->show_cursor(show);
 }
 
 void NativeCursorSystem::show_frame(uint64_t elapsed_microseconds)
@@ -159,7 +165,7 @@ void NativeCursorSystem::show_frame(uint64_t elapsed_microseconds)
     const BaseNativeCursors::NativeCursor frame = m_active->frame_at(elapsed_microseconds);
     if (frame != m_shown_frame) {
         m_shown_frame = frame;
-        m_natives.set_cursor(frame);
+        m_natives->set_cursor(frame);
     }
 }
 

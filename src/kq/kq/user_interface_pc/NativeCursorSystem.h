@@ -41,12 +41,15 @@ public:
     // the default pointer is shown, loaded handles become unknown, and system
     // cursors are made again when next asked for.
     void release_all();
+    // Releases every cursor through the natives that made it; new ones are
+    // made with these.
+    void set_natives(BaseNativeCursors& natives);
 
 private:
     NativeCursor* find(Handle cursor) const;
     void stop_animation();
 
-    BaseNativeCursors& m_natives;
+    BaseNativeCursors* m_natives;
     std::unique_ptr<NativeCursor> m_system_cursors[system_cursor_count];
     std::vector<std::unique_ptr<NativeCursor>> m_loaded;
     NativeCursor* m_active = nullptr;

@@ -63,10 +63,16 @@ void SdlNativeCursors::show_cursor(bool show)
 
 namespace {
 
-NativeCursorSystem& sdl_cursor_system()
+SdlNativeCursors& sdl_natives()
 {
     static SdlNativeCursors sdl;
-    static NativeCursorSystem system(sdl);
+    return sdl;
+}
+
+NativeCursorSystem& sdl_cursor_system()
+{
+    // The natives first, so that they outlive the system.
+    static NativeCursorSystem system(sdl_natives());
     return system;
 }
 
@@ -75,6 +81,11 @@ NativeCursorSystem& sdl_cursor_system()
 void release_platform_cursors()
 {
     sdl_cursor_system().release_all();
+}
+
+void set_platform_native_cursors(BaseNativeCursors* natives)
+{
+    sdl_cursor_system().set_natives(natives ? *natives : sdl_natives());
 }
 
 } // namespace kq::user_interface_pc

@@ -19,4 +19,10 @@ public:
 // would leave them dangling for the cursor system of static duration.
 void release_platform_cursors();
 
+// What the process's cursor system makes its native cursors with: SDL's, or
+// these until null is set. Its cursors are released first, each through what
+// made it. A headless driver makes no cursors, so tests set their own to see
+// when they are freed.
+void set_platform_native_cursors(BaseNativeCursors* natives);
+
 } // namespace kq::user_interface_pc

@@ -3,20 +3,25 @@
 #include <algorithm>
 #include <cstdint>
 #include <streambuf>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kq::test {
 
 // A source that reports one size when asked for its end and gives another
-// number of bytes (all `fill`), counting what it gives: a reader's size cap
-// must hold on the bytes it reads, and a refusal by size must read nothing.
+// number of bytes (`head`, then `fill`), counting what it gives: a reader's
+// size cap must hold on the bytes it reads, and a refusal by size must read
+// nothing.
 class ClaimingStreamBuffer : public std::streambuf
 {
 public:
-    ClaimingStreamBuffer(uint64_t claimed, uint64_t given, char fill = 'a')
+    ClaimingStreamBuffer(uint64_t claimed, uint64_t given, char fill = 'a', std::string head = {})
         : m_claimed(claimed)
         , m_given(given)
-        , m_piece(4096, fill)
+        , m_fill(fill)
+        , m_head(std::move(head))
+        , m_piece(4096)
     {
     }
 
@@ -29,7 +34,7 @@ protected:
         if (gptr() < egptr()) {
             return traits_type::to_int_type(*gptr());
         }
-        const std::streamsize count = give(static_cast<std::streamsize>(m_piece.size()));
+        const std::streamsize count = give(m_piece.data(), static_cast<std::streamsize>(m_piece.size()));
         if (count == 0) {
             return traits_type::eof();
         }
@@ -44,12 +49,10 @@ protected:
         std::copy(gptr(), gptr() + done, out);
         gbump(static_cast<int>(done));
         while (done < count) {
-            const std::streamsize piece =
-                give(std::min<std::streamsize>(count - done, static_cast<std::streamsize>(m_piece.size())));
+            const std::streamsize piece = give(out + done, count - done);
             if (piece == 0) {
                 break;
             }
-            std::copy(m_piece.data(), m_piece.data() + piece, out + done);
             done += piece;
         }
         return done;
@@ -76,10 +79,17 @@ protected:
     }
 
 private:
-    std::streamsize give(std::streamsize wanted)
+    // The next bytes of the source into `out`.
+    std::streamsize give(char* out, std::streamsize wanted)
     {
         const std::streamsize count = static_cast<std::streamsize>(
             std::min<uint64_t>(static_cast<uint64_t>(wanted), m_given - m_handed));
+        const size_t from_head =
+            m_handed < m_head.size() ? std::min(m_head.size() - size_t(m_handed), size_t(count)) : 0;
+        if (from_head > 0) {
+            std::copy_n(m_head.data() + m_handed, from_head, out);
+        }
+        std::fill_n(out + from_head, size_t(count) - from_head, m_fill);
         m_handed += static_cast<uint64_t>(count);
         m_end += static_cast<uint64_t>(count);
         return count;
@@ -87,6 +97,8 @@ private:
 
     uint64_t m_claimed;
     uint64_t m_given;
+    char m_fill;
+    std::string m_head;
     uint64_t m_handed = 0;
     // The position just past what was handed out.
     uint64_t m_end = 0;

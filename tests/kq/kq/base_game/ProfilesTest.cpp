@@ -664,6 +664,36 @@ TEST(ProfileFileCaps, ASizeOverTheCapIsRefusedUnreadAndNoReadGoesPastIt)
     }
 }
 
+// A list that reads, from a source that grew past its reported size: blank
+// lines up to the cap are the list's own, one byte more and the whole list is
+// refused, not one player of it taken.
+TEST_F(Profiles, AListThatReadsIsRefusedWholeOnceItGrowsPastTheCap)
+{
+    manager().add_profile(L"Ann");
+    ASSERT_TRUE(save());
+    const std::string list = read("default.pm");
+    const uint64_t cap = ProfilesManager::max_file_size;
+    const struct {
+        const char* what;
+        uint64_t given;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        {"up to the cap", cap, {L"Ann"}},
+        {"one byte past it", cap + 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kq::test::ClaimingStreamBuffer source(list.size(), c.given, '\n', list);
+        std::istream in(&source);
+        TestOwner owner;
+        ProfilesManager grown(&owner);
+        grown.load(in);
+        EXPECT_EQ(grown.m_profile_names, c.names);
+        EXPECT_EQ(grown.is_unreadable(), c.names.empty());
+        EXPECT_LE(source.bytes_given(), cap + 1);
+    }
+}
+
 // A list that is gone while players' profiles are on disk is made again from
 // them and told as a damaged one; with no profile it is a first start.
 TEST_F(Profiles, AMissingListIsMadeAgainFromTheProfilesAndTold)

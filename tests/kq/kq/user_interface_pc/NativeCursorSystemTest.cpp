@@ -212,6 +212,27 @@ TEST_F(NativeCursors, ReleasingFreesEveryNativeCursorAndTheSystemGoesOn)
     EXPECT_TRUE(m_natives.m_alive.empty());
 }
 
+// Each cursor goes back to the natives that made it; the next are made by the new ones.
+TEST_F(NativeCursors, OtherNativesTakeOverOnceEveryCursorIsFreedByItsMaker)
+{
+    FakeNativeCursors other;
+    NativeCursorSystem system(m_natives);
+    system.system_cursor(BaseCursorSystem::sc_wait);
+    system.set_cursor(system.load_cursor_file(m_folder.path(L"busy.ani")));
+    ASSERT_TRUE(animating());
+
+    system.set_natives(other);
+    EXPECT_TRUE(m_natives.m_alive.empty());
+    EXPECT_EQ(m_natives.m_shown, nullptr);
+    EXPECT_FALSE(animating());
+    system.set_cursor(system.system_cursor(BaseCursorSystem::sc_wait));
+    EXPECT_EQ(other.shown(), 1001);
+    EXPECT_TRUE(m_natives.m_alive.empty());
+
+    system.set_natives(m_natives);
+    EXPECT_TRUE(other.m_alive.empty());
+}
+
 TEST(SdlNativeCursors, AHeadlessDriverHasNoCursorsAndNothingBreaks)
 {
     SdlNativeCursors sdl;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@
 #include "kq/user_interface/BaseController.h"
 #include "kq/user_interface/CursorManager.h"
 #include "kq/user_interface/BaseButtonControl.h"
+#include "kq/user_interface/BaseCursorSystem.h"
 #include "kq/user_interface/MessageRepeaterController.h"
 #include "kq/user_interface/SimpleImageSetRenderable.h"
 #include "kq/user_interface/WindowBorderControl.h"
 #include "kq/user_interface/WindowHeaderControl.h"
+#include "kq/user_interface_pc/SdlNativeCursors.h"
 #include "kq/user_interface_pc/Window.h"
 #include "kq/user_interface_pc/WindowFrame.h"
 
@@ -253,6 +256,68 @@ TEST_F(WindowTest, FreesItsNativeCursorsBeforeItsVideoQuits)
     m_window.reset();
     EXPECT_EQ(video_up_at_release, std::vector<bool>{true});
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+namespace {
+
+// Cursors the headless driver cannot make: each noting, as it is freed,
+// whether video was still up.
+class VideoNotingCursors : public kq::user_interface_pc::BaseNativeCursors
+{
+public:
+    NativeCursor create_cursor(const kq::user_interface_pc::CursorImage&) override { return make(); }
+    NativeCursor create_system_cursor(kq::user_interface::BaseCursorSystem::SystemCursor) override { return make(); }
+    void free_cursor(NativeCursor cursor) override
+    {
+        if (cursor) {
+            m_video_up_at_free.push_back(SDL_WasInit(SDL_INIT_VIDEO) != 0);
+        }
+    }
+    void set_cursor(NativeCursor) override {}
+    void show_cursor(bool) override {}
+
+    size_t made() const { return m_made.size(); }
+
+    std::vector<bool> m_video_up_at_free;
+
+private:
+    NativeCursor make()
+    {
+        m_made.push_back(0);
+        return &m_made.back();
+    }
+
+    std::deque<char> m_made;
+};
+
+// The process's cursor system makes its cursors with these until the end of the scope.
+class PlatformCursorsMadeBy
+{
+public:
+    explicit PlatformCursorsMadeBy(kq::user_interface_pc::BaseNativeCursors& natives)
+    {
+        kq::user_interface_pc::set_platform_native_cursors(&natives);
+    }
+    ~PlatformCursorsMadeBy() { kq::user_interface_pc::set_platform_native_cursors(nullptr); }
+    PlatformCursorsMadeBy(const PlatformCursorsMadeBy&) = delete;
+    PlatformCursorsMadeBy& operator=(const PlatformCursorsMadeBy&) = delete;
+};
+
+} // namespace
+
+// Without a release of its own the window frees the process's cursors, and
+// while its video is still up.
+TEST_F(WindowTest, ByDefaultFreesThePlatformCursorsBeforeItsVideoQuits)
+{
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window's video would not be the last to go";
+    VideoNotingCursors natives;
+    const PlatformCursorsMadeBy made_by(natives);
+    ASSERT_TRUE(open_window().is_open());
+    kq::user_interface::BaseCursorSystem& cursors = kq::user_interface::platform_cursor_system();
+    cursors.set_cursor(cursors.system_cursor(kq::user_interface::BaseCursorSystem::sc_wait));
+    ASSERT_GE(natives.made(), 1u);
+    m_window.reset();
+    EXPECT_EQ(natives.m_video_up_at_free, std::vector<bool>(natives.made(), true));
 }
 
 namespace {
