@@ -200,3 +200,28 @@ TEST(UnsavedProgress, AFinalSaveThatFailsAfterANoticeIsToldAgainBeforeTheEnd)
     }
 }
 
+// Closing again while the notice of the game's last save is up ends the game
+// there and then, whichever way it is closed: the player has read the
+// notice, and nothing is told again.
+TEST(UnsavedProgress, ASecondCloseOverTheFinalNoticeEndsTheGame)
+{
+    const std::pair<const char*, std::function<bool(GameHarness&)>> closes[] = {
+        {"close button", close_by_the_button},
+        {"system quit", quit_by_the_system},
+    };
+    for (const auto& [name, close] : closes) {
+        SCOPED_TRACE(name);
+        GameHarness game;
+        ASSERT_TRUE(game.start_at_main_menu(menu_settings()));
+        const auto saved = game.user_files();
+        game.set_disk_fault(Fault::full);
+        game.close_window();
+        ASSERT_TRUE(notice_is_up(game));
+        expect_the_dictionary_words(game, true);
+        ASSERT_TRUE(close(game));
+        EXPECT_FALSE(game.application().is_running());
+        game.shutdown();
+        EXPECT_EQ(game.message_boxes(), "");
+        EXPECT_EQ(game.user_files(), saved);
+    }
+}
