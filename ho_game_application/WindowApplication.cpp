@@ -9,6 +9,7 @@
 #include "ho_game/menus/UnsavedProgressDialog.h"
 #include "kq/Exception.h"
 #include "kq/application/LinkFile.h"
+#include "kq/application/SaveReport.h"
 #include "kq/application_pc/UserDataFolder.h"
 #include "kq/base_game/AnimationResourceContext.h"
 #include "kq/base_game/BlackRectangleRenderable.h"
@@ -478,15 +479,20 @@ void WindowApplication::shutdown()
 {
     application::open_link_file();
     const bool options_saved = base_game::save_all_options(base_game::options_cache());
-    // The game's own notice can no longer show: a failure the player has not
-    // heard of yet goes to a message box.
+    // The game's own notice can no longer show: a message box names what
+    // failed. After the notice of a failed last save the player has read
+    // that the disk takes nothing: neither the progress nor the options
+    // failing with it are told again.
     if (const auto& provider = m_closing_profiles) {
-        base_game::SaveFailureNotice& notice = provider->save_failure_notice();
-        if (!options_saved) {
-            notice.record(false);
-        }
-        if (notice.take()) {
-            m_message_box.show(ho_game::UnsavedProgressDialog::caption(), ho_game::UnsavedProgressDialog::text());
+        const base_game::SaveFailureNotice& notice = provider->save_failure_notice();
+        const bool progress_saved = !notice.has_failed();
+        const bool told = !progress_saved && !notice.is_due();
+        if (!told && !(progress_saved && options_saved)) {
+            const auto outcome = [](bool saved) {
+                return saved ? application::SaveOutcome::saved : application::SaveOutcome::not_saved;
+            };
+            m_message_box.show(ho_game::UnsavedProgressDialog::reason(),
+                               application::save_report(outcome(progress_saved), outcome(options_saved)));
         }
     }
     // The music thread is joined before the sounds it drives are unloaded.

@@ -63,12 +63,7 @@ UnsavedProgressDialog::UnsavedProgressDialog(user_interface::UserInterfaceContex
     }
 }
 
-std::string UnsavedProgressDialog::caption()
-{
-    return system_tools::to_utf8(words("unsaved_progress_title"));
-}
-
-std::string UnsavedProgressDialog::text()
+std::string UnsavedProgressDialog::reason()
 {
     return system_tools::to_utf8(words("unsaved_progress_reason"));
 }

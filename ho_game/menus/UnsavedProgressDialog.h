@@ -16,10 +16,9 @@ public:
     UnsavedProgressDialog(user_interface::UserInterfaceContext* context, float width, float height,
                           bool game_ends = false);
 
-    // The notice's words for a message box, where the game is ending and can
-    // no longer show the dialog.
-    static std::string caption();
-    static std::string text();
+    // The notice's reason for a message box, where the game is ending and
+    // can no longer show the dialog.
+    static std::string reason();
 };
 
 } // namespace kq::ho_game

@@ -10,6 +10,8 @@ class SaveFailureNotice
 public:
     // A save that worked ends the run of failures; a failed one starts one.
     void record(bool saved);
+    // The last save recorded failed, whether told or not.
+    bool has_failed() const { return m_failed; }
     // A failure the player has not been told of.
     bool is_due() const { return m_failed && !m_told; }
     // True once per run of failures: the caller tells the player then.

@@ -13,6 +13,8 @@
 
 #include <SDL.h>
 
+#include "kq/application/SaveReport.h"
+
 namespace kq::user_interface_pc {
 
 namespace {
@@ -24,13 +26,7 @@ using IOErrorHandler = int (*)(XlibDisplay*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
 
-enum class Outcome
-{
-    not_saved,
-    saved,
-    // Begun, then the process had to end before it returned.
-    cut_short,
-};
+using application::SaveOutcome;
 
 struct Loss
 {
@@ -39,8 +35,8 @@ struct Loss
     std::mutex gate;
     std::atomic<std::thread::id> saving_thread{};
     std::string what;
-    Outcome progress = Outcome::not_saved;
-    Outcome options = Outcome::not_saved;
+    SaveOutcome progress = SaveOutcome::not_saved;
+    SaveOutcome options = SaveOutcome::not_saved;
 };
 
 Loss& loss()
@@ -49,45 +45,24 @@ Loss& loss()
     return instance;
 }
 
-void run(const DisplayLossHandler::Save& save, Outcome& outcome)
+void run(const DisplayLossHandler::Save& save, SaveOutcome& outcome)
 {
     if (!save) {
         return;
     }
-    outcome = Outcome::cut_short;
+    outcome = SaveOutcome::cut_short;
     bool saved = false;
     try {
         saved = save();
     } catch (...) {
     }
-    outcome = saved ? Outcome::saved : Outcome::not_saved;
-}
-
-std::string report(Outcome progress, Outcome options)
-{
-    if (progress == Outcome::not_saved && options == Outcome::not_saved) {
-        return "Nothing could be saved.";
-    }
-    if (progress == Outcome::saved && options == Outcome::saved) {
-        return "The progress and the options were saved.";
-    }
-    const auto clause = [](Outcome outcome, const char* part, const char* was) {
-        switch (outcome) {
-        case Outcome::saved:
-            return std::string(part) + " " + was + " saved";
-        case Outcome::cut_short:
-            return std::string(part) + " may not have been saved";
-        case Outcome::not_saved:
-            break;
-        }
-        return std::string(part) + " could not be saved";
-    };
-    return clause(progress, "The progress", "was") + "; " + clause(options, "the options", "were") + ".";
+    outcome = saved ? SaveOutcome::saved : SaveOutcome::not_saved;
 }
 
 [[noreturn]] void end(const Loss& state)
 {
-    std::fprintf(stderr, "The game ends: %s. %s\n", state.what.c_str(), report(state.progress, state.options).c_str());
+    std::fprintf(stderr, "The game ends: %s. %s\n", state.what.c_str(),
+                 application::save_report(state.progress, state.options).c_str());
     std::fflush(stderr);
     // Not exit(): the objects it would destroy still hold the display.
     std::_Exit(1);

@@ -81,6 +81,10 @@ void system_quit()
     ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
 }
 
+// The files of each save, with the temporary file it writes first.
+const Names progress_files = {"default.pm", "profile_1.profile", "temp_profile_manager_file", "temp_profile_file"};
+const Names options_files = {"config.dat", "game.dat", "developer.dat", "temp_options_file"};
+
 // A level in play whose state names it and whose count is fixed.
 class RunningLevel : public kq::ho_game::BaseGameLevelScreen
 {
@@ -281,8 +285,6 @@ TEST(QuitAndClose, ALostDisplayTellsWhatWasSavedAndWhatWasNot)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     using Fault = FaultyDiskFileSystem::Fault;
-    const Names progress = {"default.pm", "profile_1.profile", "temp_profile_manager_file", "temp_profile_file"};
-    const Names options = {"config.dat", "game.dat", "developer.dat", "temp_options_file"};
     struct Case
     {
         Fault fault;
@@ -292,8 +294,8 @@ TEST(QuitAndClose, ALostDisplayTellsWhatWasSavedAndWhatWasNot)
     const Case cases[] = {
         {Fault::none, {}, "The progress and the options were saved."},
         {Fault::full, {}, "Nothing could be saved."},
-        {Fault::read_only, options, "The progress was saved; the options could not be saved."},
-        {Fault::full, progress, "The progress could not be saved; the options were saved."},
+        {Fault::read_only, options_files, "The progress was saved; the options could not be saved."},
+        {Fault::full, progress_files, "The progress could not be saved; the options were saved."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
@@ -310,5 +312,37 @@ TEST(QuitAndClose, ALostDisplayTellsWhatWasSavedAndWhatWasNot)
                 kq::user_interface_pc::DisplayLossHandler::lose("the display went");
             },
             ::testing::ExitedWithCode(1), std::string("The game ends: the display went\\. ") + c.told + "\n");
+    }
+}
+
+// A quit of the system on a failing disk: the message box at the end names
+// what failed, the progress, the options or both, each from its own save;
+// with nothing failed there is none.
+TEST(QuitAndClose, ASystemQuitTellsWhatCouldNotBeSaved)
+{
+    using Fault = FaultyDiskFileSystem::Fault;
+    struct Case
+    {
+        Fault fault;
+        Names files;
+        const char* told;  // none when empty
+    };
+    const Case cases[] = {
+        {Fault::none, {}, ""},
+        {Fault::read_only, options_files, "The progress was saved; the options could not be saved."},
+        {Fault::full, progress_files, "The progress could not be saved; the options were saved."},
+        {Fault::full, {}, "Nothing could be saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        GameHarness game;
+        ASSERT_TRUE(game.start_at_main_menu(no_splash(), 300.0));
+        game.set_disk_fault(c.fault, c.files);
+        system_quit();
+        game.step();
+        EXPECT_FALSE(game.application().is_running());
+        game.shutdown();
+        const std::string told = *c.told ? std::string("The disk is full or cannot be written: ") + c.told + "\n" : "";
+        EXPECT_EQ(game.message_boxes(), told);
     }
 }

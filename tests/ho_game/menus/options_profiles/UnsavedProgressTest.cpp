@@ -61,6 +61,12 @@ bool quit_by_the_system(GameHarness& game)
     return pushed;
 }
 
+bool close_by_the_button(GameHarness& game)
+{
+    game.close_window();
+    return true;
+}
+
 bool new_player_from_the_players_screen(GameHarness& game, const std::wstring& name)
 {
     return game.click("Main Menu/change_profile -b") && game.settle() && game.click("Profiles/create -n")
@@ -137,7 +143,7 @@ TEST(UnsavedProgress, AQuitWhoseSaveFailsEndsTheGameAfterTheNotice)
 }
 
 // A quit of the system does not wait for the player: the notice it could
-// not show goes to a message box at shutdown, once, also for the options.
+// not show goes to a message box at shutdown, once, naming the options too.
 TEST(UnsavedProgress, ASystemQuitThatCannotSaveTellsItInAMessageBox)
 {
     GameHarness game;
@@ -147,7 +153,7 @@ TEST(UnsavedProgress, ASystemQuitThatCannotSaveTellsItInAMessageBox)
     ASSERT_TRUE(quit_by_the_system(game)) << SDL_GetError();
     EXPECT_FALSE(game.application().is_running());
     game.shutdown();
-    EXPECT_EQ(game.message_boxes(), "Your progress was not saved: The disk is full or cannot be written\n");
+    EXPECT_EQ(game.message_boxes(), "The disk is full or cannot be written: Nothing could be saved.\n");
     EXPECT_EQ(game.user_files(), saved);
 }
 
@@ -164,7 +170,7 @@ TEST(UnsavedProgress, AFinalSaveThatFailsAfterANoticeIsToldAgainBeforeTheEnd)
     };
     const Ending endings[] = {
         {"quit", quit_with_yes, false},
-        {"close button", [](GameHarness& game) { game.close_window(); return true; }, false},
+        {"close button", close_by_the_button, false},
         {"system quit", quit_by_the_system, true},
     };
     for (const Ending& ending : endings) {
@@ -189,7 +195,33 @@ TEST(UnsavedProgress, AFinalSaveThatFailsAfterANoticeIsToldAgainBeforeTheEnd)
         EXPECT_FALSE(game.application().is_running());
         game.shutdown();
         EXPECT_EQ(game.message_boxes(),
-                  ending.in_a_message_box ? "Your progress was not saved: The disk is full or cannot be written\n" : "");
+                  ending.in_a_message_box ? "The disk is full or cannot be written: Nothing could be saved.\n" : "");
+        EXPECT_EQ(game.user_files(), saved);
+    }
+}
+
+// Closing again while the notice of the game's last save is up ends the game
+// there and then, whichever way it is closed: the player has read the
+// notice, and nothing is told again.
+TEST(UnsavedProgress, ASecondCloseOverTheFinalNoticeEndsTheGame)
+{
+    const std::pair<const char*, std::function<bool(GameHarness&)>> closes[] = {
+        {"close button", close_by_the_button},
+        {"system quit", quit_by_the_system},
+    };
+    for (const auto& [name, close] : closes) {
+        SCOPED_TRACE(name);
+        GameHarness game;
+        ASSERT_TRUE(game.start_at_main_menu(menu_settings()));
+        const auto saved = game.user_files();
+        game.set_disk_fault(Fault::full);
+        game.close_window();
+        ASSERT_TRUE(notice_is_up(game));
+        expect_the_dictionary_words(game, true);
+        ASSERT_TRUE(close(game));
+        EXPECT_FALSE(game.application().is_running());
+        game.shutdown();
+        EXPECT_EQ(game.message_boxes(), "");
         EXPECT_EQ(game.user_files(), saved);
     }
 }
