@@ -205,9 +205,10 @@ bool PCFileSystem::overwrite_file(const std::wstring& path, const std::string& b
 {
     const std::string native_path = system_tools::to_utf8(path);
     bool created = false;
-    // A link at the name fails the write (ELOOP): what it points to is not
-    // the game's. Without O_NONBLOCK a pipe there would hold the open for
-    // good; on a regular file the flag changes nothing.
+    // A link at the name fails the write (ELOOP), as does a second name of
+    // the file (checked below): what they lead to is not the game's. Without
+    // O_NONBLOCK a pipe there would hold the open for good; on a regular
+    // file the flag changes nothing.
     int file = ::open(native_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (file < 0 && errno == ENOENT) {
         file = ::open(native_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_CREAT | O_EXCL, 0666);
@@ -217,7 +218,7 @@ bool PCFileSystem::overwrite_file(const std::wstring& path, const std::string& b
         return false;
     }
     struct stat status {};
-    bool written = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    bool written = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
     const off_t old_size = status.st_size;
     const off_t new_size = static_cast<off_t>(bytes.size());
     if (written && new_size > 0) {

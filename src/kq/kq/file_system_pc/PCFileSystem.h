@@ -29,8 +29,8 @@ public:
     // rename: atomic within one folder, so the target is the old or the new file.
     bool replace_file(const std::wstring& from, const std::wstring& to) override;
     // The room is allocated (posix_fallocate) before the first byte changes.
-    // Only a regular file is written: a link at the path, or anything else,
-    // fails it.
+    // Only a regular file of one name is written: a link at the path, a
+    // second name of the file, or anything else, fails it.
     bool overwrite_file(const std::wstring& path, const std::string& bytes) override;
     bool remove_file(const std::wstring& path) override;
     std::string string_for(const std::wstring& path) override;
