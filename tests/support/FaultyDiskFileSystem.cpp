@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "kq/file_system/UnicodeOFStream.h"
+#include "kq/file_system/WideUnicodeOFStream.h"
 #include "kq/system_tools/Utf8.h"
 
 namespace kq::test_support {
@@ -10,6 +12,14 @@ namespace kq::test_support {
 namespace {
 
 const wchar_t* const full_device = L"/dev/full";
+
+// Opened as it stands: the disk's outputs would replace the device node.
+template <class Stream, class Result>
+std::shared_ptr<Result> open_full_device()
+{
+    auto stream = std::make_shared<Stream>(full_device);
+    return stream->is_open() && stream->good() ? stream : nullptr;
+}
 
 } // namespace
 
@@ -37,7 +47,7 @@ std::shared_ptr<std::ostream> FaultyDiskFileSystem::open_output(const std::wstri
     if (!is_faulty(path)) {
         return PCFileSystem::open_output(path);
     }
-    return m_fault == Fault::full ? PCFileSystem::open_output(full_device) : nullptr;
+    return m_fault == Fault::full ? open_full_device<file_system::UnicodeOFStream, std::ostream>() : nullptr;
 }
 
 std::shared_ptr<std::wostream> FaultyDiskFileSystem::open_wide_output(const std::wstring& path)
@@ -45,7 +55,7 @@ std::shared_ptr<std::wostream> FaultyDiskFileSystem::open_wide_output(const std:
     if (!is_faulty(path)) {
         return PCFileSystem::open_wide_output(path);
     }
-    return m_fault == Fault::full ? PCFileSystem::open_wide_output(full_device) : nullptr;
+    return m_fault == Fault::full ? open_full_device<file_system::WideUnicodeOFStream, std::wostream>() : nullptr;
 }
 
 std::shared_ptr<std::ostream> FaultyDiskFileSystem::open_new_output(const std::wstring& path)
@@ -53,7 +63,7 @@ std::shared_ptr<std::ostream> FaultyDiskFileSystem::open_new_output(const std::w
     if (!is_faulty(path)) {
         return PCFileSystem::open_new_output(path);
     }
-    return m_fault == Fault::full ? PCFileSystem::open_output(full_device) : nullptr;
+    return m_fault == Fault::full ? open_full_device<file_system::UnicodeOFStream, std::ostream>() : nullptr;
 }
 
 bool FaultyDiskFileSystem::create_directory(const std::wstring& path)

@@ -5,6 +5,7 @@
 
 #include "kq/file_system/CFileStream.h"
 #include "kq/file_system/CommittableStream.h"
+#include "kq/file_system/OutputCreation.h"
 
 namespace kq::file_system {
 
@@ -12,17 +13,10 @@ namespace kq::file_system {
 class UnicodeOFStream : public CFileStream<std::ostream>, public CommittableStream
 {
 public:
-    enum class Creation
-    {
-        create_or_truncate,
-        // Exclusive: fails when anything stands at the path, a link included
-        // (an exclusive create never follows one).
-        new_file_only,
-    };
+    using Creation = OutputCreation;
 
     explicit UnicodeOFStream(const std::wstring& path, Creation creation = Creation::create_or_truncate)
-        : CFileStream<std::ostream>(path, creation == Creation::new_file_only ? "wbxe" : "wbe",
-                                    std::ios_base::out | std::ios_base::binary)
+        : CFileStream<std::ostream>(path, output_mode(creation), std::ios_base::out | std::ios_base::binary)
     {
     }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kq/file_system/CFileStream.h"
+#include "kq/file_system/OutputCreation.h"
 
 namespace kq::file_system {
 
@@ -11,8 +12,10 @@ namespace kq::file_system {
 class WideUnicodeOFStream : public CFileStream<std::wostream>
 {
 public:
-    explicit WideUnicodeOFStream(const std::wstring& path)
-        : CFileStream<std::wostream>(path, "wbe", std::ios_base::out | std::ios_base::binary)
+    using Creation = OutputCreation;
+
+    explicit WideUnicodeOFStream(const std::wstring& path, Creation creation = Creation::create_or_truncate)
+        : CFileStream<std::wostream>(path, output_mode(creation), std::ios_base::out | std::ios_base::binary)
     {
     }
 };

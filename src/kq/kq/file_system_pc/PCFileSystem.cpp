@@ -38,16 +38,6 @@ bool is_folder(const std::wstring& path)
     return fs::is_directory(native(path), error);
 }
 
-// A write never goes through a link at the file's own name (what it points
-// to may lie outside the folder, and is not the game's to change), nor
-// opens a pipe, which would hold the open until something reads it.
-bool refused_for_writing(const std::wstring& path)
-{
-    struct stat status {};
-    return ::lstat(system_tools::to_utf8(path).c_str(), &status) == 0
-        && (S_ISLNK(status.st_mode) || S_ISFIFO(status.st_mode));
-}
-
 template <class Stream, class Result>
 std::shared_ptr<Result> open_stream(const std::wstring& path)
 {
@@ -63,6 +53,25 @@ std::shared_ptr<Result> open_stream(const std::wstring& path)
 
 } // namespace
 
+// What stands at the name goes, unfollowed: a link's target or a file's
+// other names may lie outside the folder and are not ours to change, and a
+// pipe would hold the open until something reads it. unlink leaves a
+// folder alone: the exclusive create then fails. The create is exclusive so
+// that a link planted after the unlink fails it instead of taking the bytes.
+template <class Stream, class Result>
+std::shared_ptr<Result> PCFileSystem::open_in_place_of(const std::wstring& path)
+{
+    ::unlink(system_tools::to_utf8(path).c_str());
+    if (m_on_path_cleared) {
+        m_on_path_cleared(path);
+    }
+    auto stream = std::make_shared<Stream>(path, file_system::OutputCreation::new_file_only);
+    if (!stream->is_open() || !stream->good()) {
+        return nullptr;
+    }
+    return stream;
+}
+
 std::shared_ptr<std::istream> PCFileSystem::open_input(const std::wstring& path)
 {
     return open_stream<file_system::UnicodeIFStream, std::istream>(path);
@@ -70,10 +79,7 @@ std::shared_ptr<std::istream> PCFileSystem::open_input(const std::wstring& path)
 
 std::shared_ptr<std::ostream> PCFileSystem::open_output(const std::wstring& path)
 {
-    if (refused_for_writing(path)) {
-        return nullptr;
-    }
-    return open_stream<file_system::UnicodeOFStream, std::ostream>(path);
+    return open_in_place_of<file_system::UnicodeOFStream, std::ostream>(path);
 }
 
 std::shared_ptr<std::wistream> PCFileSystem::open_wide_input(const std::wstring& path)
@@ -83,24 +89,12 @@ std::shared_ptr<std::wistream> PCFileSystem::open_wide_input(const std::wstring&
 
 std::shared_ptr<std::wostream> PCFileSystem::open_wide_output(const std::wstring& path)
 {
-    if (refused_for_writing(path)) {
-        return nullptr;
-    }
-    return open_stream<file_system::WideUnicodeOFStream, std::wostream>(path);
+    return open_in_place_of<file_system::WideUnicodeOFStream, std::wostream>(path);
 }
 
 std::shared_ptr<std::ostream> PCFileSystem::open_new_output(const std::wstring& path)
 {
-    // What stands at the name is stale (a file a crash left, a link, a pipe)
-    // and goes, unfollowed. unlink leaves a folder alone: the exclusive
-    // create then fails, and the caller does without.
-    ::unlink(system_tools::to_utf8(path).c_str());
-    auto stream = std::make_shared<file_system::UnicodeOFStream>(path,
-                                                                 file_system::UnicodeOFStream::Creation::new_file_only);
-    if (!stream->is_open() || !stream->good()) {
-        return nullptr;
-    }
-    return stream;
+    return open_in_place_of<file_system::UnicodeOFStream, std::ostream>(path);
 }
 
 void PCFileSystem::list_files(const std::wstring& mask, std::vector<file_system::FileInfo>& files)
@@ -205,9 +199,10 @@ bool PCFileSystem::overwrite_file(const std::wstring& path, const std::string& b
 {
     const std::string native_path = system_tools::to_utf8(path);
     bool created = false;
-    // A link at the name fails the write (ELOOP): what it points to is not
-    // the game's. Without O_NONBLOCK a pipe there would hold the open for
-    // good; on a regular file the flag changes nothing.
+    // A link at the name fails the write (ELOOP), as does a second name of
+    // the file (checked below): what they lead to is not the game's. Without
+    // O_NONBLOCK a pipe there would hold the open for good; on a regular
+    // file the flag changes nothing.
     int file = ::open(native_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (file < 0 && errno == ENOENT) {
         file = ::open(native_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_CREAT | O_EXCL, 0666);
@@ -217,7 +212,7 @@ bool PCFileSystem::overwrite_file(const std::wstring& path, const std::string& b
         return false;
     }
     struct stat status {};
-    bool written = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    bool written = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
     const off_t old_size = status.st_size;
     const off_t new_size = static_cast<off_t>(bytes.size());
     if (written && new_size > 0) {

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <SDL.h>
 #include <boost/filesystem.hpp>
 
 #include "OptionsProfilesGame.h"
@@ -39,6 +44,45 @@ std::string& planted_links_mark()
 bool quit_from_the_main_menu(GameHarness& game)
 {
     return game.click("Main Menu/quit_game -n") && game.settle() && game.click("Yes No Cancel Dialog/yes -n");
+}
+
+// The system asks the game to end, as SIGTERM or a logout does.
+bool end_by_the_system(GameHarness& game)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    const bool pushed = SDL_PushEvent(&quit) == 1;
+    game.step();
+    return pushed;
+}
+
+// The file's contents and the last change to them, to the nanosecond.
+struct FileState
+{
+    std::string bytes;
+    int64_t modified_seconds = 0;
+    int64_t modified_nanoseconds = 0;
+
+    static FileState of(const std::string& path)
+    {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0) {
+            return {};
+        }
+        return {read_bytes(path), status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    }
+
+    bool operator==(const FileState& other) const
+    {
+        return bytes == other.bytes && modified_seconds == other.modified_seconds
+            && modified_nanoseconds == other.modified_nanoseconds;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const FileState& state)
+{
+    return out << state.bytes.size() << " bytes, modified at " << state.modified_seconds << "."
+               << state.modified_nanoseconds;
 }
 
 } // namespace
@@ -104,4 +148,58 @@ TEST(PlantedLinks, AStartAndAQuitWriteNothingThroughThemAndTheSavesStayTheGames)
     EXPECT_EQ(profiles().m_profile_names, WNames{L"Ann"});
     EXPECT_EQ(game.game_screen().m_journal_entries, (std::vector<std::string>{"merel", "talbrook"}));
     EXPECT_EQ(planted_links_mark(), "saved");
+}
+
+// A second name of a file outside the folder at a save's own name, with a
+// folder at its temporary name so that the save is written in place: that
+// save fails and the player is told, and the file outside keeps its bytes
+// and its time. Reading through the second name at start is fine.
+TEST(PlantedLinks, AHardLinkAtASaveWrittenInPlaceFailsThatSaveAndLeavesTheFileOutside)
+{
+    std::vector<std::pair<std::string, std::string>> returning;
+    {
+        GameHarness game;
+        ASSERT_TRUE(game.start_at_main_menu(menu_settings(L"Ann")));
+        game.shutdown();
+        returning = game.user_files();
+    }
+
+    const struct
+    {
+        const char* save;
+        const char* temporary;
+    } saves[] = {
+        {"config.dat", "temp_options_file"},
+        {"default.pm", "temp_profile_manager_file"},
+        {"profile_0.profile", "temp_profile_file"},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.save);
+        std::string outside;
+        FileState before;
+        FileState after;
+        GameHarness::Settings settings = menu_settings(L"");
+        settings.user_files = returning;
+        settings.prepare_user_folder = [&](const std::string& folder) {
+            // The save moves out of the folder and comes back as a second name.
+            outside = (fs::path(folder).parent_path().parent_path() / "outside").string();
+            fs::rename(folder + "/" + save.save, outside);
+            fs::create_hard_link(outside, folder + "/" + save.save);
+            fs::create_directory(folder + "/" + save.temporary);
+            before = FileState::of(outside);
+        };
+        settings.inspect_user_folder = [&](const std::string&) { after = FileState::of(outside); };
+
+        GameHarness game;
+        ASSERT_TRUE(game.start_at_main_menu(settings));
+        EXPECT_EQ(profiles().m_profile_names, WNames{L"Ann"});
+        game.game_screen().m_journal_entries = {"merel", "talbrook"};
+        planted_links_mark() = "saved";
+        ASSERT_TRUE(end_by_the_system(game)) << SDL_GetError();
+        EXPECT_FALSE(game.application().is_running());
+        game.shutdown();
+        EXPECT_EQ(game.message_boxes(), "Your progress was not saved: The disk is full or cannot be written\n");
+        EXPECT_FALSE(before.bytes.empty());
+        EXPECT_EQ(after, before);
+    }
 }

@@ -230,18 +230,33 @@ TEST_F(DiskStore, WhatStandsAtTheTemporaryNameIsReplacedNeverWrittenThrough)
     }
 }
 
-// The direct write, when no temporary file can be made, does not follow a
-// link at the real name either: that save fails and says so.
+// The direct write, when no temporary file can be made, does not go
+// through a link at the real name either, nor into a file that has a second
+// name: that save fails and says so.
 TEST_F(DiskStore, TheDirectWriteFailsOnALinkAtTheRealName)
 {
     namespace fs = boost::filesystem;
     const auto native = [&](const wchar_t* name) { return kq::system_tools::to_utf8(m_folder.path(name)); };
     fs::create_directory(native(L"temp_text_file"));
-    m_folder.write(L"elsewhere", "not ours");
-    fs::create_symlink(native(L"elsewhere"), native(L"a.txt"));
-    EXPECT_FALSE(m_context.store_resource(text_resource("a.txt", "new")));
-    EXPECT_EQ(m_folder.read(L"elsewhere"), "not ours");
-    EXPECT_EQ(fs::symlink_status(native(L"a.txt")).type(), fs::symlink_file);
+    const struct
+    {
+        const char* what;
+        void (*link)(const fs::path& to, const fs::path& at);
+        fs::file_type type;
+    } links[] = {
+        {"a link", [](const fs::path& to, const fs::path& at) { fs::create_symlink(to, at); }, fs::symlink_file},
+        {"a hard link", [](const fs::path& to, const fs::path& at) { fs::create_hard_link(to, at); },
+         fs::regular_file},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.what);
+        fs::remove(native(L"a.txt"));
+        m_folder.write(L"elsewhere", "not ours");
+        link.link(native(L"elsewhere"), native(L"a.txt"));
+        EXPECT_FALSE(m_context.store_resource(text_resource("a.txt", "new")));
+        EXPECT_EQ(m_folder.read(L"elsewhere"), "not ours");
+        EXPECT_EQ(fs::symlink_status(native(L"a.txt")).type(), link.type);
+    }
 }
 
 // A disk with room for a few bytes more, as a full one: in a child process

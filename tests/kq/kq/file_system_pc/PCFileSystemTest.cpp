@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +34,8 @@ using kq::test::TemporaryFolder;
 
 namespace {
 
+namespace fs = boost::filesystem;
+
 class PCFileSystemTest : public ::testing::Test
 {
 protected:
@@ -43,6 +47,117 @@ std::string read_all(std::istream& in)
 {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string native(const std::wstring& path)
+{
+    return kq::system_tools::to_utf8(path);
+}
+
+// Lets go of an open that waits on a named pipe: after a few seconds it
+// opens the pipe's other end, and holds it until the guard goes (a writer
+// let go must not write into a pipe that nobody reads). It counts only an
+// open that was really held there, which a correct open never is, so a
+// guard that let one go fails the test however slow the machine.
+class PipeGuard
+{
+public:
+    enum class Held
+    {
+        reader,
+        writer,
+    };
+
+    PipeGuard(std::string pipe, Held held)
+        : m_pipe(std::move(pipe))
+        , m_held(held)
+        , m_thread([this] { watch(); })
+    {
+    }
+
+    ~PipeGuard()
+    {
+        stop();
+        if (m_other_end >= 0) {
+            ::close(m_other_end);
+        }
+    }
+
+    PipeGuard(const PipeGuard&) = delete;
+    PipeGuard& operator=(const PipeGuard&) = delete;
+
+    // Ends the watch: whether an open was held on the pipe and let go.
+    bool stop()
+    {
+        if (m_thread.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_done = true;
+            }
+            m_ended.notify_one();
+            m_thread.join();
+        }
+        return m_let_go;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_ended.wait_for(lock, std::chrono::seconds(3), [this] { return m_done; })) {
+            return;
+        }
+        const int flags = (m_held == Held::reader ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+        m_other_end = ::open(m_pipe.c_str(), flags);
+        struct stat status {};
+        if (m_other_end < 0 || ::fstat(m_other_end, &status) != 0 || !S_ISFIFO(status.st_mode)) {
+            return;
+        }
+        if (m_held == Held::reader) {
+            // A writer opens without waiting only when a reader is there.
+            m_let_go = true;
+        } else {
+            // A writer held in its open counts as one already: no end of file.
+            char byte;
+            const ssize_t read = ::read(m_other_end, &byte, 1);
+            m_let_go = read > 0 || (read < 0 && errno == EAGAIN);
+        }
+    }
+
+    std::string m_pipe;
+    Held m_held;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    bool m_let_go = false;
+    int m_other_end = -1;
+    std::thread m_thread;
+};
+
+// The outputs that make a file of their own at a path, each writing "saved"
+// when it opens; true when the bytes went out.
+struct DiskOutput
+{
+    const char* what;
+    std::function<bool(PCFileSystem& disk, const std::wstring& path)> save;
+};
+
+const DiskOutput disk_outputs[] = {
+    {"open_output",
+     [](PCFileSystem& disk, const std::wstring& path) {
+         const auto out = disk.open_output(path);
+         return out && (*out << "saved").flush();
+     }},
+    {"open_wide_output",
+     [](PCFileSystem& disk, const std::wstring& path) {
+         const auto out = disk.open_wide_output(path);
+         return out && (*out << L"saved").flush();
+     }},
+    {"open_new_output",
+     [](PCFileSystem& disk, const std::wstring& path) {
+         const auto out = disk.open_new_output(path);
+         return out && (*out << "saved") && dynamic_cast<kq::file_system::CommittableStream&>(*out).commit();
+     }},
+};
 
 } // namespace
 
@@ -74,7 +189,6 @@ TEST_F(PCFileSystemTest, OpeningWhatIsNotAFileGivesNothing)
 // not hold the open, a device does not hand out bytes without end.
 TEST_F(PCFileSystemTest, OnlyRegularFilesOpenForReadingAndNothingWaits)
 {
-    namespace fs = boost::filesystem;
     const std::string folder = kq::system_tools::to_utf8(m_folder.path());
     m_folder.write(L"save", "bytes");
     fs::create_symlink(folder + "/save", folder + "/link to save");
@@ -84,22 +198,7 @@ TEST_F(PCFileSystemTest, OnlyRegularFilesOpenForReadingAndNothingWaits)
     }
     fs::create_symlink(folder, folder + "/link to folder");
 
-    // An open that waits on the pipe is let go after a while (a writer comes
-    // and goes), so the test fails instead of hanging.
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    std::thread guard([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!done) {
-            if (ended.wait_for(lock, std::chrono::seconds(60)) == std::cv_status::timeout) {
-                const int writer = ::open((folder + "/pipe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (writer >= 0) {
-                    ::close(writer);
-                }
-            }
-        }
-    });
+    PipeGuard guard(folder + "/pipe", PipeGuard::Held::reader);
     const struct {
         const char* name;
         bool opens;
@@ -123,12 +222,7 @@ TEST_F(PCFileSystemTest, OnlyRegularFilesOpenForReadingAndNothingWaits)
             EXPECT_EQ(read_all(*narrow), "bytes");
         }
     }
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-    }
-    ended.notify_one();
-    guard.join();
+    EXPECT_FALSE(guard.stop()) << "an open waited on the pipe";
 }
 
 TEST_F(PCFileSystemTest, WideStreamsAndNonAsciiPaths)
@@ -370,20 +464,9 @@ TEST_F(PCFileSystemTest, ADirectWriteLeavesExactlyTheNewBytes)
     }
 }
 
-namespace {
-
-namespace fs = boost::filesystem;
-
-std::string native(const std::wstring& path)
-{
-    return kq::system_tools::to_utf8(path);
-}
-
-} // namespace
-
 // Nothing written at a name goes through a link there to another file, nor
-// waits on a pipe: the plain outputs and the direct write fail, the new file
-// and the overwriting copy put a regular file of their own in its place.
+// waits on a pipe: the outputs and the overwriting copy put a regular file
+// of their own in its place, the direct write fails and leaves it.
 TEST_F(PCFileSystemTest, NoWriteGoesThroughALinkOrWaitsOnAPipeAtItsName)
 {
     m_folder.write(L"source", "copied");
@@ -395,18 +478,13 @@ TEST_F(PCFileSystemTest, NoWriteGoesThroughALinkOrWaitsOnAPipeAtItsName)
         // What the name then holds; empty: the write failed, the entry stays.
         std::string written;
     };
-    const Write writes[] = {
-        {"open_output", [&] { return m_disk.open_output(name) != nullptr; }, ""},
-        {"open_wide_output", [&] { return m_disk.open_wide_output(name) != nullptr; }, ""},
+    std::vector<Write> writes = {
         {"overwrite_file", [&] { return m_disk.overwrite_file(name, "saved"); }, ""},
-        {"open_new_output",
-         [&] {
-             auto out = m_disk.open_new_output(name);
-             return out && (*out << "saved") && dynamic_cast<kq::file_system::CommittableStream&>(*out).commit();
-         },
-         "saved"},
         {"copy_file over", [&] { return m_disk.copy_file(m_folder.path(L"source"), name, true); }, "copied"},
     };
+    for (const DiskOutput& output : disk_outputs) {
+        writes.push_back({output.what, [&] { return output.save(m_disk, name); }, "saved"});
+    }
     struct Entry
     {
         const char* what;
@@ -418,33 +496,48 @@ TEST_F(PCFileSystemTest, NoWriteGoesThroughALinkOrWaitsOnAPipeAtItsName)
          fs::symlink_file},
         {"a dangling link", [&] { fs::create_symlink(native(m_folder.path(L"nowhere")), native(name)); },
          fs::symlink_file},
+        {"a hard link to a file elsewhere",
+         [&] { fs::create_hard_link(native(m_folder.path(L"elsewhere")), native(name)); }, fs::regular_file},
         {"a pipe", [&] { ASSERT_EQ(mkfifo(native(name).c_str(), 0600), 0); }, fs::fifo_file},
     };
     for (const Entry& entry : entries) {
         for (const Write& write : writes) {
             SCOPED_TRACE(std::string(entry.what) + ", " + write.what);
             fs::remove(native(name));
+            fs::remove(native(m_folder.path(L"nowhere")));
             m_folder.write(L"elsewhere", "not ours");
             entry.make();
-            EXPECT_EQ(write.write(), !write.written.empty());
+            {
+                std::unique_ptr<PipeGuard> guard;
+                if (entry.type == fs::fifo_file) {
+                    guard = std::make_unique<PipeGuard>(native(name), PipeGuard::Held::writer);
+                }
+                EXPECT_EQ(write.write(), !write.written.empty());
+                if (guard) {
+                    EXPECT_FALSE(guard->stop()) << "the write waited on the pipe";
+                }
+            }
             EXPECT_EQ(m_folder.read(L"elsewhere"), "not ours");
             EXPECT_FALSE(fs::exists(native(m_folder.path(L"nowhere"))));
             if (write.written.empty()) {
                 EXPECT_EQ(fs::symlink_status(native(name)).type(), entry.type);
             } else {
-                ASSERT_EQ(fs::symlink_status(native(name)).type(), fs::regular_file);
-                EXPECT_EQ(m_folder.read(L"name"), write.written);
+                // Read only a file: a pipe left there would hold the read.
+                const fs::file_type type = fs::symlink_status(native(name)).type();
+                EXPECT_EQ(type, fs::regular_file);
+                if (type == fs::regular_file) {
+                    EXPECT_EQ(m_folder.read(L"name"), write.written);
+                }
             }
         }
     }
 }
 
-// A new file is the caller's own whatever stood at its name: a stale file
-// and a second name of a file elsewhere are replaced, never written into; a
-// folder stays and the new file is not made.
-TEST_F(PCFileSystemTest, ANewFileReplacesWhatStoodAtItsName)
+// An output's file is the caller's own whatever stood at its name: a stale
+// file and a second name of a file elsewhere are replaced, never written
+// into; a folder stays and the file is not made.
+TEST_F(PCFileSystemTest, AnOutputReplacesWhatStoodAtItsName)
 {
-    m_folder.write(L"elsewhere", "not ours");
     const std::wstring name = m_folder.path(L"name");
     const std::pair<const char*, std::function<void()>> entries[] = {
         {"nothing", [] {}},
@@ -452,22 +545,53 @@ TEST_F(PCFileSystemTest, ANewFileReplacesWhatStoodAtItsName)
         {"a hard link to a file elsewhere",
          [&] { fs::create_hard_link(native(m_folder.path(L"elsewhere")), native(name)); }},
     };
-    for (const auto& [what, make] : entries) {
-        SCOPED_TRACE(what);
-        fs::remove(native(name));
-        make();
-        {
-            auto out = m_disk.open_new_output(name);
-            ASSERT_TRUE(out);
-            *out << "new";
+    for (const DiskOutput& output : disk_outputs) {
+        for (const auto& [what, make] : entries) {
+            SCOPED_TRACE(std::string(output.what) + ", " + what);
+            fs::remove(native(name));
+            m_folder.write(L"elsewhere", "not ours");
+            make();
+            EXPECT_TRUE(output.save(m_disk, name));
+            EXPECT_EQ(m_folder.read(L"name"), "saved");
+            EXPECT_EQ(m_folder.read(L"elsewhere"), "not ours");
         }
-        EXPECT_EQ(m_folder.read(L"name"), "new");
-        EXPECT_EQ(m_folder.read(L"elsewhere"), "not ours");
-    }
 
-    fs::remove(native(name));
-    fs::create_directory(native(name));
-    m_folder.write(L"name/inside", "kept");
-    EXPECT_FALSE(m_disk.open_new_output(name));
-    EXPECT_EQ(m_folder.read(L"name/inside"), "kept");
+        SCOPED_TRACE(std::string(output.what) + ", a folder");
+        fs::remove(native(name));
+        fs::create_directory(native(name));
+        m_folder.write(L"name/inside", "kept");
+        EXPECT_FALSE(output.save(m_disk, name));
+        EXPECT_EQ(m_folder.read(L"name/inside"), "kept");
+        fs::remove_all(native(name));
+    }
+}
+
+// Another process may plant a link at the name between the output clearing
+// it and making the file there: the exclusive create then fails instead of
+// writing through it.
+TEST_F(PCFileSystemTest, ALinkPlantedOnceTheNameIsClearedIsNotWrittenThrough)
+{
+    const std::wstring name = m_folder.path(L"name");
+    const std::pair<const char*, std::function<void()>> plants[] = {
+        {"a link", [&] { fs::create_symlink(native(m_folder.path(L"elsewhere")), native(name)); }},
+        {"a hard link", [&] { fs::create_hard_link(native(m_folder.path(L"elsewhere")), native(name)); }},
+    };
+    for (const DiskOutput& output : disk_outputs) {
+        for (const auto& [what, plant] : plants) {
+            SCOPED_TRACE(std::string(output.what) + ", " + what);
+            fs::remove(native(name));
+            m_folder.write(L"elsewhere", "not ours");
+            int planted = 0;
+            m_disk.set_on_path_cleared([&](const std::wstring& path) {
+                EXPECT_EQ(path, name);
+                EXPECT_FALSE(fs::exists(fs::symlink_status(native(name))));
+                plant();
+                ++planted;
+            });
+            EXPECT_FALSE(output.save(m_disk, name));
+            m_disk.set_on_path_cleared(nullptr);
+            EXPECT_EQ(planted, 1);
+            EXPECT_EQ(m_folder.read(L"elsewhere"), "not ours");
+        }
+    }
 }
