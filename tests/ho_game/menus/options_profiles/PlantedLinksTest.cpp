@@ -152,8 +152,8 @@ TEST(PlantedLinks, AStartAndAQuitWriteNothingThroughThemAndTheSavesStayTheGames)
 
 // A second name of a file outside the folder at a save's own name, with a
 // folder at its temporary name so that the save is written in place: that
-// save fails and the player is told, and the file outside keeps its bytes
-// and its time. Reading through the second name at start is fine.
+// save fails and the player is told which, and the file outside keeps its
+// bytes and its time. Reading through the second name at start is fine.
 TEST(PlantedLinks, AHardLinkAtASaveWrittenInPlaceFailsThatSaveAndLeavesTheFileOutside)
 {
     std::vector<std::pair<std::string, std::string>> returning;
@@ -164,14 +164,19 @@ TEST(PlantedLinks, AHardLinkAtASaveWrittenInPlaceFailsThatSaveAndLeavesTheFileOu
         returning = game.user_files();
     }
 
+    const char* const options_failed =
+        "The disk is full or cannot be written: The progress was saved; the options could not be saved.\n";
+    const char* const progress_failed =
+        "The disk is full or cannot be written: The progress could not be saved; the options were saved.\n";
     const struct
     {
         const char* save;
         const char* temporary;
+        const char* told;
     } saves[] = {
-        {"config.dat", "temp_options_file"},
-        {"default.pm", "temp_profile_manager_file"},
-        {"profile_0.profile", "temp_profile_file"},
+        {"config.dat", "temp_options_file", options_failed},
+        {"default.pm", "temp_profile_manager_file", progress_failed},
+        {"profile_0.profile", "temp_profile_file", progress_failed},
     };
     for (const auto& save : saves) {
         SCOPED_TRACE(save.save);
@@ -198,7 +203,7 @@ TEST(PlantedLinks, AHardLinkAtASaveWrittenInPlaceFailsThatSaveAndLeavesTheFileOu
         ASSERT_TRUE(end_by_the_system(game)) << SDL_GetError();
         EXPECT_FALSE(game.application().is_running());
         game.shutdown();
-        EXPECT_EQ(game.message_boxes(), "Your progress was not saved: The disk is full or cannot be written\n");
+        EXPECT_EQ(game.message_boxes(), save.told);
         EXPECT_FALSE(before.bytes.empty());
         EXPECT_EQ(after, before);
     }
