@@ -696,6 +696,13 @@ void GameHarness::close_window()
     push_window_event(SDL_WINDOWEVENT_CLOSE);
 }
 
+bool GameHarness::quit_by_the_system()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    return SDL_PushEvent(&quit) == 1;
+}
+
 std::vector<std::string> GameHarness::screens() const
 {
     std::vector<std::string> names;

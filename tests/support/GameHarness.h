@@ -199,6 +199,8 @@ public:
     void activate();
     // The window's close button: one frame.
     void close_window();
+    // The system asks the game to end (SIGTERM, a logout): taken at the next step; false when it cannot be sent.
+    bool quit_by_the_system();
 
     // Observation.
     // The names of the screens on the stack, top first.

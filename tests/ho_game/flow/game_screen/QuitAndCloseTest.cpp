@@ -74,13 +74,6 @@ std::string unscrambled(const std::string& bytes)
     return plain;
 }
 
-void system_quit()
-{
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
-}
-
 // The files of each save, with the temporary file it writes first.
 const Names progress_files = {"default.pm", "profile_1.profile", "temp_profile_manager_file", "temp_profile_file"};
 const Names options_files = {"config.dat", "game.dat", "developer.dat", "temp_options_file"};
@@ -139,7 +132,7 @@ TEST(QuitAndClose, OnlyYesOrTheSystemEndTheGameOverTheQuitQuestion)
     EXPECT_EQ(game.screens().front(), dialog);
     EXPECT_FALSE(boost::filesystem::exists(list));
 
-    system_quit();
+    ASSERT_TRUE(game.quit_by_the_system()) << SDL_GetError();
     game.step();
     EXPECT_FALSE(game.application().is_running());
     EXPECT_TRUE(boost::filesystem::exists(list));
@@ -338,7 +331,7 @@ TEST(QuitAndClose, ASystemQuitTellsWhatCouldNotBeSaved)
         GameHarness game;
         ASSERT_TRUE(game.start_at_main_menu(no_splash(), 300.0));
         game.set_disk_fault(c.fault, c.files);
-        system_quit();
+        ASSERT_TRUE(game.quit_by_the_system()) << SDL_GetError();
         game.step();
         EXPECT_FALSE(game.application().is_running());
         game.shutdown();

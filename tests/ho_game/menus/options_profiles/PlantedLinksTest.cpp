@@ -49,11 +49,9 @@ bool quit_from_the_main_menu(GameHarness& game)
 // The system asks the game to end, as SIGTERM or a logout does.
 bool end_by_the_system(GameHarness& game)
 {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    const bool pushed = SDL_PushEvent(&quit) == 1;
+    const bool sent = game.quit_by_the_system();
     game.step();
-    return pushed;
+    return sent;
 }
 
 // The file's contents and the last change to them, to the nanosecond.

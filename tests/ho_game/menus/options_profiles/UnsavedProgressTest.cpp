@@ -54,11 +54,9 @@ bool quit_with_yes(GameHarness& game)
 // The system asks the game to end, as a logout does.
 bool quit_by_the_system(GameHarness& game)
 {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    const bool pushed = SDL_PushEvent(&quit) == 1;
+    const bool sent = game.quit_by_the_system();
     game.step();
-    return pushed;
+    return sent;
 }
 
 bool close_by_the_button(GameHarness& game)
