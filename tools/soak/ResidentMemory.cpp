@@ -1,5 +1,6 @@
 #include "ResidentMemory.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -16,6 +17,12 @@ uint64_t ResidentMemory::bytes()
         return 0;
     }
     return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+uint64_t ResidentMemory::heap_bytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return uint64_t(heap.uordblks + heap.hblkhd);
 }
 
 } // namespace kq::soak

@@ -9,6 +9,8 @@ class ResidentMemory
 {
 public:
     static uint64_t bytes();
+    // What the program holds allocated on the heap: in use in every arena, and blocks mapped on their own.
+    static uint64_t heap_bytes();
 };
 
 } // namespace kq::soak

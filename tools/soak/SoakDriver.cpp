@@ -253,9 +253,7 @@ bool SoakDriver::take_route(const testing::TestPartResultArray& failures, size_t
 {
     SoakRoute route(m_options.threaded_jobs);
     const bool taken = route.run(m_options.route_rounds);
-    for (const SoakRoute::Round& round : route.m_rounds) {
-        m_route_heap_bytes.push_back(round.heap_bytes);
-    }
+    m_route_heap_bytes = route.m_heap_bytes;
     if (!taken || size_t(failures.size()) > reported) {
         m_failure = "the route: " + route.m_failure + "\n" + failures_text(failures, reported);
         return false;
@@ -267,7 +265,7 @@ bool SoakDriver::take_route(const testing::TestPartResultArray& failures, size_t
     if (m_route_growth_bytes > int64_t(m_options.route_growth_bytes)) {
         std::ostringstream text;
         text << "the heap at the main menu at rest grew by " << m_route_growth_bytes / 1024 << " KiB from the route's "
-             << "round " << SoakRoute::base_round << " to its round " << route.m_rounds.size()
+             << "round " << SoakRoute::base_round << " to its round " << route.m_heap_bytes.size()
              << ", more than the limit of " << m_options.route_growth_bytes / 1024 << " KiB";
         m_failure = text.str();
         return false;
@@ -518,8 +516,7 @@ bool SoakDriver::chance(double probability)
 
 SoakDriver::Sample SoakDriver::sample(double seconds, const std::string& note)
 {
-    const struct mallinfo2 heap = mallinfo2();
-    const Sample taken{seconds, ResidentMemory::bytes(), uint64_t(heap.uordblks + heap.hblkhd), top() + note};
+    const Sample taken{seconds, ResidentMemory::bytes(), ResidentMemory::heap_bytes(), top() + note};
     if (m_on_sample) {
         m_on_sample(taken);
     }

@@ -91,8 +91,7 @@ bool SoakRoute::run(uint32_t rounds)
         // The harness keeps the sounds played until they are taken.
         game.take_sounds();
         malloc_trim(0);
-        const struct mallinfo2 heap = mallinfo2();
-        m_rounds.push_back({uint64_t(heap.uordblks + heap.hblkhd), ResidentMemory::bytes()});
+        m_heap_bytes.push_back(ResidentMemory::heap_bytes());
     }
     game.shutdown();
     return true;
@@ -103,7 +102,7 @@ int64_t SoakRoute::growth_bytes() const
     if (!is_judged()) {
         return 0;
     }
-    return int64_t(m_rounds.back().heap_bytes) - int64_t(m_rounds[base_round - 1].heap_bytes);
+    return int64_t(m_heap_bytes.back()) - int64_t(m_heap_bytes[base_round - 1]);
 }
 
 } // namespace kq::soak

@@ -20,13 +20,6 @@ namespace kq::soak {
 class SoakRoute
 {
 public:
-    struct Round
-    {
-        // Allocated on the heap (in use and mapped blocks) at the main menu at rest.
-        uint64_t heap_bytes = 0;
-        uint64_t resident_bytes = 0;
-    };
-
     // The levels the route opens, one of each kind.
     static const std::vector<std::string>& levels();
     // The round growth is counted from (1 is the first).
@@ -38,11 +31,12 @@ public:
     bool run(uint32_t rounds);
 
     // Whether there is a round past the base to judge.
-    bool is_judged() const { return m_rounds.size() > base_round; }
+    bool is_judged() const { return m_heap_bytes.size() > base_round; }
     // The heap at rest after the last round against the base round; negative when it shrank.
     int64_t growth_bytes() const;
 
-    std::vector<Round> m_rounds;
+    // The heap at the main menu at rest after each round.
+    std::vector<uint64_t> m_heap_bytes;
     std::string m_failure;
 
 private:

@@ -83,18 +83,24 @@ std::ostream& operator<<(std::ostream& out, const FileState& state)
                << state.modified_nanoseconds;
 }
 
+// A returning player's files, as the game wrote them.
+bool returning_player(std::vector<std::pair<std::string, std::string>>& files)
+{
+    GameHarness game;
+    if (!game.start_at_main_menu(menu_settings(L"Ann"))) {
+        return false;
+    }
+    game.shutdown();
+    files = game.user_files();
+    return true;
+}
+
 } // namespace
 
 TEST(PlantedLinks, AStartAndAQuitWriteNothingThroughThemAndTheSavesStayTheGames)
 {
-    // A returning player's files, as the game wrote them.
     std::vector<std::pair<std::string, std::string>> returning;
-    {
-        GameHarness game;
-        ASSERT_TRUE(game.start_at_main_menu(menu_settings(L"Ann")));
-        game.shutdown();
-        returning = game.user_files();
-    }
+    ASSERT_TRUE(returning_player(returning));
 
     const std::string outside_bytes = "someone else's file, not the game's to write\n";
     std::string outside;
@@ -155,12 +161,7 @@ TEST(PlantedLinks, AStartAndAQuitWriteNothingThroughThemAndTheSavesStayTheGames)
 TEST(PlantedLinks, AHardLinkAtASaveWrittenInPlaceFailsThatSaveAndLeavesTheFileOutside)
 {
     std::vector<std::pair<std::string, std::string>> returning;
-    {
-        GameHarness game;
-        ASSERT_TRUE(game.start_at_main_menu(menu_settings(L"Ann")));
-        game.shutdown();
-        returning = game.user_files();
-    }
+    ASSERT_TRUE(returning_player(returning));
 
     const char* const options_failed =
         "The disk is full or cannot be written: The progress was saved; the options could not be saved.\n";
