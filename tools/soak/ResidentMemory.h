@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace kq::soak {
 
@@ -9,8 +10,12 @@ class ResidentMemory
 {
 public:
     static uint64_t bytes();
-    // What the program holds allocated on the heap: in use in every arena, and blocks mapped on their own.
+    // What the program holds allocated: in use in every arena and blocks
+    // mapped on their own, with the pixel blocks the software device maps
+    // outside the heap.
     static uint64_t heap_bytes();
+    // The device's own pixel blocks; none when the software device is not loaded.
+    static std::optional<uint64_t> device_pixel_bytes();
 };
 
 } // namespace kq::soak
