@@ -12,7 +12,7 @@
 #include <malloc.h>
 #include <gtest/gtest.h>
 
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "SoakRoute.h"
 #include "ho_game/flow/ScreensManager.h"
 #include "ho_game/flow/ThreadJobRunner.h"
@@ -516,7 +516,7 @@ bool SoakDriver::chance(double probability)
 
 SoakDriver::Sample SoakDriver::sample(double seconds, const std::string& note)
 {
-    const Sample taken{seconds, ResidentMemory::bytes(), ResidentMemory::heap_bytes(), top() + note};
+    const Sample taken{seconds, test_support::ResidentMemory::bytes(), test_support::ResidentMemory::heap_bytes(), top() + note};
     if (m_on_sample) {
         m_on_sample(taken);
     }

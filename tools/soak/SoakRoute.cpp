@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "ho_game/flow/ThreadJobRunner.h"
 #include "ho_game/flow/play_through/EndToEnd.h"
 #include "ho_game/flow/play_through/PlayThroughGame.h"
@@ -91,7 +91,7 @@ bool SoakRoute::run(uint32_t rounds)
         // The harness keeps the sounds played until they are taken.
         game.take_sounds();
         malloc_trim(0);
-        m_heap_bytes.push_back(ResidentMemory::heap_bytes());
+        m_heap_bytes.push_back(test_support::ResidentMemory::heap_bytes());
     }
     game.shutdown();
     return true;

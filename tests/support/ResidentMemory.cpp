@@ -1,4 +1,4 @@
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-namespace kq::soak {
+namespace kq::test_support {
 
 uint64_t ResidentMemory::bytes()
 {
@@ -40,4 +40,4 @@ std::optional<uint64_t> ResidentMemory::device_pixel_bytes()
     return bytes;
 }
 
-} // namespace kq::soak
+} // namespace kq::test_support

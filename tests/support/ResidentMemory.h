@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace kq::soak {
+namespace kq::test_support {
 
 // The process's resident set in bytes, as the kernel counts it; 0 when it cannot be read.
 class ResidentMemory
@@ -18,4 +18,4 @@ public:
     static std::optional<uint64_t> device_pixel_bytes();
 };
 
-} // namespace kq::soak
+} // namespace kq::test_support
