@@ -1,13 +1,16 @@
 #include "RouteVerdict.h"
 
+#include <cstdio>
+
 namespace kq::soak {
 
 namespace {
 
 std::string kib(int64_t bytes)
 {
-    return std::to_string(bytes / 1024) + "." + std::to_string((bytes < 0 ? -bytes : bytes) % 1024 * 10 / 1024) +
-           " KiB";
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f KiB", double(bytes) / 1024.0);
+    return text;
 }
 
 } // namespace
