@@ -77,6 +77,7 @@ public:
     bool m_is_active = true;
     // Once on top, it stays there until it is popped: the screens manager
     // makes every later change beneath it (a notice that must be answered).
+    // Pushed with a transition, so that what it covers is hidden first.
     bool m_stays_on_top = false;
 
 private:
