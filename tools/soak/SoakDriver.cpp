@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include <gtest/gtest-spi.h>
 #include <malloc.h>
 #include <gtest/gtest.h>
 
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
+#include "RouteVerdict.h"
 #include "SoakRoute.h"
 #include "ho_game/flow/ScreensManager.h"
 #include "ho_game/flow/ThreadJobRunner.h"
@@ -206,7 +206,7 @@ bool SoakDriver::run()
         m_game->shutdown();
         m_game.reset();
         measure_rest_growth();
-        if (m_options.route_rounds > 0 && !take_route(failures, reported)) {
+        if (!take_route(failures, reported)) {
             return false;
         }
     } catch (const Throwable& error) {
@@ -251,26 +251,22 @@ void SoakDriver::measure_rest_growth()
 
 bool SoakDriver::take_route(const testing::TestPartResultArray& failures, size_t reported)
 {
-    SoakRoute route(m_options.threaded_jobs);
-    const bool taken = route.run(m_options.route_rounds);
+    SoakRoute route(m_options.threaded_jobs,
+                    {m_options.leak_heap_bytes_per_round, m_options.leak_pixel_bytes_per_round});
+    route.run(m_options.route_rounds);
     m_route_heap_bytes = route.m_heap_bytes;
-    if (!taken || size_t(failures.size()) > reported) {
-        m_failure = "the route: " + route.m_failure + "\n" + failures_text(failures, reported);
-        return false;
+    std::string failure = route.m_failure;
+    if (size_t(failures.size()) > reported) {
+        failure += (failure.empty() ? "" : "\n") + failures_text(failures, reported);
     }
-    if (!route.is_judged()) {
-        return true;
+    RouteVerdict verdict(m_options.route_rounds, m_options.route_growth_bytes_per_round);
+    const bool passed = verdict.judge(route.m_heap_bytes, failure);
+    m_route_judged = verdict.m_judged;
+    m_route_growth_bytes = verdict.m_growth_bytes;
+    if (!passed) {
+        m_failure = verdict.m_reason;
     }
-    m_route_growth_bytes = route.growth_bytes();
-    if (m_route_growth_bytes > int64_t(m_options.route_growth_bytes)) {
-        std::ostringstream text;
-        text << "the heap at the main menu at rest grew by " << m_route_growth_bytes / 1024 << " KiB from the route's "
-             << "round " << SoakRoute::base_round << " to its round " << route.m_heap_bytes.size()
-             << ", more than the limit of " << m_options.route_growth_bytes / 1024 << " KiB";
-        m_failure = text.str();
-        return false;
-    }
-    return true;
+    return passed;
 }
 
 bool SoakDriver::start_game()
@@ -516,7 +512,7 @@ bool SoakDriver::chance(double probability)
 
 SoakDriver::Sample SoakDriver::sample(double seconds, const std::string& note)
 {
-    const Sample taken{seconds, ResidentMemory::bytes(), ResidentMemory::heap_bytes(), top() + note};
+    const Sample taken{seconds, test_support::ResidentMemory::bytes(), test_support::ResidentMemory::heap_bytes(), top() + note};
     if (m_on_sample) {
         m_on_sample(taken);
     }

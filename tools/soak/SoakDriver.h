@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "SoakOptions.h"
+
 namespace kq::test_support {
 class GameHarness;
 }
@@ -42,23 +44,7 @@ namespace kq::soak {
 class SoakDriver
 {
 public:
-    struct Options
-    {
-        uint32_t seed = 1;
-        double seconds = 600.0;
-        double warm_up_seconds = 60.0;
-        double sample_seconds = 10.0;
-        // How often the run goes back to the main menu to sample it at rest.
-        double home_seconds = 60.0;
-        // Jobs on a real thread, as the program runs them.
-        bool threaded_jobs = true;
-        // One game from start to end: a game that quits fails the run.
-        bool single_game = false;
-        // Rounds of the fixed route after the random play (none: no route),
-        // and how much the heap may grow from its base round to its last.
-        uint32_t route_rounds = 8;
-        uint64_t route_growth_bytes = 256 * 1024;
-    };
+    using Options = SoakOptions;
 
     struct Sample
     {
@@ -85,8 +71,9 @@ public:
     std::string m_failure;
     std::vector<Sample> m_samples;
     // The heap at the main menu at rest after each round of the route, and
-    // its growth from the base round to the last (0 when unjudged).
+    // its growth from the base round to the last, when there was one to judge.
     std::vector<uint64_t> m_route_heap_bytes;
+    bool m_route_judged = false;
     int64_t m_route_growth_bytes = 0;
     // The main menu at rest, each time the run came home.
     std::vector<Sample> m_home_samples;
@@ -112,7 +99,8 @@ private:
     bool check_at_rest(double now);
     // The resident memory at rest from the first quarter after the warm-up to the last.
     void measure_rest_growth();
-    // The fixed route in a fresh game; false when it fails or its heap grows past the limit.
+    // The fixed route in a fresh game, and the verdict on it: false when it
+    // broke, was not judged or its heap grew past the limit.
     bool take_route(const testing::TestPartResultArray& failures, size_t reported);
     bool start_game();
     bool restart_game();

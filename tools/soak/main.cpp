@@ -1,10 +1,10 @@
 // The soak: the whole game headless under seeded random input for a bounded
 // time, then a fixed route taken in rounds. Exits non-zero, saying why, on an
-// exception, a crash, a screen left on the stack or a heap that grows over
-// the route's rounds past the limit.
+// exception, a crash, a screen left on the stack, a route that broke or was
+// not judged, or a heap that grows over the route's rounds past the limit.
 //
 //     soak [--seconds 600] [--warm-up 60] [--seed 1] [--sample 10] [--home 60] [--inline-jobs] [--single-game]
-//          [--rounds 8] [--route-growth 256]
+//          [--rounds 16] [--route-growth 8] [--leak-per-round 0] [--leak-pixels-per-round 0]
 //
 // The last line is the route's heap growth in KiB.
 
@@ -14,12 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "SoakDriver.h"
-#include "SoakRoute.h"
 #include "kq/system_tools/Locale.h"
 
 namespace {
@@ -32,48 +33,6 @@ void on_crash(int signal_number)
     (void)written;
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
-}
-
-bool parse(int argc, char** argv, kq::soak::SoakDriver::Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--inline-jobs") {
-            options.threaded_jobs = false;
-            continue;
-        }
-        if (name == "--single-game") {
-            options.single_game = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            return false;
-        }
-        const char* value = argv[++i];
-        char* end = nullptr;
-        const double number = std::strtod(value, &end);
-        if (end == value || *end != '\0' || number < 0.0) {
-            return false;
-        }
-        if (name == "--seconds") {
-            options.seconds = number;
-        } else if (name == "--warm-up") {
-            options.warm_up_seconds = number;
-        } else if (name == "--seed") {
-            options.seed = static_cast<uint32_t>(number);
-        } else if (name == "--sample") {
-            options.sample_seconds = number > 0.0 ? number : 10.0;
-        } else if (name == "--home") {
-            options.home_seconds = number;
-        } else if (name == "--rounds") {
-            options.route_rounds = static_cast<uint32_t>(number);
-        } else if (name == "--route-growth") {
-            options.route_growth_bytes = static_cast<uint64_t>(number * 1024.0);
-        } else {
-            return false;
-        }
-    }
-    return options.warm_up_seconds < options.seconds;
 }
 
 double mib(uint64_t bytes)
@@ -130,13 +89,13 @@ void report(const kq::soak::SoakDriver& driver, const kq::soak::SoakDriver::Opti
 
 int main(int argc, char** argv)
 {
-    kq::soak::SoakDriver::Options options;
-    if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: soak [--seconds N] [--warm-up N (less than the seconds)] [--seed N] "
-                             "[--sample N] [--home N] [--inline-jobs] [--single-game] [--rounds N] "
-                             "[--route-growth KIB]\n");
+    const std::optional<kq::soak::SoakOptions> parsed =
+        kq::soak::SoakOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::fprintf(stderr, "%s\n", kq::soak::SoakOptions::usage().c_str());
         return 2;
     }
+    const kq::soak::SoakOptions& options = *parsed;
     // Headless, and never the link file of a real install.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -159,7 +118,7 @@ int main(int argc, char** argv)
     } else {
         std::printf("soak: passed\n");
     }
-    if (driver.m_route_heap_bytes.size() > kq::soak::SoakRoute::base_round) {
+    if (driver.m_route_judged) {
         std::printf("route_heap_growth_kib %.1f\n", double(driver.m_route_growth_bytes) / 1024.0);
     } else {
         std::printf("route_heap_growth_kib unjudged\n");

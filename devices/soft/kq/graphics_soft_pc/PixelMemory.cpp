@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace kq::graphics_soft_pc {
@@ -10,6 +11,8 @@ namespace {
 
 constexpr size_t huge_page = size_t(2) << 20;
 constexpr size_t small_page = size_t(4) << 10;
+
+std::atomic<uint64_t> g_mapped_bytes{0};
 
 // The sanitizers watch heap blocks only; under them every block stays on the heap.
 #if defined(__SANITIZE_ADDRESS__)
@@ -62,6 +65,7 @@ void* allocate_pixels(size_t bytes)
         munmap(reinterpret_cast<void*>(end), start + span - end);
     }
     madvise(reinterpret_cast<void*>(aligned), length / huge_page * huge_page, MADV_HUGEPAGE);
+    g_mapped_bytes.fetch_add(length, std::memory_order_relaxed);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -75,6 +79,12 @@ void release_pixels(void* block, size_t bytes) noexcept
         return;
     }
     munmap(block, mapped_length(bytes));
+    g_mapped_bytes.fetch_sub(mapped_length(bytes), std::memory_order_relaxed);
+}
+
+uint64_t mapped_pixel_bytes() noexcept
+{
+    return g_mapped_bytes.load(std::memory_order_relaxed);
 }
 
 } // namespace kq::graphics_soft_pc

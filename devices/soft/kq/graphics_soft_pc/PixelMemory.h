@@ -13,6 +13,8 @@ namespace kq::graphics_soft_pc {
 // costs more than filling it. Smaller blocks come from the heap.
 void* allocate_pixels(size_t bytes);
 void release_pixels(void* block, size_t bytes) noexcept;
+// What the blocks mapped on their own hold now: memory the heap's figures do not see.
+uint64_t mapped_pixel_bytes() noexcept;
 
 template <typename T>
 struct PixelAllocator
