@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,18 @@ const Texts& as_shipped()
     return texts;
 }
 
+std::string row_name(const Row& row)
+{
+    const char* const entries[] = {"AFolder", "APipe", "ALinkLeadingNowhere", "Junk"};
+    const char* const names[] = {"AtTheDescription", "AtTheTexture", "AtBothNames"};
+    return std::string(entries[int(row.entry)]) + names[int(row.at)];
+}
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row_name(row);
+}
+
 class FontsCache : public ::testing::TestWithParam<Row>
 {
 };
@@ -227,13 +240,6 @@ TEST_P(FontsCache, TheMainMenuAndALevelDrawWithTheArchivesFontsAndTheCacheStaysA
     EXPECT_EQ(game.message_boxes(), "");
 }
 
-std::string row_name(const ::testing::TestParamInfo<Row>& info)
-{
-    const char* const entries[] = {"AFolder", "APipe", "ALinkLeadingNowhere", "Junk"};
-    const char* const names[] = {"AtTheDescription", "AtTheTexture", "AtBothNames"};
-    return std::string(entries[int(info.param.entry)]) + names[int(info.param.at)];
-}
-
 INSTANTIATE_TEST_SUITE_P(Entries, FontsCache,
                          ::testing::Values(Row{Entry::folder, At::description}, Row{Entry::folder, At::texture},
                                            Row{Entry::folder, At::both}, Row{Entry::pipe, At::description},
@@ -243,4 +249,4 @@ INSTANTIATE_TEST_SUITE_P(Entries, FontsCache,
                                            Row{Entry::link_leading_nowhere, At::both},
                                            Row{Entry::junk, At::description}, Row{Entry::junk, At::texture},
                                            Row{Entry::junk, At::both}),
-                         row_name);
+                         [](const ::testing::TestParamInfo<Row>& info) { return row_name(info.param); });

@@ -267,3 +267,27 @@ TEST_F(GeneratedFonts, RunTimeFontsGoToTheUserFolder)
     EXPECT_EQ(again->m_glyphs.size(), font->m_glyphs.size());
     EXPECT_EQ(again->text_width(L"Quorin"), font->text_width(L"Quorin"));
 }
+
+// A font the archive lacks, rendered by an earlier run, whose texture was
+// damaged since: the next start renders it again and its new files replace
+// the old, so the start after that reads them.
+TEST_F(GeneratedFonts, ADamagedRunTimeFontIsRenderedAgainOverItsFiles)
+{
+    const std::string texture = user_fonts("arial_13_regular.png");
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        new_process();
+        auto rasterizer = std::make_shared<kq::base_game::testing::FakeFontRasterizer>();
+        kq::base_game::FontsManager fonts(rasterizer, L"file://" + m_exe + L"data/fonts/base_ttf_glyphs.txt");
+        ASSERT_TRUE(fonts.true_type_font("arial", 13, 1));
+        const auto device_texture =
+            std::dynamic_pointer_cast<kq::test_support::RecordingTexture>(fonts.font_texture("arial", 13, 1, 0));
+        ASSERT_TRUE(device_texture);
+        EXPECT_GT(device_texture->pixel(2, 2)[3], 0);
+        EXPECT_EQ(rasterizer->m_opens, start == 2 ? 0 : 1);
+        if (start == 0) {
+            std::ofstream(texture, std::ios::binary | std::ios::trunc) << "damaged";
+        }
+    }
+    EXPECT_NE(entries_of(user_fonts()).at("arial_13_regular.png"), "file damaged");
+}
