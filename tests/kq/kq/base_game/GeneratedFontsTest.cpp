@@ -13,6 +13,7 @@
 
 #include "FakeFontRasterizer.h"
 #include "support/RecordingGraphicsDevice.h"
+#include "kq/base_game/FontRasterization.h"
 #include "kq/base_game/FontsManager.h"
 #include "kq/base_game_pc/FreeTypeFontRasterizer.h"
 #include "kq/file_system/FileSystemManager.h"
@@ -117,17 +118,24 @@ std::map<std::string, std::string> entries_of(const std::string& folder)
 } // namespace
 
 // A font of the archive with files of its own in the per-user folder: they
-// are read only as a pair that loads (here another font's pair, to tell
-// them apart); anything else leaves both files to the archive. Nothing is
-// rendered and nothing in the folder changes.
+// are read only as a pair that loads; anything else leaves both files to
+// the archive. Nothing is rendered and nothing in the folder changes.
 TEST_F(GeneratedFonts, APerUserFontIsReadOnlyAsAPairThatLoads)
 {
-    const std::string description = "book antiqua_26_regular.ttfd";
-    const std::string texture = "book antiqua_26_regular.png";
-    const std::string other_description = archive_file("courier_15_bold.ttfd");
-    const std::string other_texture = archive_file("courier_15_bold.png");
-    ASSERT_FALSE(other_description.empty());
-    ASSERT_FALSE(other_texture.empty());
+    const std::string description = "courier_15_bold.ttfd";
+    const std::string texture = "courier_15_bold.png";
+    // Another font that loads, small, to tell the two apart.
+    kq::base_game::testing::FakeFontRasterizer fake;
+    const kq::base_game::RasterizedFont other = kq::base_game::rasterize_font(fake, L"ab c!", "courier", 9, 2);
+    std::ostringstream other_file;
+    other.font->save(other_file);
+    const std::string other_description = other_file.str();
+    std::ostringstream other_picture;
+    kq::image::Image::save(other_picture, other.texture);
+    const std::string other_texture = other_picture.str();
+    kq::render_system::TrueTypeFont archives;
+    std::istringstream archives_file(archive_file(description));
+    archives.load(archives_file);
     std::ostringstream too_large;
     kq::image::Image::save(too_large, kq::image::Image(2048, 4));
 
@@ -172,14 +180,14 @@ TEST_F(GeneratedFonts, APerUserFontIsReadOnlyAsAPairThatLoads)
         auto rasterizer = std::make_shared<kq::base_game::testing::FakeFontRasterizer>();
         kq::base_game::FontsManager fonts(rasterizer, L"file://" + m_exe + L"data/fonts/base_ttf_glyphs.txt");
 
-        const auto font = fonts.true_type_font("book antiqua", 26, 1);
+        const auto font = fonts.true_type_font("courier", 15, 2);
         ASSERT_TRUE(font);
         const auto device_texture =
-            std::dynamic_pointer_cast<kq::test_support::RecordingTexture>(fonts.font_texture("book antiqua", 26, 1, 0));
+            std::dynamic_pointer_cast<kq::test_support::RecordingTexture>(fonts.font_texture("courier", 15, 2, 0));
         ASSERT_TRUE(device_texture);
-        // The archive's is 1024 x 1024, the other font's 1024 x 256.
-        EXPECT_EQ(device_texture->height(), row.user_pair ? 256u : 1024u);
-        EXPECT_EQ(font->m_height > 20.0f, !row.user_pair) << font->m_height;
+        // The archive's is 1024 x 256, the other font's 64 x 64.
+        EXPECT_EQ(device_texture->height(), row.user_pair ? 64u : 256u);
+        EXPECT_EQ(font->m_height, row.user_pair ? other.font->m_height : archives.m_height);
         EXPECT_EQ(rasterizer->m_opens, 0);
         EXPECT_EQ(entries_of(user_fonts()), planted);
         EXPECT_FALSE(boost::filesystem::exists(kq::system_tools::to_utf8(m_user.path(L"nowhere"))));
