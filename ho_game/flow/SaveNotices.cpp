@@ -90,6 +90,8 @@ void SaveNotices::tell_of_failed_save()
     notice->set_size(m_game.m_width, m_game.m_height);
     if (m_quit_after_notice) {
         notice->m_on_ok = [this] { m_game.quit(); };
+        // Whatever comes due while the player reads it goes on beneath it.
+        notice->m_stays_on_top = true;
     }
     m_game.m_manager->push_screen(notice, sat_fade, false);
 }

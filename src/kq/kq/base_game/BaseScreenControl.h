@@ -75,6 +75,10 @@ public:
     BaseScreensManager* m_manager = nullptr;
     // Finished coming in and not going out or covered.
     bool m_is_active = true;
+    // Once on top, it stays there until it is popped: the screens manager
+    // makes every later change beneath it (a notice that must be answered).
+    // Pushed with a transition, so that what it covers is hidden first.
+    bool m_stays_on_top = false;
 
 private:
     mutable std::mutex m_actions_mutex;

@@ -1,5 +1,7 @@
 #include "kq/base_game/BaseScreensManager.h"
 
+#include <cstddef>
+
 #include "kq/Exception.h"
 #include "kq/base_game/BaseScreenControl.h"
 #include "kq/system_tools/FrameLimiter.h"
@@ -50,6 +52,13 @@ void BaseScreensManager::push_screen(const std::shared_ptr<BaseScreenControl>& s
                                      bool bring_old_to_front)
 {
     finish_pending_change();
+
+    if (const size_t covers = covering_screens(*screen)) {
+        m_screens.insert(m_screens.begin() + static_cast<std::ptrdiff_t>(covers), ScreenEntry{screen, type});
+        come_in_beneath(screen, covers);
+        reset_frame_time();
+        return;
+    }
 
     m_screens.insert(m_screens.begin(), ScreenEntry{screen, type});
     add_child(screen);
@@ -103,6 +112,17 @@ void BaseScreensManager::replace_screen(const std::shared_ptr<BaseScreenControl>
                                         bool bring_old_to_front)
 {
     finish_pending_change();
+
+    if (const size_t covers = covering_screens(*screen)) {
+        // The replaced screen was hidden when it was covered, and is not
+        // detached, as in any replace.
+        const std::shared_ptr<BaseScreenControl> replaced = m_screens[covers].screen;
+        m_screens[covers].screen = screen;
+        come_in_beneath(screen, covers);
+        remove_child(replaced.get());
+        reset_frame_time();
+        return;
+    }
 
     m_change = change_replace;
     m_incoming = screen;
@@ -189,6 +209,38 @@ void BaseScreensManager::finish_change(bool remove_outgoing)
     if (remove_outgoing && outgoing) {
         remove_child(outgoing.get());
     }
+}
+
+size_t BaseScreensManager::covering_screens(const BaseScreenControl& incoming) const
+{
+    if (incoming.m_stays_on_top) {
+        return 0;
+    }
+    size_t covers = 0;
+    while (covers < m_screens.size() && m_screens[covers].screen->m_stays_on_top) {
+        ++covers;
+    }
+    return covers < m_screens.size() ? covers : 0;
+}
+
+void BaseScreensManager::come_in_beneath(const std::shared_ptr<BaseScreenControl>& screen, size_t covers)
+{
+    ControlPtr lowest_cover;
+    for (const ControlPtr& child : children()) {
+        for (size_t i = 0; i < covers && !lowest_cover; ++i) {
+            if (child == m_screens[i].screen) {
+                lowest_cover = child;
+            }
+        }
+        if (lowest_cover) {
+            break;
+        }
+    }
+    add_child(screen, lowest_cover);
+    screen->m_manager = this;
+    screen->on_attach(this);
+    // Shown only once the screens over it have gone.
+    switch_off(*screen);
 }
 
 void BaseScreensManager::attach_and_begin_showing(const std::shared_ptr<BaseScreenControl>& screen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ class BaseScreenControl;
 // A change started while another is still under way first completes the
 // pending one, so the two never act on each other's screens. Every change
 // resets the frame limiter: the next frame's time step is 0. Main thread only.
+//
+// Screens that stay on top (BaseScreenControl::m_stays_on_top) keep their
+// place over any later push or replace: such a change is made at once,
+// without transition, beneath them, and its new screen waits there
+// attached and switched off until they are popped. A pop still takes the top.
 class BaseScreensManager : public AnimatedControl
 {
 public:
@@ -74,6 +80,11 @@ private:
     };
 
     void finish_pending_change();
+    // How many screens on top stay there over the incoming one; 0 when none
+    // do or nothing lies beneath them.
+    size_t covering_screens(const BaseScreenControl& incoming) const;
+    // The stack's entry is in place: the screen joins beneath the covering screens.
+    void come_in_beneath(const std::shared_ptr<BaseScreenControl>& screen, size_t covers);
     // Takes the outgoing screen out of the children when the change removed it.
     void finish_change(bool remove_outgoing);
     void attach_and_begin_showing(const std::shared_ptr<BaseScreenControl>& screen);

@@ -1,5 +1,6 @@
 #include "kq/base_game/FontRasterization.h"
 
+#include <sstream>
 #include <vector>
 
 #include "kq/Exception.h"
@@ -64,8 +65,8 @@ RasterizedFont rasterize_font(BaseFontRasterizer& rasterizer, const std::wstring
     return result;
 }
 
-void rasterize_true_type_font(BaseFontRasterizer& rasterizer, const std::wstring& glyphs, const std::string& face,
-                              int32_t size, uint32_t style)
+std::optional<UnwrittenFont> rasterize_true_type_font(BaseFontRasterizer& rasterizer, const std::wstring& glyphs,
+                                                      const std::string& face, int32_t size, uint32_t style)
 {
     const std::string name = render_system::true_type_font_file_name(face, size, style);
     const std::string texture_name = render_system::font_texture_file_name(face, size, style);
@@ -79,23 +80,25 @@ void rasterize_true_type_font(BaseFontRasterizer& rasterizer, const std::wstring
     }
 
     RasterizedFont rendered = rasterize_font(rasterizer, glyphs, face, size, style);
+    rendered.font->set_id(ResourceID(render_system::rt_true_type_font(), name, 0));
+    std::ostringstream png;
+    image::Image::save(png, rendered.texture);
 
     // The texture first: a description is never stored without it.
-    {
-        const std::shared_ptr<std::ostream> stream =
-            manager->stream_manager()->open_output(ResourceID(render_system::rt_font_texture(), texture_name, 0));
-        if (!stream) {
-            KQ_THROW_UNREACHABLE("Font texture cannot be written: " + texture_name);
-        }
-        image::Image::save(*stream, rendered.texture);
+    bool written = false;
+    if (const std::shared_ptr<std::ostream> stream =
+            manager->stream_manager()->open_output(ResourceID(render_system::rt_font_texture(), texture_name, 0))) {
+        const std::string bytes = png.str();
+        stream->write(bytes.data(), std::streamsize(bytes.size()));
         stream->flush();
-        if (stream->fail()) {
-            KQ_THROW_UNREACHABLE("Font texture cannot be written: " + texture_name);
-        }
+        written = !stream->fail();
     }
-    rendered.font->set_id(ResourceID(render_system::rt_true_type_font(), name, 0));
+    if (!written) {
+        return UnwrittenFont{rendered.font, png.str()};
+    }
     // A description that cannot be written stays cached for this run.
     context->store_resource(rendered.font);
+    return std::nullopt;
 }
 
 } // namespace kq::base_game

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "kq/base_game/BaseFontRasterizer.h"
 #include "kq/base_game/RasterizedFont.h"
+#include "kq/base_game/UnwrittenFont.h"
 
 namespace kq::base_game {
 
@@ -24,10 +26,12 @@ RasterizedFont rasterize_font(BaseFontRasterizer& rasterizer, const std::wstring
 // Renders a font and stores it through the current resource context
 // manager: the texture ("rt_font_texture") is written first, then the
 // description is stored through the "rt_true_type_font" context, which
-// caches it. Both names pass the resource-name check before anything is
-// rendered; a refused name or a texture that cannot be written throws the
-// engine exception. Callers hold the fonts manager's lock.
-void rasterize_true_type_font(BaseFontRasterizer& rasterizer, const std::wstring& glyphs, const std::string& face,
-                              int32_t size, uint32_t style);
+// caches it. A texture that cannot be written stores nothing: the font comes
+// back with the texture's bytes instead, for the caller to use from memory.
+// Both names pass the resource-name check before anything is rendered; a
+// refused name throws the engine exception. Callers hold the fonts manager's
+// lock.
+std::optional<UnwrittenFont> rasterize_true_type_font(BaseFontRasterizer& rasterizer, const std::wstring& glyphs,
+                                                      const std::string& face, int32_t size, uint32_t style);
 
 } // namespace kq::base_game

@@ -35,40 +35,11 @@ ResourceID renamed(const ResourceID& id, const std::string& name)
     return result;
 }
 
-} // namespace
-
-TextureResourceContext::TextureResourceContext(
-    std::shared_ptr<resource_manager::BaseResourceStreamManager> stream_manager)
-    : BaseResourceContext(std::move(stream_manager))
+// The picture (with its alpha map when there is one) as a texture on the
+// id's device, under the id.
+std::shared_ptr<DeviceTexture> make_texture(const ResourceID& id, const ResourceID& picture_id, std::istream& picture,
+                                            const ResourceID& alpha_id, std::istream* alpha)
 {
-}
-
-std::shared_ptr<BaseResource> TextureResourceContext::on_create_resource(const ResourceID& id)
-{
-    ResourceID picture_id = id;
-    std::shared_ptr<std::istream> picture = stream_manager()->open_input(id);
-    ResourceID alpha_id = id;
-    std::shared_ptr<std::istream> alpha;
-    if (!picture) {
-        // The fallback needs an extension in the file name itself.
-        const size_t dot = id.m_name.find_last_of('.');
-        const size_t slash = id.m_name.find_last_of('/');
-        if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) {
-            return nullptr;
-        }
-        const std::string base = id.m_name.substr(0, dot);
-        picture_id = renamed(id, base + "_diffuse" + id.m_name.substr(dot));
-        picture = stream_manager()->open_input(picture_id);
-        if (!picture) {
-            return nullptr;
-        }
-        alpha_id = renamed(id, base + "_alpha.jpg");
-        alpha = stream_manager()->open_input(alpha_id);
-        if (!alpha) {
-            alpha_id = renamed(id, base + "_alpha.png");
-            alpha = stream_manager()->open_input(alpha_id);
-        }
-    }
     // Without an alpha map the colour file decodes by the requested name's type.
     const image::ImageType type = image_type(alpha ? picture_id.m_name : id.m_name);
 
@@ -85,7 +56,7 @@ std::shared_ptr<BaseResource> TextureResourceContext::on_create_resource(const R
     uint32_t picture_width = 0;
     uint32_t picture_height = 0;
     Image::decode_bgra(
-        *picture, type,
+        picture, type,
         [&](uint32_t width, uint32_t height, uint32_t) {
             if (alpha) {
                 Image::check_alpha(alpha_map, width, height, alpha_id.m_name);
@@ -130,6 +101,48 @@ std::shared_ptr<BaseResource> TextureResourceContext::on_create_resource(const R
         texture->write_pixels(own.get(), 0, 0, picture_width * 4, 0, 0, picture_width, picture_height);
     }
     return texture;
+}
+
+} // namespace
+
+TextureResourceContext::TextureResourceContext(
+    std::shared_ptr<resource_manager::BaseResourceStreamManager> stream_manager)
+    : BaseResourceContext(std::move(stream_manager))
+{
+}
+
+std::shared_ptr<BaseResource> TextureResourceContext::on_create_resource(const ResourceID& id)
+{
+    ResourceID picture_id = id;
+    std::shared_ptr<std::istream> picture = stream_manager()->open_input(id);
+    ResourceID alpha_id = id;
+    std::shared_ptr<std::istream> alpha;
+    if (!picture) {
+        // The fallback needs an extension in the file name itself.
+        const size_t dot = id.m_name.find_last_of('.');
+        const size_t slash = id.m_name.find_last_of('/');
+        if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) {
+            return nullptr;
+        }
+        const std::string base = id.m_name.substr(0, dot);
+        picture_id = renamed(id, base + "_diffuse" + id.m_name.substr(dot));
+        picture = stream_manager()->open_input(picture_id);
+        if (!picture) {
+            return nullptr;
+        }
+        alpha_id = renamed(id, base + "_alpha.jpg");
+        alpha = stream_manager()->open_input(alpha_id);
+        if (!alpha) {
+            alpha_id = renamed(id, base + "_alpha.png");
+            alpha = stream_manager()->open_input(alpha_id);
+        }
+    }
+    return make_texture(id, picture_id, *picture, alpha_id, alpha.get());
+}
+
+std::shared_ptr<DeviceTexture> texture_from_picture(const ResourceID& id, std::istream& picture)
+{
+    return make_texture(id, id, picture, id, nullptr);
 }
 
 std::shared_ptr<DeviceTexture> get_texture(const std::string& name, uint8_t device_index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,10 @@ public:
     // id whose device index names no device.
     std::shared_ptr<resource_manager::BaseResource> on_create_resource(const resource_manager::ResourceID& id) override;
 };
+
+// A PNG or JPEG picture (by the id's name) as a texture under the id, on the
+// device at its device index; throws as on_create_resource does.
+std::shared_ptr<DeviceTexture> texture_from_picture(const resource_manager::ResourceID& id, std::istream& picture);
 
 // The texture ("rt_texture", name, device index) from the current resource
 // context manager, loaded on first use; empty when there is none.

@@ -27,7 +27,8 @@ std::streamsize XORWriteStreamFilter::write(const char* buffer, std::streamsize 
     }
     m_stream->write(scrambled.data(), count);
     if (m_stream->fail()) {
-        return -1;
+        // Nothing taken: Boost's buffer would move its start back by a negative count.
+        return 0;
     }
     m_position += static_cast<uint32_t>(count);
     return count;

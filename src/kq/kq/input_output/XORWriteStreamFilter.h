@@ -22,7 +22,8 @@ public:
 
     XORWriteStreamFilter(std::ostream& stream, std::string key, uint32_t position = 0);
 
-    // The count written, -1 when the underlying stream failed.
+    // The count written, 0 when the underlying stream failed (its state
+    // tells the failure); the chain then reports the end of its room.
     std::streamsize write(const char* buffer, std::streamsize count);
     std::streampos seek(boost::iostreams::stream_offset offset, std::ios_base::seekdir direction);
 

@@ -26,6 +26,10 @@ class TrueTypeFont : public resource_manager::BaseResource
 public:
     using GlyphMap = std::map<uint16_t, TrueTypeGlyph>;
 
+    // A description the game writes stays far below a megabyte: a larger
+    // file is not one of ours, and is not read whole.
+    static constexpr uint64_t max_file_size = 16u * 1024u * 1024u;
+
     // Root "_this"; a damaged file raises the archive error.
     void load(std::istream& stream) override;
     void save(std::ostream& stream) override;

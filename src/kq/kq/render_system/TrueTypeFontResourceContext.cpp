@@ -21,10 +21,8 @@ std::shared_ptr<resource_manager::BaseResource> TrueTypeFontResourceContext::on_
 {
     const resource_manager::ResourceLock lock;
     const std::shared_ptr<std::istream> stream = stream_manager()->open_input(id);
-    // A description the game writes stays far below a megabyte: a larger file
-    // is not one of ours, and is not read whole; it counts as missing.
-    constexpr uint64_t max_file_size = 16u * 1024u * 1024u;
-    if (!stream || resource_manager::stream_size(*stream) > max_file_size) {
+    // Too large a file counts as missing.
+    if (!stream || resource_manager::stream_size(*stream) > TrueTypeFont::max_file_size) {
         return nullptr;
     }
     const uint32_t size = resource_manager::stream_length(*stream);

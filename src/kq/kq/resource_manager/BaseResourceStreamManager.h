@@ -27,6 +27,15 @@ public:
     virtual file_system::Url type_url(const low_level_logic::NamedId& type) = 0;
     // Seconds since 1970 UTC; `time` is written only when the file exists.
     virtual bool last_write_time(const ResourceID& id, int64_t& time) = 0;
+
+    // Types whose files are also made at run time have a writable folder,
+    // read before their own (see GameResourceStreamManager); these have none.
+    // The id's file in that folder, when a regular file opens there and the
+    // id is not passed over.
+    virtual std::shared_ptr<std::istream> open_writable_input(const ResourceID& /*id*/) { return nullptr; }
+    // From now on the id is read from its type's own folder, whatever stands
+    // at its name in the writable folder, until an output of it opens.
+    virtual void pass_over_writable(const ResourceID& /*id*/) {}
 };
 
 } // namespace kq::resource_manager

@@ -31,14 +31,23 @@ bool GameResourceStreamManager::writable_url_of(const ResourceID& id, Url& url) 
     return is_valid_resource_name(id.m_name) && m_paths.writable_path(id, url);
 }
 
+bool GameResourceStreamManager::writable_input_url_of(const ResourceID& id, Url& url) const
+{
+    if (!writable_url_of(id, url)) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(m_passed_over_mutex);
+    return m_passed_over.count(url.text()) == 0;
+}
+
 bool GameResourceStreamManager::input_url_of(const ResourceID& id, Url& url) const
 {
     if (!url_of(id, url)) {
         return false;
     }
+    // The open neither waits nor reads; only a regular file opens.
     Url writable;
-    int64_t time = 0;
-    if (writable_url_of(id, writable) && FileSystemManager::instance().last_write_time(writable, time)) {
+    if (writable_input_url_of(id, writable) && FileSystemManager::instance().open_input(writable)) {
         url = writable;
     }
     return true;
@@ -69,25 +78,48 @@ bool GameResourceStreamManager::output_url_of(const ResourceID& id, Url& url) co
 std::shared_ptr<std::istream> GameResourceStreamManager::open_input(const ResourceID& id)
 {
     Url url;
-    return input_url_of(id, url) ? FileSystemManager::instance().open_input(url) : nullptr;
+    if (!url_of(id, url)) {
+        return nullptr;
+    }
+    if (auto writable = open_writable_input(id)) {
+        return writable;
+    }
+    return FileSystemManager::instance().open_input(url);
 }
 
 std::shared_ptr<std::ostream> GameResourceStreamManager::open_output(const ResourceID& id)
 {
     Url url;
-    return output_url_of(id, url) ? FileSystemManager::instance().open_output(url) : nullptr;
+    auto stream = output_url_of(id, url) ? FileSystemManager::instance().open_output(url) : nullptr;
+    if (stream) {
+        read_writable_again(id);
+    }
+    return stream;
 }
 
 std::shared_ptr<std::wistream> GameResourceStreamManager::open_wide_input(const ResourceID& id)
 {
     Url url;
-    return input_url_of(id, url) ? FileSystemManager::instance().open_wide_input(url) : nullptr;
+    if (!url_of(id, url)) {
+        return nullptr;
+    }
+    Url writable;
+    if (writable_input_url_of(id, writable)) {
+        if (auto stream = FileSystemManager::instance().open_wide_input(writable)) {
+            return stream;
+        }
+    }
+    return FileSystemManager::instance().open_wide_input(url);
 }
 
 std::shared_ptr<std::wostream> GameResourceStreamManager::open_wide_output(const ResourceID& id)
 {
     Url url;
-    return output_url_of(id, url) ? FileSystemManager::instance().open_wide_output(url) : nullptr;
+    auto stream = output_url_of(id, url) ? FileSystemManager::instance().open_wide_output(url) : nullptr;
+    if (stream) {
+        read_writable_again(id);
+    }
+    return stream;
 }
 
 Url GameResourceStreamManager::resource_url(const ResourceID& id)
@@ -106,6 +138,31 @@ bool GameResourceStreamManager::last_write_time(const ResourceID& id, int64_t& t
 {
     Url url;
     return input_url_of(id, url) && FileSystemManager::instance().last_write_time(url, time);
+}
+
+std::shared_ptr<std::istream> GameResourceStreamManager::open_writable_input(const ResourceID& id)
+{
+    Url writable;
+    return writable_input_url_of(id, writable) ? FileSystemManager::instance().open_input(writable) : nullptr;
+}
+
+void GameResourceStreamManager::pass_over_writable(const ResourceID& id)
+{
+    Url writable;
+    if (writable_url_of(id, writable)) {
+        const std::lock_guard<std::mutex> lock(m_passed_over_mutex);
+        m_passed_over.insert(writable.text());
+    }
+}
+
+// What stands at the name now is the file being written.
+void GameResourceStreamManager::read_writable_again(const ResourceID& id)
+{
+    Url writable;
+    if (writable_url_of(id, writable)) {
+        const std::lock_guard<std::mutex> lock(m_passed_over_mutex);
+        m_passed_over.erase(writable.text());
+    }
 }
 
 } // namespace kq::resource_manager

@@ -340,3 +340,50 @@ TEST_F(ScreensManager, ScreensOutlivingTheManagerLoseTheirLink)
     EXPECT_EQ(m_b->m_manager, nullptr);
     EXPECT_EQ(m_c->m_manager, nullptr);
 }
+
+// A notice that must be answered keeps its place: a replace or a push that
+// comes due while it is up (or fading in) is made at once beneath it, and
+// its screen waits there, switched off, until the notice is popped.
+TEST_F(ScreensManager, ChangesUnderAScreenThatStaysOnTopAreMadeBeneathIt)
+{
+    m_manager->push_screen(m_b, sat_slide, false);
+    m_manager->push_finished();
+    const auto notice = m_ui.screen("notice");
+    notice->m_stays_on_top = true;
+    m_manager->push_screen(notice, sat_fade, false);
+    log().clear();
+
+    auto& limiter = kq::system_tools::FrameLimiter::instance();
+    limiter.wait(0.0f);
+    m_manager->replace_screen(m_c, sat_slide, true);
+    EXPECT_EQ(limiter.wait(0.05f), 0.0f);
+    EXPECT_EQ(log(), (Log{"manager.push_finished", "b.hide_end", "notice.show_end", "c.attach"}));
+    EXPECT_FALSE(m_manager->is_changing());
+    EXPECT_EQ(stack_names(), (std::vector<std::string>{"notice", "c", "a"}));
+    EXPECT_EQ(child_names(), (std::vector<std::string>{"a", "c", "notice"}));
+    EXPECT_EQ(m_b->parent(), nullptr);
+    EXPECT_EQ(m_c->m_manager, m_manager.get());
+    EXPECT_FALSE(m_c->m_is_active);
+    EXPECT_FALSE(m_c->m_enabled);
+    EXPECT_TRUE(on(*notice));
+
+    const auto d = m_ui.screen("d");
+    log().clear();
+    m_manager->push_screen(d, sat_fade, false);
+    EXPECT_EQ(log(), Log{"d.attach"});
+    EXPECT_FALSE(m_manager->is_changing());
+    EXPECT_EQ(stack_names(), (std::vector<std::string>{"notice", "d", "c", "a"}));
+    EXPECT_EQ(child_names(), (std::vector<std::string>{"a", "c", "d", "notice"}));
+    EXPECT_FALSE(d->m_enabled);
+    EXPECT_TRUE(on(*notice));
+
+    // Answered, the notice goes as any dialog; what came beneath shows.
+    log().clear();
+    m_manager->pop_screen();
+    m_manager->pop_finished();
+    EXPECT_EQ(log(), (Log{"manager.start_pop 2", "notice.hide_begin", "notice.detach", "d.show_begin",
+                          "manager.pop_finished", "notice.hide_end", "d.show_end"}));
+    EXPECT_TRUE(on(*d));
+    EXPECT_EQ(stack_names(), (std::vector<std::string>{"d", "c", "a"}));
+    EXPECT_EQ(child_names(), (std::vector<std::string>{"a", "c", "d"}));
+}

@@ -183,12 +183,48 @@ TEST_F(FontsManagerTest, FaceNamesThatLeaveTheFolderAreRefusedBeforeRendering)
     EXPECT_EQ(m_streams->m_output_opens, 0);
 }
 
-TEST_F(FontsManagerTest, TextureThatCannotBeWrittenThrows)
+// Neither a texture that cannot be opened nor one whose writes fail ends the
+// game: the font serves this run from memory, on every device that asks, and
+// no description is stored without its texture, so the next run renders it again.
+TEST_F(FontsManagerTest, AFontWhoseTextureCannotBeWrittenServesTheRunFromMemory)
 {
-    m_streams->m_writable = false;
-    const std::string message = message_of([&] { m_fonts->true_type_font("arial", 10, 2); });
-    EXPECT_NE(message.find("arial_10_bold.png"), std::string::npos) << message;
-    EXPECT_FALSE(kq::render_system::get_true_type_font_resource("arial_10_bold.ttfd"));
+    kq::test_support::RecordingGraphicsDevice second_device;
+    m_registry->add_device(&second_device);
+    for (const bool opens : {false, true}) {
+        SCOPED_TRACE(opens ? "the writes fail" : "the texture does not open");
+        m_streams = std::make_shared<FakeResourceStreamManager>();
+        m_streams->m_writable = opens;
+        m_streams->m_writes_fail = opens;
+        start_run();
+
+        std::shared_ptr<TrueTypeFont> font;
+        ASSERT_NO_THROW(font = m_fonts->true_type_font("arial", 10, 2));
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->id().m_name, "arial_10_bold.ttfd");
+        EXPECT_EQ(font->glyph(u'b').m_size_on_texture.width, 8.0f);
+        EXPECT_EQ(m_streams->m_output_opens, 1); // the texture only
+        EXPECT_FALSE(m_streams->has("rt_true_type_font", "arial_10_bold.ttfd"));
+        EXPECT_FALSE(m_streams->has("rt_font_texture", "arial_10_bold.png"));
+
+        for (const uint8_t device : {uint8_t(0), uint8_t(1)}) {
+            const auto texture = std::dynamic_pointer_cast<kq::test_support::RecordingTexture>(
+                m_fonts->font_texture("arial", 10, 2, device));
+            ASSERT_TRUE(texture) << int(device);
+            EXPECT_EQ(texture->width(), 64u);
+            EXPECT_EQ(texture->pixel(2, 2), (std::array<uint8_t, 4>{255, 255, 255, 97}));
+            EXPECT_EQ(m_fonts->font_texture("arial", 10, 2, device), texture);
+        }
+        EXPECT_EQ(m_fonts->true_type_font("arial", 10, 2), font);
+        EXPECT_EQ(m_rasterizer->m_opens, 1);
+
+        m_streams->m_writable = true;
+        m_streams->m_writes_fail = false;
+        start_run();
+        EXPECT_TRUE(m_fonts->true_type_font("arial", 10, 2));
+        EXPECT_EQ(m_rasterizer->m_opens, 1);
+        EXPECT_TRUE(m_streams->has("rt_true_type_font", "arial_10_bold.ttfd"));
+    }
+    m_registry->remove_device(&second_device);
 }
 
 TEST_F(FontsManagerTest, ThreadsAskingForOneMissingFontRenderItOnce)

@@ -109,6 +109,22 @@ TEST(XORStreamFilter, FailuresAreReported)
     out.setstate(std::ios::badbit);
     XORWriteStreamFilter writer(out, key);
     const char bytes[3] = {1, 2, 3};
-    EXPECT_EQ(writer.write(bytes, 3), -1);
+    EXPECT_EQ(writer.write(bytes, 3), 0);
     EXPECT_EQ(writer.position(), 0u);
+}
+
+// A full disk under a profile larger than the filter chain's buffer: the
+// buffer is flushed while the stream fails, and again when the chain closes.
+// The failure shows on the stream and no byte outside the buffer is read.
+TEST(XORStreamFilter, AFailingStreamUnderMoreThanABufferFailsTheWriteWithinTheBuffer)
+{
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    const std::string plain = every_byte(10000);
+    boost::iostreams::filtering_ostream filter;
+    filter.push(XORWriteStreamFilter(out, key));
+    filter.write(plain.data(), static_cast<std::streamsize>(plain.size()));
+    EXPECT_TRUE(filter.bad());
+    filter.reset();
+    EXPECT_TRUE(out.str().empty());
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -62,6 +63,10 @@ public:
         if (!m_writable) {
             return nullptr;
         }
+        if (m_writes_fail) {
+            // Without a buffer every write fails, and nothing becomes the file.
+            return std::make_shared<std::ostream>(nullptr);
+        }
         const Key key = key_of(id);
         return std::shared_ptr<std::ostringstream>(new std::ostringstream, [this, key](std::ostringstream* stream) {
             put(key.first, key.second, stream->str());
@@ -94,6 +99,8 @@ public:
     std::atomic<int> m_input_opens{0};
     std::atomic<int> m_output_opens{0};
     bool m_writable = true;
+    // Outputs open, but every write to them fails, as on a full disk.
+    bool m_writes_fail = false;
 
 private:
     static Key key_of(const ResourceID& id) { return Key(id.type().name(), id.m_name); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 
 #include <boost/filesystem.hpp>
@@ -188,4 +191,51 @@ TEST_F(DiskStreams, WritableFolderIsReadFirstAndTakesTheWrites)
     EXPECT_FALSE(m_streams->open_output(ResourceID("rt_text", "../texts/a.txt", 0)));
     EXPECT_FALSE(m_streams->open_input(ResourceID("rt_text", "../made/a.txt", 0)));
     EXPECT_EQ(m_folder.read(L"texts/a.txt"), "shipped");
+}
+
+// Only a regular file in the writable folder is read; a folder, a pipe or a
+// link leading nowhere there leaves the type's own file to be read, and so
+// does an id passed over, until an output of it opens.
+TEST_F(DiskStreams, TheWritableFolderIsReadOnlyWhereARegularFileOpens)
+{
+    m_paths.writable_folders()["rt_text"] = Url(L"file://" + m_folder.path(L"made"));
+    make_streams();
+    boost::filesystem::create_directories(kq::system_tools::to_utf8(m_folder.path(L"made")));
+    m_folder.write(L"texts/a.txt", "shipped");
+    const ResourceID a("rt_text", "a.txt", 0);
+    const std::string made = kq::system_tools::to_utf8(m_folder.path(L"made/a.txt"));
+    const std::function<void()> entries[] = {
+        [&] { boost::filesystem::create_directory(made); },
+        [&] { ASSERT_EQ(::mkfifo(made.c_str(), 0600), 0); },
+        [&] { boost::filesystem::create_symlink(kq::system_tools::to_utf8(m_folder.path(L"nowhere")), made); },
+    };
+    for (const auto& plant : entries) {
+        boost::filesystem::remove(made);
+        plant();
+        EXPECT_FALSE(m_streams->open_writable_input(a));
+        auto in = m_streams->open_input(a);
+        ASSERT_TRUE(in);
+        EXPECT_EQ(read_all(*in), "shipped");
+        EXPECT_EQ(m_streams->resource_url(a).text(), L"file://" + m_folder.path(L"texts/a.txt"));
+    }
+    EXPECT_FALSE(exists(L"nowhere"));
+
+    boost::filesystem::remove(made);
+    m_folder.write(L"made/a.txt", "damaged");
+    m_streams->pass_over_writable(ResourceID("rt_text", "a.txt", 3)); // any device: the file is the same
+    EXPECT_FALSE(m_streams->open_writable_input(a));
+    auto in = m_streams->open_input(a);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(read_all(*in), "shipped");
+    {
+        const auto out = m_streams->open_output(a);
+        ASSERT_TRUE(out);
+        *out << "made again";
+    }
+    in = m_streams->open_writable_input(a);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(read_all(*in), "made again");
+    in = m_streams->open_input(a);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(read_all(*in), "made again");
 }
