@@ -143,7 +143,10 @@ bool HOPlayer::find_next()
     if (!shown || shown->m_layer_groups.empty()) {
         return false;
     }
-    const auto layers = shown->m_layer_groups.front().m_layers;
+    auto layers = shown->m_layer_groups.front().m_layers;
+    // A hint shows its layer in a picture over the scene, which may cover others: that one first.
+    std::stable_partition(layers.begin(), layers.end(),
+                          [&](const auto& layer) { return layer->m_name == shown->m_hinted_item; });
     for (const auto& layer : layers) {
         if (!layer->m_visible || !layer->m_enabled || listed(shown->m_revealed_ticket_hosts, layer->m_name)) {
             continue;

@@ -482,7 +482,7 @@ bool PhotosPlayer::find_next(GameHarness& game, const std::shared_ptr<base_game:
     return true;
 }
 
-bool PhotosPlayer::finish(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen)
+bool PhotosPlayer::assemble_pictures(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen)
 {
     ho_game::PhotoTable* table = table_of(screen);
     if (!table) {
@@ -492,12 +492,22 @@ bool PhotosPlayer::finish(GameHarness& game, const std::shared_ptr<base_game::Ba
     if (!assemble_all(game, *table)) {
         return false;
     }
+    if (std::dynamic_pointer_cast<ho_game::BasePhotosLevelScreen>(screen)) {
+        // The whole photos play on before their objects take clicks.
+        game.run_for(2.0, 0.1);
+    }
+    return true;
+}
+
+bool PhotosPlayer::finish(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen)
+{
+    if (!assemble_pictures(game, screen)) {
+        return false;
+    }
     if (const auto puzzle = std::dynamic_pointer_cast<ho_game::BasePuzzleLevelScreen>(screen)) {
         return wait_for_end(game, *puzzle);
     }
     const auto photos = std::dynamic_pointer_cast<ho_game::BasePhotosLevelScreen>(screen);
-    // The whole photos play on before their objects take clicks.
-    game.run_for(2.0, 0.1);
     const auto row_shown = [&] {
         return std::any_of(photos->m_items_in_play.begin(), photos->m_items_in_play.end(),
                            [&](const ho_game::BasePhotosLevelScreen::Entry& entry) {

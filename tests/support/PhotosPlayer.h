@@ -25,6 +25,9 @@ public:
     // Whether the screen is a photos or piece-puzzle level.
     static bool waits(const std::shared_ptr<base_game::BaseScreenControl>& screen);
     static bool finish(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen);
+    // Every picture of the level joined whole, and on a photos level their
+    // objects come into play: what finish does before it finds them.
+    static bool assemble_pictures(GameHarness& game, const std::shared_ptr<base_game::BaseScreenControl>& screen);
     // One picture of the level joined until no more than that many groups
     // are left (whole by default). False (and the test failed) when more
     // stay or the level has no such picture.
