@@ -1,10 +1,12 @@
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <SDL.h>
@@ -394,3 +396,58 @@ TEST(SoftGraphicsDeviceTest, TexturesAreMadeOnALoadingThreadWhileTheMainThreadDr
 }
 
 } // namespace
+
+namespace {
+
+// What the heap holds in use, or nothing where the sanitizers keep their own books.
+std::optional<uint64_t> heap_in_use()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return std::nullopt;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return std::nullopt;
+#endif
+#endif
+    const struct mallinfo2 heap = mallinfo2();
+    return uint64_t(heap.uordblks + heap.hblkhd);
+}
+
+} // namespace
+
+TEST(SoftGraphicsDeviceTest, TheRecordsHoldWhatTheFramesDrawnNowNeedNotWhatLargerOnesDid)
+{
+    if (!heap_in_use()) {
+        GTEST_SKIP() << "the sanitizers' heap is not the program's";
+    }
+    SoftDeviceFixture f;
+    const std::vector<Vertex> square = SoftDeviceFixture::quad(-0.5f, -0.5f, 9.5f, 9.5f, 0, 0, 1, 1);
+    const std::vector<uint16_t> corners = {0, 1, 2, 0, 2, 3};
+    const auto small_frames = [&] {
+        for (int i = 0; i < 6; ++i) {
+            f.begin(device_background);
+            f.draw(square, corners);
+            f.end();
+        }
+    };
+    // Many draws of many vertices, all in one point: large records, nothing to fill.
+    const std::vector<Vertex> crowd(6000, Vertex{1.0f, 1.0f, 0, 0xFFFFFFFFu, 0, 0});
+    const auto large_frame = [&] {
+        f.begin(device_background);
+        for (int i = 0; i < 24; ++i) {
+            f.device().draw_user_primitives(pt_triangle_list, 3000, crowd.data(), vf_textured);
+        }
+        f.end();
+    };
+
+    small_frames();
+    const uint64_t before = *heap_in_use();
+    for (int i = 0; i < 4; ++i) {
+        large_frame();
+    }
+    const uint64_t with_large = *heap_in_use();
+    small_frames();
+    const uint64_t after = *heap_in_use();
+    ASSERT_GT(with_large, before + 4 * (uint64_t(1) << 20)) << "the large frames' records were not seen";
+    EXPECT_LT(after, before + 256 * 1024) << "the large frames' room is kept after them";
+}

@@ -290,6 +290,7 @@ bool DeviceState::record(FrameCommand& command, const uint8_t* vertices, uint32_
     const float half_width = float(width) * 0.5f;
     const float half_height = float(height) * 0.5f;
     command.m_vertices.resize(vertex_count);
+    fit_recorded(command.m_vertices);
     for (uint32_t i = 0; i < vertex_count; ++i) {
         const uint8_t* source = vertices + size_t(i) * stride;
         float position[3];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,5 +25,17 @@ struct FrameCommand
     BlendSettings m_blend;
     int32_t m_cull_mode = 0;
 };
+
+// Lets a recorded buffer go of room that only an earlier, larger draw in its
+// slot needed, so what the records hold follows the frames drawn now, not
+// every frame drawn before. Called once the buffer holds its new draw.
+template <typename T>
+void fit_recorded(std::vector<T>& buffer)
+{
+    constexpr size_t slack_bytes = 4096;
+    if (buffer.capacity() * sizeof(T) > slack_bytes && buffer.capacity() > buffer.size() * 2) {
+        buffer.shrink_to_fit();
+    }
+}
 
 } // namespace kq::graphics_soft_pc

@@ -214,6 +214,8 @@ void SoftGraphicsDevice::clear(uint32_t flags, float /*z*/, uint32_t /*stencil*/
     command.m_clip = m_state.clip(m_width, m_height);
     command.m_indices.clear();
     command.m_vertices.clear();
+    fit_recorded(command.m_indices);
+    fit_recorded(command.m_vertices);
     command.m_shading.release_textures();
 }
 
@@ -221,6 +223,10 @@ void SoftGraphicsDevice::present()
 {
     if (!m_initialized) {
         return;
+    }
+    // Slots past this frame's last command served only larger frames before it.
+    if (m_commands.size() > m_command_count) {
+        m_commands.erase(m_commands.begin() + std::ptrdiff_t(m_command_count), m_commands.end());
     }
     const size_t cover = last_cover();
     if (m_draw_on_demand && !m_frame_observer && !m_frame_split && cover < m_command_count) {
@@ -368,6 +374,7 @@ void SoftGraphicsDevice::draw_indexed_user_primitives(uint32_t primitive_type, u
             command.m_indices.insert(command.m_indices.end(), {corner[0], corner[1], corner[2]});
         }
     }
+    fit_recorded(command.m_indices);
 }
 
 void SoftGraphicsDevice::draw_user_primitives(uint32_t primitive_type, uint32_t primitive_count,
@@ -393,6 +400,7 @@ void SoftGraphicsDevice::draw_user_primitives(uint32_t primitive_type, uint32_t 
     for (uint32_t i = 0; i < triangles * 3; ++i) {
         command.m_indices[i] = i;
     }
+    fit_recorded(command.m_indices);
 }
 
 void SoftGraphicsDevice::set_render_state(int32_t state, int32_t value)
