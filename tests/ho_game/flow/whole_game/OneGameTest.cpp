@@ -163,13 +163,22 @@ bool click_where_nothing_is(GameHarness& game, kq::ho_game::BaseHOLevelScreen& l
     return true;
 }
 
+// The level on top; none, and the test failed, when something else is there.
+std::shared_ptr<kq::ho_game::SimpleGameLevelScreen> level_on_top(GameHarness& game)
+{
+    auto level = std::dynamic_pointer_cast<kq::ho_game::SimpleGameLevelScreen>(top_screen(game));
+    if (!level) {
+        ADD_FAILURE() << "no level on top but " << game.screens().front();
+    }
+    return level;
+}
+
 // In the level on top: its help, its options, a pause, and in a
 // hidden-object scene six clicks where nothing is.
 bool take_the_level_menu(GameHarness& game, ChangeLog& log)
 {
-    const auto level = std::dynamic_pointer_cast<kq::ho_game::SimpleGameLevelScreen>(top_screen(game));
+    const auto level = level_on_top(game);
     if (!level) {
-        ADD_FAILURE() << "no level on top but " << game.screens().front();
         return false;
     }
     const std::string name = level->m_name;
@@ -195,9 +204,8 @@ bool take_the_level_menu(GameHarness& game, ChangeLog& log)
 // once its pictures are whole, so they are joined first.
 bool use_a_hint(GameHarness& game, Names& hints)
 {
-    const auto level = std::dynamic_pointer_cast<kq::ho_game::SimpleGameLevelScreen>(top_screen(game));
+    const auto level = level_on_top(game);
     if (!level) {
-        ADD_FAILURE() << "no level on top but " << game.screens().front();
         return false;
     }
     if (std::dynamic_pointer_cast<kq::ho_game::BasePhotosLevelScreen>(level) &&
