@@ -27,15 +27,15 @@ namespace kq::soak {
 // round on (the first has no game to go on with) every round takes the very
 // same way, which each round checks, and no level ends on it.
 //
-// What a round first opens stays cached for the whole game by design, and
-// a few records kept up to a bound (the loading records of the last loads
-// among them) fill up, so the heap at rest climbs by about 5 KiB a round up
-// to the seventh round; from there it grew by 2.7 to 6.6 KiB in all over
-// eight rounds in 42 clean runs (RouteVerdict judges from the eighth round). Over those eight rounds a level's picture
-// kept each time the level closes (1600 x 700) added 35 MiB, a dialog that
-// keeps 256 KiB each time it opens 2 MiB, 16 KiB kept per load of one level
-// kind 131 KiB. Unlike the resident pages of random play, the heap does not
-// hang on what the machine or the run happened to do.
+// What a round first opens stays cached for the whole game by design, so
+// the heap at rest grows from the first round to the second (by about
+// 37 KiB) and then holds: from the eighth round to the sixteenth it moved by
+// -0.4 to +0.5 KiB in 40 clean runs (RouteVerdict judges from the eighth
+// round, 8 KiB a round at the most). Over those eight rounds a level's
+// picture kept each time the level closes (1600 x 700) added 35 MiB, a
+// dialog that keeps 256 KiB each time it opens 2 MiB, 16 KiB kept per load
+// of one level kind 131 KiB. Unlike the resident pages of random play, the
+// heap does not hang on what the machine or the run happened to do.
 class SoakRoute
 {
 public:
